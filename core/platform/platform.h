@@ -1,0 +1,79 @@
+#pragma once
+// The seam between the program and the operating system. Everything that
+// differs between systems (folders, files, clock, process) goes through here;
+// platform_posix.cpp implements it for POSIX.
+#include <chrono>
+#include <cstdint>
+#include <expected>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zr::platform {
+
+// An operating-system error: the code (0 when there is none) and its text.
+struct OsError {
+  int code = 0;
+  std::string message;
+};
+
+// "{message} (os error {code})", or the message alone when there is no code.
+std::string describe(const OsError& error);
+OsError os_error_from_errno(int err);
+
+enum class EntryKind : std::uint8_t { File, Directory, Other };
+
+struct DirEntry {
+  std::string name;      // file name only
+  EntryKind kind;        // kind of what the entry leads to (links followed)
+  bool is_link = false;  // the entry itself is a symbolic link
+  bool broken = false;   // a link whose target cannot be reached (kind is Other)
+};
+
+// Entries of a folder, without "." and "..", in the order the system gives.
+std::expected<std::vector<DirEntry>, OsError> list_dir(const std::filesystem::path& dir);
+
+// Identity of a file or folder (links followed), for telling cycles apart.
+struct FileId {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  friend bool operator==(const FileId&, const FileId&) = default;
+};
+std::expected<FileId, OsError> file_id(const std::filesystem::path& path);
+
+struct FileStatus {
+  EntryKind kind;
+  bool is_regular = false;  // a regular file (not a pipe, device or socket)
+};
+std::expected<FileStatus, OsError> stat(const std::filesystem::path& path);
+
+// Reads a whole regular file. Anything else (a pipe, a device) is an error
+// rather than a read that may never end.
+std::expected<std::string, OsError> read_file(const std::filesystem::path& path);
+
+using FileTime = std::chrono::system_clock::time_point;
+std::expected<FileTime, OsError> modification_time(const std::filesystem::path& path);
+
+// Creates `path` exclusively (never through a link, never truncating an
+// existing file) with `mode`, writes `bytes`, flushes and closes it.
+std::expected<void, OsError> write_new_file(const std::filesystem::path& path, std::string_view bytes,
+                                            unsigned mode = 0644);
+// Permission bits of an existing file.
+std::expected<unsigned, OsError> file_mode(const std::filesystem::path& path);
+// Moves `from` over `to` in one step.
+std::expected<void, OsError> replace_file(const std::filesystem::path& from, const std::filesystem::path& to);
+std::expected<void, OsError> remove_file(const std::filesystem::path& path);
+std::expected<void, OsError> create_directories(const std::filesystem::path& path);
+
+// The user's roaming application-data folder: $XDG_CONFIG_HOME, else
+// $HOME/.config; none when neither is set.
+std::optional<std::filesystem::path> roaming_app_data_dir();
+
+std::uint32_t process_id();
+
+// The system clock in UTC, as precise as the system gives it.
+std::chrono::system_clock::time_point utc_now();
+
+}  // namespace zr::platform

@@ -1,0 +1,186 @@
+#include "platform/platform.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <dirent.h>
+#include <unistd.h>
+
+#include <fmt/format.h>
+
+namespace zr::platform {
+namespace {
+
+std::string errno_text(int err) {
+  char buf[256];
+  // GNU strerror_r returns the text, possibly not in buf.
+  const char* text = strerror_r(err, buf, sizeof buf);
+  std::string s = text ? text : "unknown error";
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\n' || s.back() == '\r' || s.back() == '\t')) s.pop_back();
+  return s;
+}
+
+std::unexpected<OsError> fail() { return std::unexpected(os_error_from_errno(errno)); }
+
+EntryKind kind_of(mode_t mode) {
+  if (S_ISDIR(mode)) return EntryKind::Directory;
+  if (S_ISREG(mode)) return EntryKind::File;
+  return EntryKind::Other;
+}
+
+struct Fd {
+  int fd = -1;
+  ~Fd() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+}  // namespace
+
+std::string describe(const OsError& error) {
+  if (error.code == 0) return error.message;
+  return fmt::format("{} (os error {})", error.message, error.code);
+}
+
+OsError os_error_from_errno(int err) { return OsError{err, errno_text(err)}; }
+
+std::expected<std::vector<DirEntry>, OsError> list_dir(const std::filesystem::path& dir) {
+  DIR* d = ::opendir(dir.c_str());
+  if (!d) return fail();
+  std::vector<DirEntry> out;
+  for (;;) {
+    errno = 0;
+    dirent* e = ::readdir(d);
+    if (!e) {
+      int err = errno;
+      ::closedir(d);
+      if (err != 0) return std::unexpected(os_error_from_errno(err));
+      break;
+    }
+    std::string_view name = e->d_name;
+    if (name == "." || name == "..") continue;
+    DirEntry entry{std::string(name), EntryKind::Other, false, false};
+    struct stat st {};
+    if (::fstatat(::dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0) {
+      entry.is_link = S_ISLNK(st.st_mode);
+      if (entry.is_link) {
+        struct stat target {};
+        if (::fstatat(::dirfd(d), e->d_name, &target, 0) == 0) {
+          entry.kind = kind_of(target.st_mode);
+        } else {
+          entry.broken = true;
+        }
+      } else {
+        entry.kind = kind_of(st.st_mode);
+      }
+    }
+    out.push_back(std::move(entry));
+  }
+  return out;
+}
+
+std::expected<FileId, OsError> file_id(const std::filesystem::path& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return fail();
+  return FileId{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+}
+
+std::expected<FileStatus, OsError> stat(const std::filesystem::path& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return fail();
+  return FileStatus{kind_of(st.st_mode), S_ISREG(st.st_mode)};
+}
+
+std::expected<std::string, OsError> read_file(const std::filesystem::path& path) {
+  // O_NONBLOCK keeps open() from waiting on a FIFO; such files are refused below.
+  Fd f{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
+  if (f.fd < 0) return fail();
+  struct stat st {};
+  if (::fstat(f.fd, &st) != 0) return fail();
+  if (S_ISDIR(st.st_mode)) return std::unexpected(os_error_from_errno(EISDIR));
+  if (!S_ISREG(st.st_mode)) return std::unexpected(OsError{0, "not a regular file"});
+  int flags = ::fcntl(f.fd, F_GETFL);
+  if (flags >= 0) ::fcntl(f.fd, F_SETFL, flags & ~O_NONBLOCK);
+  std::string data;
+  data.resize(static_cast<std::size_t>(st.st_size));
+  std::size_t got = 0;
+  for (;;) {
+    if (got == data.size()) data.resize(data.size() + 4096 + data.size() / 2);
+    ssize_t n = ::read(f.fd, data.data() + got, data.size() - got);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return fail();
+    }
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  data.resize(got);
+  return data;
+}
+
+std::expected<FileTime, OsError> modification_time(const std::filesystem::path& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return fail();
+  auto since = std::chrono::seconds(st.st_mtim.tv_sec) + std::chrono::nanoseconds(st.st_mtim.tv_nsec);
+  return FileTime(std::chrono::duration_cast<FileTime::duration>(since));
+}
+
+std::expected<void, OsError> write_new_file(const std::filesystem::path& path, std::string_view bytes,
+                                            unsigned mode) {
+  Fd f{::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, static_cast<mode_t>(mode))};
+  if (f.fd < 0) return fail();
+  // The umask may have narrowed the mode; the caller asked for this one.
+  if (::fchmod(f.fd, static_cast<mode_t>(mode)) != 0) return fail();
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::write(f.fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return fail();
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  if (::fsync(f.fd) != 0) return fail();
+  int fd = f.fd;
+  f.fd = -1;
+  if (::close(fd) != 0) return fail();
+  return {};
+}
+
+std::expected<unsigned, OsError> file_mode(const std::filesystem::path& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return fail();
+  return static_cast<unsigned>(st.st_mode & 07777);
+}
+
+std::expected<void, OsError> replace_file(const std::filesystem::path& from, const std::filesystem::path& to) {
+  if (::rename(from.c_str(), to.c_str()) != 0) return fail();
+  return {};
+}
+
+std::expected<void, OsError> remove_file(const std::filesystem::path& path) {
+  if (::unlink(path.c_str()) != 0) return fail();
+  return {};
+}
+
+std::expected<void, OsError> create_directories(const std::filesystem::path& path) {
+  std::error_code ec;
+  std::filesystem::create_directories(path, ec);
+  if (ec) return std::unexpected(os_error_from_errno(ec.value()));
+  return {};
+}
+
+std::optional<std::filesystem::path> roaming_app_data_dir() {
+  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg) return std::filesystem::path(xdg);
+  if (const char* home = std::getenv("HOME"); home && *home) return std::filesystem::path(home) / ".config";
+  return std::nullopt;
+}
+
+std::uint32_t process_id() { return static_cast<std::uint32_t>(::getpid()); }
+
+std::chrono::system_clock::time_point utc_now() { return std::chrono::system_clock::now(); }
+
+}  // namespace zr::platform

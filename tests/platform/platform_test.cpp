@@ -1,0 +1,89 @@
+#include "platform/platform.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using namespace zr::platform;
+
+namespace {
+fs::path temp_dir() {
+  auto dir = fs::temp_directory_path() / ("zr_platform_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  return dir;
+}
+}  // namespace
+
+TEST(Platform, ReadWriteReplace) {
+  auto dir = temp_dir();
+  ASSERT_TRUE(write_new_file(dir / "a", "hello", 0600).has_value());
+  EXPECT_FALSE(write_new_file(dir / "a", "again").has_value());  // exclusive
+  EXPECT_EQ(read_file(dir / "a").value(), "hello");
+  EXPECT_EQ(file_mode(dir / "a").value(), 0600u);
+  ASSERT_TRUE(write_new_file(dir / "b", "").has_value());
+  EXPECT_EQ(read_file(dir / "b").value(), "");
+  ASSERT_TRUE(replace_file(dir / "a", dir / "b").has_value());
+  EXPECT_EQ(read_file(dir / "b").value(), "hello");
+  auto missing = read_file(dir / "a");
+  ASSERT_FALSE(missing.has_value());
+  EXPECT_EQ(missing.error().code, ENOENT);
+  EXPECT_EQ(describe(missing.error()), "No such file or directory (os error 2)");
+  fs::remove_all(dir);
+}
+
+TEST(Platform, ReadRefusesFifoAndFolder) {
+  auto dir = temp_dir();
+  ASSERT_EQ(::mkfifo((dir / "p.md").c_str(), 0600), 0);
+  EXPECT_FALSE(read_file(dir / "p.md").has_value());
+  EXPECT_FALSE(read_file(dir).has_value());
+  fs::remove_all(dir);
+}
+
+TEST(Platform, ListDirFollowsLinks) {
+  auto dir = temp_dir();
+  fs::create_directories(dir / "sub");
+  std::ofstream(dir / "f.md") << "x";
+  fs::create_directory_symlink(dir / "sub", dir / "link");
+  fs::create_symlink(dir / "nowhere", dir / "broken");
+  auto entries = list_dir(dir).value();
+  ASSERT_EQ(entries.size(), 4u);
+  for (const auto& e : entries) {
+    if (e.name == "sub") {
+      EXPECT_EQ(e.kind, EntryKind::Directory);
+    }
+    if (e.name == "f.md") {
+      EXPECT_EQ(e.kind, EntryKind::File);
+    }
+    if (e.name == "link") {
+      EXPECT_TRUE(e.is_link);
+      EXPECT_EQ(e.kind, EntryKind::Directory);
+    }
+    if (e.name == "broken") {
+      EXPECT_TRUE(e.broken);
+    }
+  }
+  EXPECT_EQ(file_id(dir / "sub").value(), file_id(dir / "link").value());
+  fs::remove_all(dir);
+}
+
+TEST(Platform, RoamingFolderFromEnvironment) {
+  const char* old_xdg = std::getenv("XDG_CONFIG_HOME");
+  const char* old_home = std::getenv("HOME");
+  std::string saved_xdg = old_xdg ? old_xdg : "", saved_home = old_home ? old_home : "";
+  ::setenv("XDG_CONFIG_HOME", "/x/cfg", 1);
+  EXPECT_EQ(roaming_app_data_dir(), fs::path("/x/cfg"));
+  ::unsetenv("XDG_CONFIG_HOME");
+  ::setenv("HOME", "/home/u", 1);
+  EXPECT_EQ(roaming_app_data_dir(), fs::path("/home/u/.config"));
+  ::unsetenv("HOME");
+  EXPECT_EQ(roaming_app_data_dir(), std::nullopt);
+  if (old_xdg) ::setenv("XDG_CONFIG_HOME", saved_xdg.c_str(), 1);
+  if (old_home) ::setenv("HOME", saved_home.c_str(), 1);
+}
