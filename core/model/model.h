@@ -2,16 +2,11 @@
 // The tree model: records built by the person builder and the vault loader,
 // read by everything after. The person-records work completes these records.
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace zr {
-
-// Keys that a record does not declare, ordered by key (byte order).
-using ExtraKeys = std::map<std::string, std::string>;
 
 enum class Sex : std::uint8_t { Male = 0, Female = 1, Unknown = 2 };
 
@@ -48,10 +43,6 @@ struct Person {
   Sex sex = Sex::Unknown;
   std::optional<Event> birth;
   std::optional<Event> death;
-};
-
-struct Tree {
-  std::unordered_map<std::string, Person> persons;
 };
 
 }  // namespace zr
