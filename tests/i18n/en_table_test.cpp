@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <regex>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "i18n/en_table_data.h"
+#include "i18n/i18n.h"
+#include "resources/embedded.h"
+
+namespace zr::i18n {
+namespace {
+
+const StringCatalog& embedded_catalog() {
+  static const StringCatalog catalog = build_string_catalog(resources::ui_strings_en());
+  return catalog;
+}
+
+std::vector<std::string> expected_keys() {
+  std::vector<std::string> keys;
+  for (const auto& table : testdata::kTableKeys) {
+    std::string_view rest = table.keys;
+    while (!rest.empty()) {
+      const std::size_t space = rest.find(' ');
+      keys.push_back(std::string(table.table) + "." + std::string(rest.substr(0, space)));
+      rest = space == std::string_view::npos ? std::string_view{} : rest.substr(space + 1);
+    }
+  }
+  return keys;
+}
+
+TEST(I18nEnTable, HoldsEveryKeyAndNothingElse) {
+  const auto keys = expected_keys();
+  ASSERT_EQ(keys.size(), 1424u);
+  ASSERT_EQ(std::set<std::string>(keys.begin(), keys.end()).size(), keys.size());
+  const auto& catalog = embedded_catalog();
+  for (const auto& key : keys) EXPECT_TRUE(catalog.texts.contains(key)) << "missing " << key;
+  EXPECT_EQ(catalog.texts.size(), keys.size());
+  // A table header is no key of its own; the lone status key beside its
+  // namesake is.
+  EXPECT_FALSE(catalog.texts.contains("quality"));
+  EXPECT_FALSE(catalog.texts.contains("reports.desc"));
+  EXPECT_TRUE(catalog.texts.contains("status.note_write_failed_many"));
+  EXPECT_FALSE(catalog.texts.contains("status.note_write_failed_one"));
+}
+
+TEST(I18nEnTable, GivenTextsStandWordForWord) {
+  const auto& catalog = embedded_catalog();
+  ASSERT_EQ(std::size(testdata::kGivenTexts), 91u);
+  for (const auto& given : testdata::kGivenTexts) {
+    auto it = catalog.texts.find(std::string(given.key));
+    ASSERT_NE(it, catalog.texts.end()) << given.key;
+    EXPECT_EQ(it->second, given.text) << given.key;
+  }
+  EXPECT_EQ(catalog.texts.at("event.bas_mitzvah"), "Bat mitzvah");
+  EXPECT_NE(catalog.texts.at("quality.spouse_age_gap_one"), catalog.texts.at("quality.spouse_age_gap_many"));
+  EXPECT_EQ(catalog.texts.at("quality.parent_too_young_one"), catalog.texts.at("quality.parent_too_young_many"));
+}
+
+TEST(I18nEnTable, PluralGroupsAreCompleteAndFewEqualsMany) {
+  const auto& texts = embedded_catalog().texts;
+  std::size_t groups = 0;
+  for (const auto& [key, text] : texts) {
+    if (!key.ends_with("_few")) continue;
+    const std::string stem = key.substr(0, key.size() - 4);
+    ++groups;
+    EXPECT_TRUE(texts.contains(stem + "_one")) << stem;
+    ASSERT_TRUE(texts.contains(stem + "_many")) << stem;
+    EXPECT_EQ(text, texts.at(stem + "_many")) << stem;
+  }
+  EXPECT_EQ(groups, 50u);
+}
+
+TEST(I18nEnTable, TextsAreSingleLinesWithDistinctPlaceholders) {
+  static const std::regex placeholder(R"(\{[a-z_]+\})");
+  for (const auto& [key, text] : embedded_catalog().texts) {
+    EXPECT_EQ(text.find('\n'), std::string::npos) << key;
+    std::set<std::string> seen;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), placeholder); it != std::sregex_iterator(); ++it)
+      EXPECT_TRUE(seen.insert(it->str()).second) << key << " repeats " << it->str();
+  }
+}
+
+TEST(I18nEnTable, DocumentShape) {
+  const std::string_view doc = resources::ui_strings_en();
+  ASSERT_FALSE(doc.empty());
+  EXPECT_FALSE(doc.starts_with("\xEF\xBB\xBF"));
+  EXPECT_TRUE(doc.starts_with("# "));
+  EXPECT_TRUE(doc.ends_with("\n"));
+  EXPECT_EQ(doc.find('\r'), std::string_view::npos);
+  std::size_t headers = 0;
+  for (std::size_t at = 0; at < doc.size();) {
+    const std::size_t end = doc.find('\n', at);
+    if (doc[at] == '[') ++headers;
+    at = end == std::string_view::npos ? doc.size() : end + 1;
+  }
+  EXPECT_EQ(headers, std::size(testdata::kTableKeys));
+}
+
+}  // namespace
+}  // namespace zr::i18n
