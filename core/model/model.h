@@ -1,13 +1,22 @@
 #pragma once
 // The tree model: records built by the person builder and the vault loader,
-// read by everything after. The person-records work completes these records.
+// read by everything after (audit, statistics, privacy filter, exporter,
+// reports). Every optional text of a record built here is trimmed and never
+// blank, except where a field says "as written".
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "yaml/value.h"
 
 namespace zr {
 
+using yaml::ExtraKeys;
+using yaml::YamlValue;
+
+// Numbered from 0; readers outside this module index their tables by it.
 enum class Sex : std::uint8_t { Male = 0, Female = 1, Unknown = 2 };
 
 // Fixed numbering: readers index their own tables by it.
@@ -20,6 +29,27 @@ enum class EventKind : std::uint8_t {
 };
 inline constexpr int kEventKindCount = 31;
 
+// The word that selects a kind in an entry's `kind` ("birth", "marriage_bann",
+// ...); also the UI-string key after "event.".
+std::string_view event_kind_word(EventKind kind);
+// The kind of a word of the table, compared byte for byte; none otherwise.
+std::optional<EventKind> event_kind_from_word(std::string_view word);
+
+// Fixed numbering, like EventKind.
+enum class AttributeKind : std::uint8_t {
+  Occupation, Residence, Education, NationalOrigin, Religion, PhysicalDescription,
+  NobilityTitle, SocialSecurityNumber, CountOfChildren, CountOfMarriages, CasteName,
+  Possessions, NationalIdNumber, Fact, Other,
+};
+inline constexpr int kAttributeKindCount = 15;
+
+// "occupation", ..., "national_origin", ..., "other".
+std::string_view attribute_kind_word(AttributeKind kind);
+std::optional<AttributeKind> attribute_kind_from_word(std::string_view word);
+
+// partners, civil, marriage (in this order).
+enum class UnionKind : std::uint8_t { Partners = 0, Civil = 1, Marriage = 2 };
+
 // A place as an event, fact or marriage entry names it.
 struct PlaceRef {
   std::string name;               // never blank
@@ -27,22 +57,156 @@ struct PlaceRef {
   friend bool operator==(const PlaceRef&, const PlaceRef&) = default;
 };
 
+// What a citation cites: a source identity (without at-signs: "S12",
+// "S_Parish book", or whatever stood between two at-signs) or a description
+// in words (the whole trimmed source text, brackets, anchor and alias kept).
+struct CitationSource {
+  enum class Kind : std::uint8_t { Reference = 0, FreeText = 1 };
+  Kind kind = Kind::FreeText;
+  std::string text;
+
+  static CitationSource reference(std::string id) { return {Kind::Reference, std::move(id)}; }
+  static CitationSource free_text(std::string t) { return {Kind::FreeText, std::move(t)}; }
+  bool is_reference() const { return kind == Kind::Reference; }
+  bool is_free_text() const { return kind == Kind::FreeText; }
+  friend bool operator==(const CitationSource&, const CitationSource&) = default;
+};
+
+// Certainty of a citation: 0 unreliable, 1 questionable, 2 secondary,
+// 3 primary (the GEDCOM QUAY values), 4 not assessed.
+inline constexpr std::uint8_t kQualityUnknown = 4;
+
+struct Citation {
+  CitationSource source;
+  std::optional<std::string> page;
+  std::optional<std::string> note;
+  std::optional<std::string> date;
+  std::optional<std::string> text;
+  std::optional<std::string> event;
+  std::optional<std::string> role;
+  std::optional<std::string> label;  // the alias of the source link
+  ExtraKeys extra;
+  std::uint8_t quality = kQualityUnknown;
+  friend bool operator==(const Citation&, const Citation&) = default;
+};
+
 struct Event {
   EventKind kind = EventKind::Other;
+  // For a kind word of the table the entry's `type`; for any other word, the
+  // word itself (kind other).
   std::optional<std::string> label;
+  // Free text, not parsed. For a birth or death: as written, blank included.
   std::optional<std::string> date;
   std::optional<PlaceRef> place;
+  std::optional<std::string> value;
+  // For a birth or death these four and `address` are as written (never blank).
+  std::optional<std::string> note;
+  std::optional<std::string> cause;
+  std::optional<std::string> age;
+  std::optional<std::string> agency;
+  std::optional<std::string> address;
+  std::vector<std::string> with;  // link targets (or names) of the persons taking part
+  std::vector<Citation> citations;
+  ExtraKeys extra;
+
+  // The empty event of a kind: every optional field absent, lists empty.
+  static Event empty(EventKind k) {
+    Event e;
+    e.kind = k;
+    return e;
+  }
+  friend bool operator==(const Event&, const Event&) = default;
+};
+
+// One fact about a person.
+struct Attribute {
+  AttributeKind kind = AttributeKind::Other;
+  std::optional<std::string> value;
+  std::optional<std::string> date;
+  std::optional<PlaceRef> place;
+  std::optional<std::string> note;
+  std::optional<std::string> label;
+  std::optional<std::string> cause;
+  std::optional<std::string> age;
+  std::optional<std::string> agency;
+  std::optional<std::string> address;
+  std::vector<Citation> citations;
+  ExtraKeys extra;
+  friend bool operator==(const Attribute&, const Attribute&) = default;
+};
+
+// An association with another person outside the family ties.
+struct Relation {
+  std::string kind;    // trimmed, never blank
+  std::string person;  // link target; the loader puts the identity in when it resolves
+  std::optional<std::string> note;
+  ExtraKeys extra;
+  friend bool operator==(const Relation&, const Relation&) = default;
+};
+
+// A parent set with at least one link that names no person note.
+struct UnresolvedParentSet {
+  std::vector<std::string> resolved;    // identities the other links name
+  std::vector<std::string> unresolved;  // link texts as written; never empty
+  friend bool operator==(const UnresolvedParentSet&, const UnresolvedParentSet&) = default;
+};
+
+// One marriage entry of a person as the vault loader converts it.
+struct MarriageRecord {
+  std::string spouse;
+  std::vector<Event> events;
+  std::vector<Citation> citations;
+  std::vector<std::string> media;
+  std::optional<std::string> note;
+  ExtraKeys extra;
+  UnionKind union_kind = UnionKind::Marriage;
+  friend bool operator==(const MarriageRecord&, const MarriageRecord&) = default;
+};
+
+// The links of a person that the vault loader did not resolve.
+struct UnresolvedLinks {
+  std::vector<UnresolvedParentSet> parents;
+  std::vector<UnresolvedParentSet> adoptive_parents;
+  std::vector<UnresolvedParentSet> step_parents;
+  std::vector<UnresolvedParentSet> foster_parents;
+  std::vector<MarriageRecord> marriages;
+  bool empty() const {
+    return parents.empty() && adoptive_parents.empty() && step_parents.empty() &&
+           foster_parents.empty() && marriages.empty();
+  }
+  friend bool operator==(const UnresolvedLinks&, const UnresolvedLinks&) = default;
 };
 
 struct Person {
-  std::string id;
+  std::string id;  // `gedcom_id` as written
   std::optional<std::string> display_name;
-  std::optional<std::string> given_name;
+  std::optional<std::string> given_name;  // as written (may be blank)
   std::optional<std::string> married_surname;
   std::optional<std::string> birth_surname;
+  std::optional<std::string> nickname;        // as written
+  std::optional<std::string> name_prefix;     // as written
+  std::optional<std::string> name_suffix;     // as written
+  std::optional<std::string> surname_prefix;  // as written
   Sex sex = Sex::Unknown;
   std::optional<Event> birth;
   std::optional<Event> death;
+  std::vector<Event> events;  // other events; birth and death are not in it
+  std::vector<Attribute> attributes;
+  std::vector<Citation> citations;
+  std::vector<Relation> relations;
+  std::vector<std::string> aliases;
+  std::vector<std::string> tags;
+  std::vector<std::string> media;
+  // Filled by the vault loader.
+  std::vector<std::string> parent_families;
+  std::vector<std::string> own_families;
+  UnresolvedLinks unresolved_links;
+  // The note body as the loader hands it over (none when it has none).
+  std::optional<std::string> body;
+  std::optional<std::string> restriction;  // as written
+  bool research = false;
+  bool no_descendants = false;
+  ExtraKeys extra;  // undeclared front-matter keys, without `type`
 };
 
 }  // namespace zr
