@@ -1,0 +1,208 @@
+#pragma once
+// Person front matter (subsystem 2): PersonFrontmatter and its reader, the
+// strict marriage, photo-tag and parent-set entries and the lenient event,
+// fact, citation and relation entries.
+//
+// The front-matter records hold every text as written (untrimmed; a blank
+// text is a text). The lenient entry records hold their texts trimmed and
+// drop blank ones (except `with`).
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "yaml/reader.h"
+#include "yaml/value.h"
+
+namespace zr::person {
+
+using yaml::ExtraKeys;
+using yaml::YamlValue;
+
+// ---------------------------------------------------------------------------
+// Lenient entries: events, facts, citations, relations.
+
+struct CitationFm {
+  std::optional<std::string> source;  // `source`, else `id`
+  std::optional<std::string> page;
+  std::optional<std::string> certainty;
+  std::optional<std::string> note;
+  std::optional<std::string> date;
+  std::optional<std::string> text;
+  std::optional<std::string> event;
+  std::optional<std::string> role;
+  ExtraKeys extra;  // every other string key except `id`
+  friend bool operator==(const CitationFm&, const CitationFm&) = default;
+};
+
+// One entry of `events` or `facts` (or of a marriage entry's `events`).
+struct EventFm {
+  std::vector<std::string> with;  // as written: not trimmed, empty texts kept
+  std::vector<CitationFm> sources;
+  std::optional<std::string> kind;
+  std::optional<std::string> type;
+  std::optional<std::string> date;
+  std::optional<std::string> place;
+  std::optional<std::string> value;
+  std::optional<std::string> note;
+  std::optional<std::string> cause;
+  std::optional<std::string> age;
+  std::optional<std::string> agency;
+  std::optional<std::string> address;
+  ExtraKeys extra;  // every other string key
+  friend bool operator==(const EventFm&, const EventFm&) = default;
+};
+
+struct RelationFm {
+  std::optional<std::string> kind;
+  std::optional<std::string> person;
+  std::optional<std::string> note;
+  ExtraKeys extra;  // every other string key except `type`
+  friend bool operator==(const RelationFm&, const RelationFm&) = default;
+};
+
+// The text of a scalar: a string as written, "true"/"false", a number's
+// yaml_number_text; none for null, sequence, mapping and tagged values.
+std::optional<std::string> scalar_to_text(const YamlValue& v);
+// The trimmed, non-blank text of a plain string key of a mapping, or none.
+std::optional<std::string> get_trimmed_scalar(const yaml::Mapping& m, std::string_view key);
+
+std::optional<EventFm> read_event_fm(const YamlValue& item);
+std::optional<CitationFm> read_citation_fm(const YamlValue& item);
+std::optional<RelationFm> read_relation_fm(const YamlValue& item);
+std::vector<CitationFm> collect_citation_list(const yaml::Sequence& items);
+
+// Read the key's value whole as a YamlValue (only the YAML reader's errors
+// pass through), then pick out the entries leniently.
+yaml::Result<std::vector<EventFm>> read_event_list(const yaml::Reader& r);
+yaml::Result<std::vector<CitationFm>> read_citation_list(const yaml::Reader& r);
+yaml::Result<std::vector<RelationFm>> read_relation_list(const yaml::Reader& r);
+
+// Lenient lists from a value already read (what the list readers do after
+// reading the value): a tagged value is looked through; not a sequence: empty.
+std::vector<EventFm> event_list_from_value(const YamlValue& v);
+std::vector<CitationFm> citation_list_from_value(const YamlValue& v);
+std::vector<RelationFm> relation_list_from_value(const YamlValue& v);
+
+// ---------------------------------------------------------------------------
+// Strict entries: parent sets, marriages, photo tags.
+
+// A parent set: the texts of one set, as written.
+using ParentSet = std::vector<std::string>;
+using ParentSets = std::vector<ParentSet>;
+
+struct MarriageFm {
+  std::string spouse;                          // as written; empty when absent
+  std::optional<std::string> union_;           // key `union`
+  std::vector<EventFm> events;
+  std::vector<CitationFm> sources;
+  std::optional<std::string> note;
+  std::vector<std::string> media;
+  std::optional<std::string> married;
+  std::optional<std::string> married_place;
+  std::optional<std::string> divorced;
+  std::optional<std::string> divorced_place;
+  std::optional<std::string> annulled;
+  std::optional<std::string> annulled_place;
+  std::optional<std::string> married_note;
+  std::optional<std::string> divorced_note;
+  std::optional<std::string> annulled_note;
+  std::vector<CitationFm> married_sources;
+  std::vector<CitationFm> divorced_sources;
+  std::vector<CitationFm> annulled_sources;
+  ExtraKeys extra;
+  friend bool operator==(const MarriageFm&, const MarriageFm&) = default;
+};
+
+struct PhotoTagFm {
+  std::string photo;
+  float x = 0;
+  float y = 0;
+  float w = 0;
+  float h = 0;
+  ExtraKeys extra;
+  // Floats compare bit for bit (so NaN equals NaN) for tests.
+  friend bool operator==(const PhotoTagFm& a, const PhotoTagFm& b);
+};
+
+// One of the three forms of `Repr`; else "data did not match any variant of
+// untagged enum Repr" (unplaced: the record gives it its position).
+yaml::Result<ParentSets> read_parent_sets(const yaml::Reader& r);
+yaml::Result<std::vector<MarriageFm>> read_marriage_list(const yaml::Reader& r);
+yaml::Result<MarriageFm> read_marriage_fm(const yaml::Reader& r);
+yaml::Result<std::vector<PhotoTagFm>> read_photo_tag_list(const yaml::Reader& r);
+yaml::Result<PhotoTagFm> read_photo_tag_fm(const yaml::Reader& r);
+
+// ---------------------------------------------------------------------------
+// The person front matter.
+
+struct PersonFrontmatter {
+  std::string gedcom_id;                        // 0  (alternative key `id`); required
+  std::optional<YamlValue> aliases;             // 1
+  std::optional<std::string> given;             // 2
+  std::optional<std::string> surname;           // 3
+  std::optional<std::string> maiden_name;       // 4
+  std::optional<std::string> married_name;      // 5
+  std::optional<std::string> nickname;          // 6
+  std::optional<std::string> name_prefix;       // 7
+  std::optional<std::string> name_suffix;       // 8
+  std::optional<std::string> surname_prefix;    // 9
+  std::string sex;                              // 10 (empty when absent)
+  std::optional<std::string> born;              // 11 (`birth_date`)
+  std::optional<std::string> birthplace;        // 12 (`birth_place`, `born_place`)
+  std::optional<std::string> died;              // 13 (`death_date`)
+  std::optional<std::string> deathplace;        // 14 (`death_place`, `died_place`)
+  std::optional<bool> deceased;                 // 15
+  std::optional<std::string> born_note;         // 16
+  std::optional<std::string> died_note;         // 17
+  std::optional<std::string> born_cause;        // 18
+  std::optional<std::string> born_age;          // 19
+  std::optional<std::string> born_agency;       // 20
+  std::optional<std::string> born_address;      // 21
+  std::optional<std::string> died_cause;        // 22
+  std::optional<std::string> died_age;          // 23
+  std::optional<std::string> died_agency;       // 24
+  std::optional<std::string> died_address;      // 25
+  std::optional<std::string> occupation;        // 26
+  std::optional<std::string> religion;          // 27
+  std::optional<std::string> education;         // 28
+  std::optional<std::string> nationality;       // 29
+  ParentSets parents;                           // 30
+  ParentSets adoptive_parents;                  // 31
+  ParentSets step_parents;                      // 32
+  ParentSets foster_parents;                    // 33
+  std::vector<MarriageFm> marriages;            // 34
+  std::vector<RelationFm> relations;            // 35
+  std::optional<std::string> restriction;       // 36
+  std::optional<bool> research;                 // 37
+  std::optional<bool> no_descendants;           // 38
+  std::vector<std::string> tags;                // 39
+  std::vector<std::string> media;               // 40
+  std::vector<PhotoTagFm> photo_tags;           // 41
+  std::vector<EventFm> events;                  // 42
+  std::vector<EventFm> facts;                   // 43
+  std::vector<CitationFm> sources;              // 44
+  std::vector<CitationFm> born_sources;         // 45
+  std::vector<CitationFm> died_sources;         // 46
+  ExtraKeys extra;                              // every other key, `type` included
+  friend bool operator==(const PersonFrontmatter&, const PersonFrontmatter&) = default;
+};
+
+inline constexpr int kPersonFieldCount = 47;
+// The key names in field order (the names used in messages).
+extern const std::string_view kPersonFieldNames[kPersonFieldCount];
+
+// A key's field number (0 to 46, alternative keys included), or -1 for a key
+// the record does not declare.
+int person_field_of_key(std::string_view key);
+
+// Reads the front matter at `root` (the reader carries the nesting budget).
+yaml::Result<PersonFrontmatter> read_person_frontmatter(const yaml::Reader& root);
+// One typed reading of a parsed document (fresh tally, budget 128, document
+// rules) — what the person pass calls after the generic reading.
+yaml::Result<PersonFrontmatter> read_person_frontmatter(const yaml::Document& doc);
+// Parses and reads a front-matter text (tests, fuzzing).
+yaml::Result<PersonFrontmatter> read_person_frontmatter(std::string_view text);
+
+}  // namespace zr::person

@@ -1,0 +1,90 @@
+#pragma once
+// The YAML node tree: libyaml's event stream of one front-matter text, parsed
+// once into nodes of our own. Every reader (the generic YamlValue reading, the
+// type hint, the typed front-matter readers) walks the same nodes.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "yaml/error.h"
+
+namespace zr::yaml {
+
+using NodeId = std::uint32_t;
+inline constexpr NodeId kNoNode = 0xFFFFFFFFu;
+
+enum class NodeKind : std::uint8_t { Scalar, Sequence, Mapping, Alias };
+enum class ScalarStyle : std::uint8_t { Plain, SingleQuoted, DoubleQuoted, Literal, Folded };
+
+struct Node {
+  NodeKind kind = NodeKind::Scalar;
+  ScalarStyle style = ScalarStyle::Plain;  // scalars
+  bool flow = false;                       // sequences and mappings written in flow style
+  // The collection's end was never reached (a syntax error or an unknown
+  // anchor cut the text short); reading past its last child gives the
+  // document's error.
+  bool truncated = false;
+  Mark mark;                  // where the node begins (line and column from 1)
+  std::string tag;            // as libyaml resolves it ("!private", "tag:yaml.org,2002:str"); empty: none
+  std::string anchor;         // the anchor defined on this node; empty: none
+  std::string text;           // scalars: the value (quotes removed, escapes and folding applied); aliases: the anchor name
+  NodeId target = kNoNode;    // aliases: the node the anchor names
+  std::uint32_t first_child = 0;   // index into Document::children()
+  std::uint32_t child_count = 0;   // sequences: items; mappings: 2 per entry (key, value)
+  std::uint64_t weight = 1;        // events the node spans (2 per collection, 1 per scalar or alias)
+
+  bool is_scalar() const { return kind == NodeKind::Scalar; }
+  bool is_plain() const { return kind == NodeKind::Scalar && style == ScalarStyle::Plain; }
+  bool is_empty_plain() const { return is_plain() && text.empty(); }
+};
+
+class Document {
+ public:
+  // Parses a front-matter text. Never fails as such: a syntax error, an alias
+  // to an anchor not yet defined (anchors are registered once their node is
+  // complete, so no alias can name the node that contains it) and a second
+  // document are recorded and turned into rejections by the readings
+  // (see reader.h, read_document).
+  static Document parse(std::string_view text);
+
+  Document() = default;
+  Document(Document&&) noexcept = default;
+  Document& operator=(Document&&) noexcept = default;
+  Document(const Document&) = delete;
+  Document& operator=(const Document&) = delete;
+
+  // The root node: kNoNode when a syntax error came before any node. A text
+  // without YAML content has an empty plain scalar as root (`void_root()`),
+  // placed at the end of the text.
+  NodeId root() const { return root_; }
+  bool void_root() const { return void_root_; }
+
+  const Node& node(NodeId id) const { return nodes_[id]; }
+  std::size_t node_count() const { return nodes_.size(); }
+  // The child ids of a sequence or mapping.
+  const NodeId* children(const Node& n) const { return children_.data() + n.first_child; }
+  NodeId child(const Node& n, std::size_t i) const { return children_[n.first_child + i]; }
+
+  // The error met while parsing the first document (syntax, unknown anchor),
+  // or none. The nodes before it are kept.
+  const std::optional<Error>& error() const { return error_; }
+  // The text goes on with a second document (or with an error after the first).
+  bool more_documents() const { return more_documents_; }
+  // The number of events of the first document (as serde_yaml counts them:
+  // one per scalar and alias, two per collection).
+  std::uint64_t event_count() const { return event_count_; }
+
+ private:
+  std::vector<Node> nodes_;
+  std::vector<NodeId> children_;
+  NodeId root_ = kNoNode;
+  bool void_root_ = false;
+  bool more_documents_ = false;
+  std::optional<Error> error_;
+  std::uint64_t event_count_ = 0;
+  friend class DocumentBuilder;
+};
+
+}  // namespace zr::yaml
