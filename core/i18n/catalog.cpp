@@ -14,7 +14,7 @@ namespace {
 // Stores every text under its dotted path; other values (and whatever they
 // hold) leave nothing behind.
 void flatten_string_table(const std::string& prefix, const toml::node& value,
-                          std::unordered_map<std::string, std::string>& texts) {
+                          TextMap& texts) {
   if (const auto* text = value.as_string()) {
     texts.insert_or_assign(prefix, text->get());
     return;
@@ -51,7 +51,7 @@ StringCatalog build_string_catalog(std::string_view table_text) {
 }
 
 std::string lookup_string(const StringCatalog& catalog, std::string_view key) {
-  auto it = catalog.texts.find(std::string(key));
+  auto it = catalog.texts.find(key);
   return it != catalog.texts.end() ? it->second : std::string(key);
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // UI strings: the catalog built from the embedded English table, and lookup
 // with named "{name}" arguments and plural forms.
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <shared_mutex>
@@ -12,10 +14,18 @@
 
 namespace zr::i18n {
 
+// Hashes any text form alike, so a lookup by view needs no copy of the key.
+struct TextHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+};
+
+using TextMap = std::unordered_map<std::string, std::string, TextHash, std::equal_to<>>;
+
 // Locale code and the texts by dotted key ("event.birth").
 struct StringCatalog {
   std::string locale = "en";
-  std::unordered_map<std::string, std::string> texts;
+  TextMap texts;
 };
 
 // One named argument: `name` (without braces) fills "{name}" with `value`.

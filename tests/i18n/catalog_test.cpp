@@ -24,7 +24,7 @@ TEST(I18nCatalog, FlattensTablesAndSkipsOtherValues) {
       "[[rows]]\n"
       "k = \"v\"\n");
   EXPECT_EQ(catalog.locale, "en");
-  const std::unordered_map<std::string, std::string> want{{"top", "T"}, {"b.z", "1"}, {"b.c.d", ""}};
+  const TextMap want{{"top", "T"}, {"b.z", "1"}, {"b.c.d", ""}};
   EXPECT_EQ(catalog.texts, want);
   // An empty text stays empty; a table is no key.
   EXPECT_EQ(lookup_string(catalog, "b.c.d"), "");

@@ -51,7 +51,7 @@ TEST(I18nEnTable, GivenTextsStandWordForWord) {
   const auto& catalog = embedded_catalog();
   ASSERT_EQ(std::size(testdata::kGivenTexts), 91u);
   for (const auto& given : testdata::kGivenTexts) {
-    auto it = catalog.texts.find(std::string(given.key));
+    auto it = catalog.texts.find(given.key);
     ASSERT_NE(it, catalog.texts.end()) << given.key;
     EXPECT_EQ(it->second, given.text) << given.key;
   }
