@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "person/frontmatter.h"
 #include "yaml/value.h"
 
 namespace zr {
@@ -177,6 +178,17 @@ struct UnresolvedLinks {
   friend bool operator==(const UnresolvedLinks&, const UnresolvedLinks&) = default;
 };
 
+// What the person builder hands to the vault loader beside the Person: the
+// parent sets and marriage entries as read, for forming families.
+struct PersonLinks {
+  person::ParentSets parents;
+  person::ParentSets adoptive_parents;
+  person::ParentSets step_parents;
+  person::ParentSets foster_parents;
+  std::vector<person::MarriageFm> marriages;
+  friend bool operator==(const PersonLinks&, const PersonLinks&) = default;
+};
+
 struct Person {
   std::string id;  // `gedcom_id` as written
   std::optional<std::string> display_name;
@@ -197,6 +209,7 @@ struct Person {
   std::vector<std::string> aliases;
   std::vector<std::string> tags;
   std::vector<std::string> media;
+  std::vector<person::PhotoTagFm> photo_tags;  // as read, without the extra key `type`
   // Filled by the vault loader.
   std::vector<std::string> parent_families;
   std::vector<std::string> own_families;
@@ -207,6 +220,7 @@ struct Person {
   bool research = false;
   bool no_descendants = false;
   ExtraKeys extra;  // undeclared front-matter keys, without `type`
+  friend bool operator==(const Person&, const Person&) = default;
 };
 
 }  // namespace zr

@@ -1,0 +1,65 @@
+#include "notes/source.h"
+
+#include "notes/record.h"
+
+namespace zr::notes {
+namespace {
+
+enum Field : int {
+  kTitle, kAliases, kAuthor, kPublication, kAbbreviation, kCategory, kRepository,
+  kCallNumber, kUrl, kText, kMedia, kGedcomId,
+};
+
+constexpr std::string_view kNames[] = {
+    "title",      "aliases",     "author", "publication", "abbreviation", "category",
+    "repository", "call_number", "url",    "text",        "media",        "gedcom_id",
+};
+
+constexpr yaml::FieldKey kKeys[] = {
+    {"title", kTitle},           {"aliases", kAliases},   {"author", kAuthor},
+    {"publication", kPublication}, {"abbreviation", kAbbreviation},
+    {"category", kCategory},     {"repository", kRepository},
+    {"call_number", kCallNumber}, {"url", kUrl},           {"text", kText},
+    {"media", kMedia},           {"gedcom_id", kGedcomId}, {"id", kGedcomId},
+};
+
+constexpr int kRequired[] = {kTitle};
+
+}  // namespace
+
+yaml::Result<SourceFrontmatter> read_source_frontmatter(const yaml::Reader& root) {
+  SourceFrontmatter fm;
+  yaml::RecordFields fields(kNames, kKeys);
+  auto read = detail::read_fields(
+      root, "struct SourceFrontmatter", fields, kRequired, &fm.extra,
+      [&](int field, const yaml::Reader& v) -> yaml::Result<void> {
+        using detail::store;
+        switch (field) {
+          case kTitle: return store(fm.title, yaml::read_text(v));
+          case kAliases: return store(fm.aliases, yaml::read_optional_raw(v));
+          case kAuthor: return store(fm.author, yaml::read_optional_text(v));
+          case kPublication: return store(fm.publication, yaml::read_optional_text(v));
+          case kAbbreviation: return store(fm.abbreviation, yaml::read_optional_text(v));
+          case kCategory: return store(fm.category, yaml::read_optional_text(v));
+          case kRepository: return store(fm.repository, yaml::read_optional_text(v));
+          case kCallNumber: return store(fm.call_number, yaml::read_optional_text(v));
+          case kUrl: return store(fm.url, yaml::read_optional_text(v));
+          case kText: return store(fm.text, yaml::read_optional_text(v));
+          case kMedia: return store(fm.media, yaml::read_text_list(v));
+          default: return store(fm.gedcom_id, yaml::read_text(v));
+        }
+      });
+  if (!read) return std::unexpected(std::move(read).error());
+  return fm;
+}
+
+yaml::Result<SourceFrontmatter> read_source_frontmatter(const yaml::Document& doc) {
+  return yaml::read_document(
+      doc, [](const yaml::Reader& root) { return read_source_frontmatter(root); });
+}
+
+yaml::Result<SourceFrontmatter> read_source_frontmatter(std::string_view text) {
+  return read_source_frontmatter(yaml::Document::parse(text));
+}
+
+}  // namespace zr::notes

@@ -1,0 +1,23 @@
+#pragma once
+// The person builder: one person note's front matter and body turned into the
+// tree's `Person`, with the parent sets and marriage entries handed on to the
+// vault loader in `PersonLinks`. It never fails: what it cannot use is left
+// out silently.
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "model/model.h"
+#include "person/frontmatter.h"
+
+namespace zr::person {
+
+// "male" and "female" exactly; any other text is unknown.
+Sex sex_of_word(std::string_view word);
+
+// Consumes the front matter and the body. `parent_families`, `own_families`
+// and `unresolved_links` stay empty for the vault loader to fill.
+std::pair<Person, PersonLinks> build_person_record(PersonFrontmatter fm,
+                                                   std::optional<std::string> body);
+
+}  // namespace zr::person

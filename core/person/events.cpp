@@ -1,0 +1,72 @@
+#include "person/events.h"
+
+#include "person/citations.h"
+#include "text/wiki.h"
+
+namespace zr::person {
+
+std::optional<Event> convert_event(EventFm entry) {
+  auto kl = kind_and_label(std::move(entry.kind), std::move(entry.type), EventKind::Other,
+                           event_kind_from_word);
+  if (!kl) return std::nullopt;
+
+  Event e;
+  e.kind = kl->first;
+  e.label = std::move(kl->second);
+  e.date = trimmed_or_none(std::move(entry.date));
+  if (entry.place) e.place = text::wiki_link_to_ref(*entry.place);
+  e.value = trimmed_or_none(std::move(entry.value));
+  e.note = trimmed_or_none(std::move(entry.note));
+  e.cause = trimmed_or_none(std::move(entry.cause));
+  e.age = trimmed_or_none(std::move(entry.age));
+  e.agency = trimmed_or_none(std::move(entry.agency));
+  e.address = trimmed_or_none(std::move(entry.address));
+  e.with.reserve(entry.with.size());
+  for (const std::string& w : entry.with) {
+    std::string_view target = text::parse_wiki_link(w).target;
+    if (!target.empty()) e.with.emplace_back(target);
+  }
+  e.citations = convert_citations(std::move(entry.sources));
+  e.extra = std::move(entry.extra);
+  return e;
+}
+
+std::vector<Event> convert_events(std::vector<EventFm> entries) {
+  std::vector<Event> out;
+  out.reserve(entries.size());
+  for (EventFm& entry : entries) {
+    if (auto e = convert_event(std::move(entry))) out.push_back(std::move(*e));
+  }
+  return out;
+}
+
+std::optional<Event> build_vital_event(EventKind kind, std::optional<std::string> date,
+                                       std::optional<PlaceRef> place) {
+  if (!date && !place) return std::nullopt;
+  Event e = Event::empty(kind);
+  e.date = std::move(date);
+  e.place = std::move(place);
+  return e;
+}
+
+void apply_vital_event_details(std::optional<Event>& slot, EventKind kind,
+                               std::optional<std::string> note,
+                               std::optional<std::string> cause,
+                               std::optional<std::string> age,
+                               std::optional<std::string> agency,
+                               std::optional<std::string> address) {
+  note = non_blank_or_none(std::move(note));
+  cause = non_blank_or_none(std::move(cause));
+  age = non_blank_or_none(std::move(age));
+  agency = non_blank_or_none(std::move(agency));
+  address = non_blank_or_none(std::move(address));
+  if (!note && !cause && !age && !agency && !address) return;
+  if (!slot) slot = Event::empty(kind);
+  slot->note = std::move(note);
+  slot->cause = std::move(cause);
+  slot->age = std::move(age);
+  slot->agency = std::move(agency);
+  slot->address = std::move(address);
+}
+
+}  // namespace zr::person
