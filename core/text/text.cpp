@@ -1,44 +1,72 @@
 #include "text/text.h"
 
+#include <algorithm>
+
+#include "text/lower_table.h"
+#include "text/utf8.h"
+
 namespace zr::text {
 namespace {
 
-// Decodes the code point that starts at s[i]; `len` gets its byte length.
-// Invalid sequences decode as one byte that is not white space.
-char32_t decode_at(std::string_view s, std::size_t i, std::size_t& len) {
-  auto b = static_cast<unsigned char>(s[i]);
-  if (b < 0x80) {
-    len = 1;
-    return b;
-  }
-  std::size_t n = (b >= 0xF0) ? 4 : (b >= 0xE0) ? 3 : (b >= 0xC0) ? 2 : 0;
-  if (n == 0 || i + n > s.size()) {
-    len = 1;
-    return 0xFFFD;
-  }
-  char32_t c = b & (0x7F >> n);
-  for (std::size_t k = 1; k < n; ++k) {
-    auto cb = static_cast<unsigned char>(s[i + k]);
-    if ((cb & 0xC0) != 0x80) {
-      len = 1;
-      return 0xFFFD;
-    }
-    c = (c << 6) | (cb & 0x3F);
-  }
-  len = n;
-  return c;
-}
-
-// Byte length of the code point that ends at s[end-1], or 0 when none decodes there.
-std::size_t last_len(std::string_view s, std::size_t end) {
+// Start of the code point that ends at s[end-1], when one decodes exactly
+// up to `end`; otherwise end - 1.
+std::size_t last_start(std::string_view s, std::size_t end, char32_t& c) {
   std::size_t start = end;
-  for (std::size_t k = 0; k < 4 && start > 0; ++k) {
+  for (int k = 0; k < 4 && start > 0; ++k) {
     --start;
     if ((static_cast<unsigned char>(s[start]) & 0xC0) != 0x80) break;
   }
   std::size_t len = 0;
-  decode_at(s, start, len);
-  return start + len == end ? end - start : 1;
+  c = utf8::decode(s, start, len);
+  if (c == utf8::kInvalid || start + len != end) {
+    c = utf8::kInvalid;
+    return end - 1;
+  }
+  return start;
+}
+
+// Appends the full lowercase mapping of a non-ASCII code point.
+void append_lower(std::string& out, char32_t c) {
+  using namespace detail;
+  const LowerPair* end = kLowerSingle + kLowerSingleCount;
+  const LowerPair* it =
+      std::lower_bound(kLowerSingle, end, c, [](const LowerPair& p, char32_t v) { return p.from < v; });
+  if (it != end && it->from == c) {
+    utf8::append(out, it->to);
+    return;
+  }
+  for (std::size_t i = 0; i < kLowerMultiCount; ++i) {
+    if (kLowerMulti[i].from == c) {
+      for (std::uint8_t k = 0; k < kLowerMulti[i].count; ++k) utf8::append(out, kLowerMulti[i].to[k]);
+      return;
+    }
+  }
+  utf8::append(out, c);
+}
+
+std::string_view trim_ends(std::string_view s, bool commas) {
+  std::size_t begin = 0;
+  while (begin < s.size()) {
+    if (commas && s[begin] == ',') {
+      ++begin;
+      continue;
+    }
+    std::size_t len = white_space_at(s, begin);
+    if (len == 0) break;
+    begin += len;
+  }
+  std::size_t end = s.size();
+  while (end > begin) {
+    if (commas && s[end - 1] == ',') {
+      --end;
+      continue;
+    }
+    char32_t c;
+    std::size_t start = last_start(s, end, c);
+    if (c == utf8::kInvalid || !is_white_space(c)) break;
+    end = start;
+  }
+  return s.substr(begin, end - begin);
 }
 
 }  // namespace
@@ -53,28 +81,27 @@ bool is_white_space(char32_t c) {
   }
 }
 
+std::size_t white_space_at(std::string_view s, std::size_t i) {
+  auto b = static_cast<unsigned char>(s[i]);
+  if (b < 0x80) return (b == 0x20 || (b >= 0x09 && b <= 0x0D)) ? 1 : 0;
+  std::size_t len = 0;
+  char32_t c = utf8::decode(s, i, len);
+  return c != utf8::kInvalid && is_white_space(c) ? len : 0;
+}
+
 std::string_view trim_start(std::string_view s) {
   std::size_t i = 0;
   while (i < s.size()) {
-    std::size_t len = 0;
-    if (!is_white_space(decode_at(s, i, len))) break;
+    std::size_t len = white_space_at(s, i);
+    if (len == 0) break;
     i += len;
   }
   return s.substr(i);
 }
 
-std::string_view trim_end(std::string_view s) {
-  std::size_t end = s.size();
-  while (end > 0) {
-    std::size_t len = last_len(s, end);
-    std::size_t dummy = 0;
-    if (!is_white_space(decode_at(s, end - len, dummy)) || dummy != len) break;
-    end -= len;
-  }
-  return s.substr(0, end);
-}
+std::string_view trim_end(std::string_view s) { return trim_ends(s, false); }
 
-std::string_view trim(std::string_view s) { return trim_end(trim_start(s)); }
+std::string_view trim(std::string_view s) { return trim_ends(s, false); }
 
 bool is_blank(std::string_view s) { return trim_start(s).empty(); }
 
@@ -82,6 +109,66 @@ std::optional<std::string> trimmed_non_blank(std::string_view s) {
   auto t = trim(s);
   if (t.empty()) return std::nullopt;
   return std::string(t);
+}
+
+std::string name_key(std::string_view name) {
+  std::string_view s = trim_ends(name, true);
+  std::string key;
+  key.reserve(s.size());
+  bool after_space = false;
+  for (std::size_t i = 0; i < s.size();) {
+    auto b = static_cast<unsigned char>(s[i]);
+    if (b < 0x80) {
+      if (b == 0x20 || (b >= 0x09 && b <= 0x0D)) {
+        if (!after_space) key.push_back(' ');
+        after_space = true;
+      } else {
+        key.push_back(static_cast<char>(b >= 'A' && b <= 'Z' ? b + 32 : b));
+        after_space = false;
+      }
+      ++i;
+      continue;
+    }
+    std::size_t len = 0;
+    char32_t c = utf8::decode(s, i, len);
+    if (c == utf8::kInvalid) {
+      key.push_back(static_cast<char>(b));  // broken bytes pass through as they are
+      after_space = false;
+    } else if (is_white_space(c)) {
+      if (!after_space) key.push_back(' ');
+      after_space = true;
+    } else {
+      append_lower(key, c);
+      after_space = false;
+    }
+    i += len;
+  }
+  return key;
+}
+
+std::string strip_xref_ats(std::string_view id) {
+  if (id.size() >= 3 && id.front() == '@' && id.back() == '@') return std::string(id.substr(1, id.size() - 2));
+  return std::string(id);
+}
+
+IdentityPair ordered_pair(std::string_view a, std::string_view b) {
+  if (a == b) return {std::string(a), std::nullopt};
+  if (b < a) std::swap(a, b);
+  return {std::string(a), std::string(b)};
+}
+
+std::optional<std::string> join_with_space(std::optional<std::string_view> a,
+                                           std::optional<std::string_view> b) {
+  std::string_view ta = a ? trim(*a) : std::string_view{};
+  std::string_view tb = b ? trim(*b) : std::string_view{};
+  if (ta.empty() && tb.empty()) return std::nullopt;
+  if (ta.empty()) return std::string(tb);
+  if (tb.empty()) return std::string(ta);
+  std::string out;
+  out.reserve(ta.size() + 1 + tb.size());
+  out.append(ta).push_back(' ');
+  out.append(tb);
+  return out;
 }
 
 }  // namespace zr::text

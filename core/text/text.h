@@ -1,6 +1,11 @@
 #pragma once
-// Small text rules shared by every module.
+// Small text rules shared by every module: white space, name keys, identity
+// pairs and joined names. Texts are UTF-8; byte order is the order of the
+// UTF-8 bytes (the order of code points).
+#include <compare>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,6 +14,10 @@ namespace zr::text {
 
 // The Unicode White_Space property (25 code points).
 bool is_white_space(char32_t c);
+
+// Byte length of the white-space character that starts at s[i], 0 when the
+// character there is not white space.
+std::size_t white_space_at(std::string_view s, std::size_t i);
 
 // Removes white space at both ends.
 std::string_view trim(std::string_view s);
@@ -20,5 +29,38 @@ bool is_blank(std::string_view s);
 
 // The trimmed text, or none when it is blank.
 std::optional<std::string> trimmed_non_blank(std::string_view s);
+
+// Comparison key of a name: white space and commas trimmed at both ends,
+// every other character lower-cased on its own (full Unicode mapping, no
+// context or language rules), each inner white-space run one U+0020.
+std::string name_key(std::string_view name);
+
+// Drops one at-sign from each end of a text of three or more bytes that
+// begins and ends with one; anything else comes back unchanged.
+std::string strip_xref_ats(std::string_view id);
+
+// Canonical pair of two identities; `second` is absent when both are equal.
+// Orders by `first`, then `second` (absent first), in byte order.
+struct IdentityPair {
+  std::string first;
+  std::optional<std::string> second;
+  friend bool operator==(const IdentityPair&, const IdentityPair&) = default;
+  friend std::strong_ordering operator<=>(const IdentityPair&, const IdentityPair&) = default;
+};
+
+struct IdentityPairHash {
+  std::size_t operator()(const IdentityPair& p) const noexcept {
+    std::size_t h = std::hash<std::string_view>{}(p.first);
+    std::size_t h2 = p.second ? std::hash<std::string_view>{}(*p.second) + 1 : 0;
+    return h ^ (h2 + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2));
+  }
+};
+
+IdentityPair ordered_pair(std::string_view a, std::string_view b);
+
+// The two trimmed texts joined by one space; a blank or absent text counts
+// as absent; none when both are absent.
+std::optional<std::string> join_with_space(std::optional<std::string_view> a,
+                                           std::optional<std::string_view> b);
 
 }  // namespace zr::text

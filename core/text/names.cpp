@@ -1,0 +1,108 @@
+#include "text/names.h"
+
+#include <mutex>
+#include <shared_mutex>
+#include <type_traits>
+
+#include "text/text.h"
+
+namespace zr::text {
+namespace {
+
+std::shared_mutex g_style_lock;
+bool g_birth_surname_style = false;
+
+// Looks a person up by the exact identity text; without a copy of the
+// identity when the map allows lookups by view.
+template <class Map>
+const Person* find_in(const Map& persons, std::string_view id) {
+  if (persons.empty()) return nullptr;
+  typename Map::const_iterator it;
+  if constexpr (requires {
+                  typename Map::hasher::is_transparent;
+                  typename Map::key_equal::is_transparent;
+                })
+    it = persons.find(id);
+  else
+    it = persons.find(std::string(id));
+  return it == persons.end() ? nullptr : &it->second;
+}
+
+const Person* find_person(const Tree& tree, std::string_view id) { return find_in(tree.persons, id); }
+
+std::string_view trimmed(const std::optional<std::string>& s) { return s ? trim(*s) : std::string_view{}; }
+
+std::string join(std::string_view a, std::string_view b) {
+  std::string out;
+  out.reserve(a.size() + 1 + b.size());
+  out.append(a).push_back(' ');
+  out.append(b);
+  return out;
+}
+
+Sex sex_of(const Tree& tree, std::optional<std::string_view> id) {
+  if (!id) return Sex::Unknown;
+  const Person* p = find_person(tree, *id);
+  return p ? p->sex : Sex::Unknown;
+}
+
+}  // namespace
+
+bool name_style_flag() {
+  std::shared_lock lock(g_style_lock);
+  return g_birth_surname_style;
+}
+
+void set_name_style_flag(bool on) {
+  std::unique_lock lock(g_style_lock);
+  g_birth_surname_style = on;
+}
+
+std::string person_display_name(const Person& person, bool birth_surname_style) {
+  std::string_view birth = trimmed(person.birth_surname);
+  std::string_view display = trimmed(person.display_name);
+  std::string_view given = trimmed(person.given_name);
+  std::string_view married = trimmed(person.married_surname);
+  if (!birth_surname_style || birth.empty()) {
+    if (!display.empty()) return std::string(display);
+    std::string_view surname = !married.empty() ? married : birth;
+    if (given.empty()) return std::string(surname);
+    if (surname.empty()) return std::string(given);
+    return join(given, surname);
+  }
+  if (!given.empty()) return join(given, birth);
+  if (display.empty()) return std::string(birth);
+  if (!married.empty() && display.ends_with(married)) {
+    std::string_view rest = trim(display.substr(0, display.size() - married.size()));
+    return rest.empty() ? std::string(birth) : join(rest, birth);
+  }
+  std::size_t end = 0;
+  while (end < display.size() && white_space_at(display, end) == 0) ++end;
+  return join(display.substr(0, end), birth);
+}
+
+std::string display_name_for_id(const Tree& tree, std::string_view id) {
+  if (const Person* p = find_person(tree, id)) {
+    std::string name = person_display_name(*p, name_style_flag());
+    if (!name.empty()) return name;
+  }
+  std::size_t b = id.find_first_not_of('@');
+  if (b == std::string_view::npos) return {};
+  std::size_t e = id.find_last_not_of('@');
+  return std::string(id.substr(b, e - b + 1));
+}
+
+CoupleOrder order_couple(const Tree& tree, std::optional<std::string_view> first,
+                         std::optional<std::string_view> second) {
+  Sex a = sex_of(tree, first);
+  Sex b = sex_of(tree, second);
+  if (first && second) {
+    bool swap = (b == Sex::Male && a != Sex::Male) || (a == Sex::Female && b == Sex::Unknown);
+    return swap ? CoupleOrder{second, first} : CoupleOrder{first, second};
+  }
+  if (first) return a == Sex::Female ? CoupleOrder{std::nullopt, first} : CoupleOrder{first, std::nullopt};
+  if (second) return b == Sex::Male ? CoupleOrder{second, std::nullopt} : CoupleOrder{std::nullopt, second};
+  return {};
+}
+
+}  // namespace zr::text
