@@ -44,7 +44,7 @@ void append_lower(std::string& out, char32_t c) {
   utf8::append(out, c);
 }
 
-std::string_view trim_ends(std::string_view s, bool commas) {
+std::size_t trimmed_begin(std::string_view s, bool commas) {
   std::size_t begin = 0;
   while (begin < s.size()) {
     if (commas && s[begin] == ',') {
@@ -55,6 +55,10 @@ std::string_view trim_ends(std::string_view s, bool commas) {
     if (len == 0) break;
     begin += len;
   }
+  return begin;
+}
+
+std::size_t trimmed_end(std::string_view s, bool commas, std::size_t begin) {
   std::size_t end = s.size();
   while (end > begin) {
     if (commas && s[end - 1] == ',') {
@@ -66,7 +70,12 @@ std::string_view trim_ends(std::string_view s, bool commas) {
     if (c == utf8::kInvalid || !is_white_space(c)) break;
     end = start;
   }
-  return s.substr(begin, end - begin);
+  return end;
+}
+
+std::string_view trim_ends(std::string_view s, bool commas) {
+  std::size_t begin = trimmed_begin(s, commas);
+  return s.substr(begin, trimmed_end(s, commas, begin) - begin);
 }
 
 }  // namespace
@@ -89,17 +98,9 @@ std::size_t white_space_at(std::string_view s, std::size_t i) {
   return c != utf8::kInvalid && is_white_space(c) ? len : 0;
 }
 
-std::string_view trim_start(std::string_view s) {
-  std::size_t i = 0;
-  while (i < s.size()) {
-    std::size_t len = white_space_at(s, i);
-    if (len == 0) break;
-    i += len;
-  }
-  return s.substr(i);
-}
+std::string_view trim_start(std::string_view s) { return s.substr(trimmed_begin(s, false)); }
 
-std::string_view trim_end(std::string_view s) { return trim_ends(s, false); }
+std::string_view trim_end(std::string_view s) { return s.substr(0, trimmed_end(s, false, 0)); }
 
 std::string_view trim(std::string_view s) { return trim_ends(s, false); }
 

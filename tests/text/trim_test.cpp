@@ -23,3 +23,9 @@ TEST(TextTrim, UnicodeWhiteSpace) {
   EXPECT_TRUE(zr::text::is_blank(" \xE2\x80\x80 "));
   EXPECT_FALSE(zr::text::trimmed_non_blank("   ").has_value());
 }
+
+TEST(TextTrim, OneSideOnly) {
+  EXPECT_EQ(zr::text::trim_start(" \xC2\xA0" "a "), "a ");
+  EXPECT_EQ(zr::text::trim_end(" a\xE3\x80\x80\t"), " a");
+  EXPECT_EQ(zr::text::trim_end("\xE2\x80\x8B"), "\xE2\x80\x8B");
+}
