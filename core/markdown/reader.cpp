@@ -1,0 +1,97 @@
+#include "markdown/reader.h"
+
+#include "text/text.h"
+
+namespace zr::markdown {
+namespace {
+
+struct Block {
+  std::string_view rest;  // the text after the opening line
+  std::size_t close = 0;  // offset in `rest` of the line feed before the closing "---"
+};
+
+std::optional<Block> find_block(std::string_view note) {
+  std::string_view s = text::trim_start(note);
+  std::size_t open;
+  if (s.starts_with("---\n")) {
+    open = 4;
+  } else if (s.starts_with("---\r\n")) {
+    open = 5;
+  } else {
+    return std::nullopt;
+  }
+  std::string_view rest = s.substr(open);
+  std::size_t close = rest.find("\n---");
+  if (close == std::string_view::npos) return std::nullopt;
+  return Block{rest, close};
+}
+
+}  // namespace
+
+std::optional<std::string_view> split_front_matter(std::string_view note) {
+  auto block = find_block(note);
+  if (!block) return std::nullopt;
+  std::string_view fm = block->rest.substr(0, block->close);
+  while (!fm.empty() && fm.back() == '\r') fm.remove_suffix(1);
+  return fm;
+}
+
+std::optional<std::string> note_body_after_front_matter(std::string_view note) {
+  auto block = find_block(note);
+  if (!block) return std::nullopt;
+  std::string_view after = block->rest.substr(block->close + 4);
+  std::size_t eol = after.find('\n');
+  if (eol == std::string_view::npos) return std::nullopt;
+  std::string_view body = text::trim(after.substr(eol + 1));
+  if (body.empty()) return std::nullopt;
+  std::string out;
+  out.reserve(body.size());
+  for (std::size_t i = 0; i < body.size(); ++i) {
+    if (body[i] == '\r' && i + 1 < body.size() && body[i + 1] == '\n') continue;
+    out.push_back(body[i]);
+  }
+  return out;
+}
+
+yaml::Result<TypeHint> read_type_hint(const yaml::Document& doc) {
+  static constexpr std::string_view kNames[] = {"type"};
+  static constexpr yaml::FieldKey kKeys[] = {{"type", 0}};
+  return yaml::read_document(doc, [](const yaml::Reader& root) -> yaml::Result<TypeHint> {
+    yaml::RecordFields fields(kNames, kKeys);
+    TypeHint hint;
+    auto read = yaml::read_record(
+        root, "struct TypeHint",
+        [&](const yaml::Reader& key, const yaml::Reader& value) -> yaml::Result<void> {
+          auto k = yaml::read_key_text(key);
+          if (!k) return std::unexpected(std::move(k).error());
+          if (fields.identify(*k) != 0) return {};
+          if (auto taken = fields.take(0); !taken) return taken;
+          auto text = yaml::read_text(value);
+          if (!text) return std::unexpected(std::move(text).error());
+          hint.type = std::move(*text);
+          return {};
+        },
+        [&]() -> yaml::Result<void> {
+          static constexpr int kRequired[] = {0};
+          return fields.require(kRequired);
+        });
+    if (!read) return std::unexpected(std::move(read).error());
+    return hint;
+  });
+}
+
+yaml::Result<TypeHint> read_type_hint(std::string_view front_matter) {
+  return read_type_hint(yaml::Document::parse(front_matter));
+}
+
+NoteKind note_kind_of(std::string_view type) {
+  std::string_view t = text::trim(type);
+  if (t == "person") return NoteKind::Person;
+  if (t == "source") return NoteKind::Source;
+  if (t == "research") return NoteKind::Research;
+  if (t == "place") return NoteKind::Place;
+  if (t == "family") return NoteKind::Family;
+  return NoteKind::Other;
+}
+
+}  // namespace zr::markdown

@@ -1,0 +1,154 @@
+#include "vault/counters.h"
+
+#include <cerrno>
+#include <limits>
+#include <sstream>
+
+#include <fmt/format.h>
+
+#include "text/utf8.h"
+#include "vault/walk.h"
+
+namespace zr::vault {
+namespace {
+
+constexpr std::uint64_t kTomlIntMax = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+
+std::filesystem::path counters_path(const std::filesystem::path& root) { return root / "counters.toml"; }
+
+bool read_unsigned(const toml::node& node, std::uint64_t max, std::uint64_t& out) {
+  auto v = node.value_exact<std::int64_t>();
+  if (!v || *v < 0 || static_cast<std::uint64_t>(*v) > max) return false;
+  out = static_cast<std::uint64_t>(*v);
+  return true;
+}
+
+std::optional<Counters> parse_counters(std::string_view text) {
+  toml::table table;
+  try {
+    table = toml::parse(text);
+  } catch (const toml::parse_error&) {
+    return std::nullopt;
+  }
+  Counters c;
+  for (auto&& [key, node] : table) {
+    std::string_view k = key.str();
+    std::uint64_t v = 0;
+    if (k == "person" || k == "source" || k == "research" || k == "place") {
+      if (!read_unsigned(node, kTomlIntMax, v)) return std::nullopt;
+      (k == "person" ? c.person : k == "source" ? c.source : k == "research" ? c.research : c.place) = v;
+    } else if (k == "format_version") {
+      if (!read_unsigned(node, std::numeric_limits<std::uint32_t>::max(), v)) return std::nullopt;
+      c.format_version = static_cast<std::uint32_t>(v);
+    } else {
+      c.extra.insert(key, node);
+    }
+  }
+  return c;
+}
+
+void raise(std::uint64_t& counter, std::optional<std::uint64_t> n, bool& changed) {
+  if (n && *n > counter) {
+    counter = *n;
+    changed = true;
+  }
+}
+
+}  // namespace
+
+CountersRead load_counters(const std::filesystem::path& root) {
+  auto bytes = platform::read_file(counters_path(root));
+  if (!bytes) return {Counters{}, bytes.error().code != ENOENT};
+  if (!text::utf8::is_valid(*bytes)) return {Counters{}, true};
+  auto parsed = parse_counters(*bytes);
+  if (!parsed) return {Counters{}, true};
+  return {std::move(*parsed), false};
+}
+
+std::expected<std::string, platform::OsError> counters_text(const Counters& c) {
+  for (std::uint64_t v : {c.person, c.source, c.research, c.place}) {
+    if (v > kTomlIntMax) return std::unexpected(platform::os_error_from_errno(ERANGE));
+  }
+  std::string out = fmt::format("person = {}\nsource = {}\nresearch = {}\nplace = {}\n", c.person, c.source,
+                                c.research, c.place);
+  if (c.format_version != 0) out += fmt::format("format_version = {}\n", c.format_version);
+  if (!c.extra.empty()) {
+    std::ostringstream os;
+    os << toml::toml_formatter(c.extra, toml::toml_formatter::default_flags & ~toml::format_flags::indentation);
+    out += os.str();
+    out += '\n';
+  }
+  return out;
+}
+
+std::expected<void, platform::OsError> save_counters(const Counters& counters, const std::filesystem::path& root) {
+  auto text = counters_text(counters);
+  if (!text) return std::unexpected(text.error());
+  std::filesystem::path target = counters_path(root);
+  std::filesystem::path temp = target;
+  temp += fmt::format(".{}.tmp", platform::process_id());
+  // The new file keeps the old one's permissions.
+  unsigned mode = platform::file_mode(target).value_or(0644);
+  // A stale temporary file of ours is removed, never written through.
+  (void)platform::remove_file(temp);
+  if (auto w = platform::write_new_file(temp, *text, mode); !w) {
+    if (w.error().code != EEXIST) (void)platform::remove_file(temp);
+    return w;
+  }
+  if (auto r = platform::replace_file(temp, target); !r) {
+    (void)platform::remove_file(temp);
+    return r;
+  }
+  return {};
+}
+
+std::optional<std::uint64_t> parse_prefixed_id_number(char letter, std::string_view text) {
+  if (text.empty()) return std::nullopt;
+  if (text.size() > 1 && text.front() == '@' && text.back() == '@') {
+    text = text.substr(1, text.size() - 2);
+    if (text.empty()) return std::nullopt;
+  }
+  if (text.front() != letter || text.size() < 2) return std::nullopt;
+  std::string_view rest = text.substr(1);
+  if (rest.front() == '+') rest.remove_prefix(1);
+  if (rest.empty()) return std::nullopt;
+  std::uint64_t n = 0;
+  for (char ch : rest) {
+    if (ch < '0' || ch > '9') return std::nullopt;
+    auto d = static_cast<std::uint64_t>(ch - '0');
+    if (n > (std::numeric_limits<std::uint64_t>::max() - d) / 10) return std::nullopt;
+    n = n * 10 + d;
+  }
+  return n;
+}
+
+void sync_counters(const std::filesystem::path& root, const Tree& tree) {
+  CountersRead read = load_counters(root);
+  Counters& c = read.counters;
+  bool changed = reconcile_counters(c, tree);
+  for (const auto& path : list_markdown_files(root / "Places")) {
+    std::string stem = note_file_stem(path);
+    if (!stem.empty()) raise(c.place, parse_prefixed_id_number('L', stem), changed);
+  }
+  for (const UnreadableNote& note : tree.unreadable_notes) {
+    std::string_view name = note.path;
+    if (auto slash = name.rfind('/'); slash != std::string_view::npos) name = name.substr(slash + 1);
+    if (name.size() < 3 || !name.ends_with(".md")) continue;
+    std::string_view stem = name.substr(0, name.size() - 3);
+    raise(c.person, parse_prefixed_id_number('I', stem), changed);
+    raise(c.source, parse_prefixed_id_number('S', stem), changed);
+    raise(c.research, parse_prefixed_id_number('Q', stem), changed);
+    raise(c.place, parse_prefixed_id_number('L', stem), changed);
+  }
+  if (changed && !read.file_kept) (void)save_counters(c, root);
+}
+
+}  // namespace zr::vault
+
+namespace zr::vault {
+bool reconcile_counters(Counters& counters, const Tree& tree) {
+  bool changed = false;
+  for (const auto& [id, person] : tree.persons) raise(counters.person, parse_prefixed_id_number('I', id), changed);
+  return changed;
+}
+}  // namespace zr::vault

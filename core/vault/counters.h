@@ -1,0 +1,52 @@
+#pragma once
+// counters.toml: the highest number taken per identity kind, raised (never
+// lowered) to the numbers in use and rewritten atomically.
+#include <cstdint>
+#include <expected>
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+#include <toml++/toml.h>
+
+#include "model/tree.h"
+#include "platform/platform.h"
+
+namespace zr::vault {
+
+struct Counters {
+  std::uint64_t person = 0;
+  std::uint64_t source = 0;
+  std::uint64_t research = 0;
+  std::uint64_t place = 0;
+  std::uint32_t format_version = 0;
+  toml::table extra;  // every other top-level key, kept for the rewrite
+};
+
+// The counters as read. `file_kept` is set when counters.toml exists but
+// cannot be read or parsed: it must then be left alone, since rewriting it
+// from defaults would lower counters and drop keys others keep there.
+struct CountersRead {
+  Counters counters;
+  bool file_kept = false;
+};
+CountersRead load_counters(const std::filesystem::path& root);
+
+// The file's text: the four counters, format_version when not 0, then the
+// kept keys. Fails for a counter beyond the TOML integer range.
+std::expected<std::string, platform::OsError> counters_text(const Counters& counters);
+
+// Writes counters.toml through "counters.toml.<pid>.tmp" moved over it.
+std::expected<void, platform::OsError> save_counters(const Counters& counters, const std::filesystem::path& root);
+
+// The number of an identity of the letter's kind ("I12", "@I12@"); none otherwise.
+std::optional<std::uint64_t> parse_prefixed_id_number(char letter, std::string_view text);
+
+// Raises each counter to the highest number of its kind in the tree; true
+// when any was raised.
+bool reconcile_counters(Counters& counters, const Tree& tree);
+
+// The counters step of a load: never fails, writes only when raised.
+void sync_counters(const std::filesystem::path& root, const Tree& tree);
+
+}  // namespace zr::vault

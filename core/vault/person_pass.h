@@ -1,0 +1,48 @@
+#pragma once
+// The person pass: every note of the vault read and parsed on the thread
+// pool, one whole note per task, outcomes kept in path order.
+#include <expected>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "model/model.h"
+#include "model/tree.h"
+#include "vault/load_error.h"
+#include "yaml/error.h"
+
+namespace zr::vault {
+
+// Everything the pass learns from one person note.
+struct PersonNote {
+  std::string file_stem;
+  Person record;
+  PersonLinks links;
+  std::optional<ModificationTime> mtime;
+};
+
+struct Skipped {};
+
+// The result of one note: unreadable front matter, a person, nothing to do,
+// or a file that cannot be read (which ends the load).
+using NoteOutcome = std::variant<UnreadableNote, std::unique_ptr<PersonNote>, Skipped, LoadError>;
+
+NoteOutcome parse_person_note(const std::filesystem::path& path);
+
+// One outcome per path, in the order given; the first read failure instead
+// when any note file cannot be read.
+std::expected<std::vector<NoteOutcome>, LoadError> parse_person_notes(const std::vector<std::filesystem::path>& paths);
+
+// The record of a note whose front matter failed: the path with "/"
+// separators, the file line of the error, the error's text.
+UnreadableNote make_unreadable_note(const std::filesystem::path& path, std::string_view front_matter,
+                                    const yaml::Error& error);
+
+// The note file's text; not UTF-8, not a regular file or not readable fails.
+std::expected<std::string, platform::OsError> read_note_text(const std::filesystem::path& path);
+
+}  // namespace zr::vault

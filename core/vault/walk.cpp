@@ -1,0 +1,151 @@
+#include "vault/walk.h"
+
+#include <algorithm>
+#include <cerrno>
+
+#include "text/utf8.h"
+
+namespace zr::vault {
+namespace {
+
+bool skipped_folder_name(std::string_view name) {
+  return name.starts_with('.') || name == "queries" || name == "graph";
+}
+
+bool is_note_name(std::string_view name) {
+  if (name == "..") return false;
+  std::size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos || dot == 0) return false;
+  return name.substr(dot + 1) == "md";
+}
+
+struct Walker {
+  WalkMode mode;
+  std::vector<std::filesystem::path>& out;
+  std::vector<platform::FileId> active;  // folders being walked, for link cycles
+
+  std::expected<void, platform::OsError> walk(const std::filesystem::path& folder) {
+    auto entries = platform::list_dir(folder);
+    if (!entries) return std::unexpected(entries.error());
+    for (const platform::DirEntry& e : *entries) {
+      std::filesystem::path path = folder / e.name;
+      if (e.kind == platform::EntryKind::Directory) {
+        if (skipped_folder_name(lossy_text(e.name))) continue;
+        auto id = platform::file_id(path);
+        if (id && std::ranges::find(active, *id) != active.end()) continue;
+        if (id) active.push_back(*id);
+        auto sub = walk(path);
+        if (id) active.pop_back();
+        if (!sub && mode == WalkMode::Strict) return sub;
+        continue;
+      }
+      // Anything else counts as a file, an entry whose kind cannot be read included.
+      if (is_note_name(e.name)) out.push_back(std::move(path));
+    }
+    return {};
+  }
+};
+
+std::string_view part_at(std::string_view s, std::size_t& i) {
+  while (i < s.size() && s[i] == '/') ++i;
+  std::size_t start = i;
+  while (i < s.size() && s[i] != '/') ++i;
+  return s.substr(start, i - start);
+}
+
+// The parts of a path; a leading "/" is a part of its own.
+std::vector<std::string_view> parts_of(std::string_view s) {
+  std::vector<std::string_view> parts;
+  if (s.starts_with('/')) parts.push_back(s.substr(0, 1));
+  for (std::size_t i = 0; i < s.size();) {
+    std::string_view p = part_at(s, i);
+    if (!p.empty()) parts.push_back(p);
+  }
+  return parts;
+}
+
+}  // namespace
+
+std::expected<void, platform::OsError> walk_markdown_files(const std::filesystem::path& folder, WalkMode mode,
+                                                           std::vector<std::filesystem::path>& out) {
+  if (folder.empty()) return std::unexpected(platform::os_error_from_errno(ENOENT));
+  Walker w{mode, out, {}};
+  if (auto id = platform::file_id(folder)) w.active.push_back(*id);
+  return w.walk(folder);
+}
+
+std::vector<std::filesystem::path> list_markdown_files(const std::filesystem::path& folder) {
+  std::vector<std::filesystem::path> out;
+  (void)walk_markdown_files(folder, WalkMode::Lenient, out);
+  sort_in_path_order(out);
+  return out;
+}
+
+bool path_order_less(std::string_view a, std::string_view b) {
+  std::size_t i = 0, j = 0;
+  for (;;) {
+    std::string_view pa = part_at(a, i);
+    std::string_view pb = part_at(b, j);
+    if (pa.empty() || pb.empty()) return pa.empty() && !pb.empty();
+    if (pa != pb) return pa < pb;  // char_traits<char> compares as unsigned bytes
+  }
+}
+
+void sort_in_path_order(std::vector<std::filesystem::path>& paths) {
+  std::ranges::sort(paths, [](const std::filesystem::path& a, const std::filesystem::path& b) {
+    return path_order_less(a.native(), b.native());
+  });
+}
+
+std::optional<std::string> note_relative_path(const std::filesystem::path& root, const std::filesystem::path& path) {
+  auto rp = parts_of(root.native());
+  auto pp = parts_of(path.native());
+  if (pp.size() < rp.size() || !std::equal(rp.begin(), rp.end(), pp.begin())) return std::nullopt;
+  std::string out;
+  for (std::size_t k = rp.size(); k < pp.size(); ++k) {
+    if (k > rp.size()) out.push_back('/');
+    out += lossy_text(pp[k]);
+  }
+  return out;
+}
+
+std::string lossy_text(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  for (std::size_t i = 0; i < bytes.size();) {
+    std::size_t len = 0;
+    char32_t c = text::utf8::decode(bytes, i, len);
+    if (c == text::utf8::kInvalid) {
+      out += "\xEF\xBF\xBD";
+    } else {
+      out.append(bytes.substr(i, len));
+    }
+    i += len;
+  }
+  return out;
+}
+
+std::string note_file_stem(const std::filesystem::path& path) {
+  std::string_view s = path.native();
+  std::size_t slash = s.rfind('/');
+  std::string_view name = slash == std::string_view::npos ? s : s.substr(slash + 1);
+  std::string_view stem = name;
+  if (name != "..") {
+    std::size_t dot = name.rfind('.');
+    if (dot != std::string_view::npos && dot != 0) stem = name.substr(0, dot);
+  }
+  if (!text::utf8::is_valid(stem)) return {};
+  return std::string(stem);
+}
+
+std::optional<ModificationTime> note_modification_time(const std::filesystem::path& path) {
+  auto t = platform::modification_time(path);
+  if (!t) return std::nullopt;
+  // Unix time in 100 ns ticks, moved to the 1601 epoch.
+  constexpr std::int64_t kEpochOffset = 116444736000000000;
+  auto ticks = std::chrono::duration_cast<std::chrono::duration<std::int64_t, std::ratio<1, 10'000'000>>>(
+      t->time_since_epoch());
+  return ticks.count() + kEpochOffset;
+}
+
+}  // namespace zr::vault

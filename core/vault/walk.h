@@ -1,0 +1,45 @@
+#pragma once
+// Finding the notes of a folder tree, their order, and their paths as text.
+#include <expected>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/tree.h"
+#include "platform/platform.h"
+
+namespace zr::vault {
+
+// Strict: the first I/O error ends the walk. Lenient: errors inside the tree
+// are dropped; only a failure to list the starting folder comes back.
+enum class WalkMode { Strict, Lenient };
+
+// Appends every Markdown note (extension exactly "md") below `folder`, in
+// listing order. Links are followed; folders named "queries", "graph" or
+// starting with "." are not entered, nor is a folder already being walked.
+std::expected<void, platform::OsError> walk_markdown_files(const std::filesystem::path& folder, WalkMode mode,
+                                                           std::vector<std::filesystem::path>& out);
+
+// The notes below `folder` in path order; a missing folder gives none.
+std::vector<std::filesystem::path> list_markdown_files(const std::filesystem::path& folder);
+
+// Path order: part by part, each part by its bytes, a shorter part first.
+bool path_order_less(std::string_view a, std::string_view b);
+void sort_in_path_order(std::vector<std::filesystem::path>& paths);
+
+// The parts of `path` below `root` joined by "/"; none when it is not below.
+std::optional<std::string> note_relative_path(const std::filesystem::path& root, const std::filesystem::path& path);
+
+// A file name as text: invalid UTF-8 sequences become U+FFFD.
+std::string lossy_text(std::string_view bytes);
+
+// The file name without its last extension ("Anna.Maria.md" gives
+// "Anna.Maria"); empty when there is no name or it is not valid UTF-8.
+std::string note_file_stem(const std::filesystem::path& path);
+
+// The file's last-write time (links followed); none when it cannot be read.
+std::optional<ModificationTime> note_modification_time(const std::filesystem::path& path);
+
+}  // namespace zr::vault

@@ -1,0 +1,123 @@
+#include "vault/counters.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "vault/temp_vault.h"
+
+namespace zr::vault {
+namespace {
+
+TEST(VaultCounters, ParsesPrefixedIdentityNumbers) {
+  const std::pair<const char*, std::optional<std::uint64_t>> cases[] = {
+      {"I12", 12}, {"@I12@", 12}, {"I007", 7}, {"I+5", 5}, {"I0", 0},
+      {"I", {}}, {"@I@", {}}, {"@@", {}}, {"", {}}, {"@", {}},
+      {"I+", {}}, {"I-", {}}, {"I-5", {}}, {"I5a", {}}, {"I 5", {}},
+      {"@I12", {}}, {"I12@", {}}, {"i12", {}}, {"S12", {}},
+      {"I18446744073709551615", 18446744073709551615ull}, {"I18446744073709551616", {}},
+  };
+  for (const auto& [text, want] : cases) EXPECT_EQ(parse_prefixed_id_number('I', text), want) << text;
+}
+
+Tree tree_with_persons(std::initializer_list<const char*> ids) {
+  Tree t;
+  for (const char* id : ids) {
+    Person p;
+    p.id = id;
+    t.persons.emplace(id, p);
+  }
+  return t;
+}
+
+TEST(VaultCounters, NothingWrittenWhenNothingIsRaised) {
+  testing::TempVault v;
+  sync_counters(v.root(), tree_with_persons({"@X1@", "Anna"}));
+  EXPECT_FALSE(v.exists("counters.toml"));
+  v.write("counters.toml", "person = 50 # kept as written\n");
+  sync_counters(v.root(), tree_with_persons({"@I7@"}));
+  EXPECT_EQ(v.read("counters.toml"), "person = 50 # kept as written\n");
+}
+
+TEST(VaultCounters, CreatesFileWithFourCounterLines) {
+  testing::TempVault v;
+  v.write("Places/Europe/L17.md", "x");
+  sync_counters(v.root(), tree_with_persons({"@I1@", "I7"}));
+  EXPECT_EQ(v.read("counters.toml"), "person = 7\nsource = 0\nresearch = 0\nplace = 17\n");
+}
+
+TEST(VaultCounters, RewriteKeepsOtherKeysAndFormatVersion) {
+  testing::TempVault v;
+  v.write("counters.toml",
+          "# comment\nperson = 5\nzeta = \"kept\"\nformat_version = 2\nplace = 3\n"
+          "alpha = [1, 2]\n[window]\nwidth = 3\n");
+  ::chmod((v.root() / "counters.toml").c_str(), 0640);
+  sync_counters(v.root(), tree_with_persons({"@I9@"}));
+  EXPECT_EQ(v.read("counters.toml"),
+            "person = 9\nsource = 0\nresearch = 0\nplace = 3\nformat_version = 2\n"
+            "alpha = [ 1, 2 ]\nzeta = 'kept'\n\n[window]\nwidth = 3\n");
+  struct stat st {};
+  ASSERT_EQ(::stat((v.root() / "counters.toml").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+  auto back = load_counters(v.root());
+  EXPECT_FALSE(back.file_kept);
+  EXPECT_EQ(back.counters.person, 9u);
+  EXPECT_EQ(back.counters.format_version, 2u);
+  EXPECT_EQ(back.counters.extra.size(), 3u);
+}
+
+TEST(VaultCounters, InvalidFileIsLeftUntouched) {
+  // Rewriting from defaults would lower counters and drop foreign keys.
+  for (const char* text : {"person = -1\n", "person = \"7\"\n", "person = 1\nperson = 2\n", "format_version = 1.5\n",
+                           "[broken\n", "format_version = 4294967296\n"}) {
+    testing::TempVault v;
+    v.write("counters.toml", text);
+    EXPECT_TRUE(load_counters(v.root()).file_kept) << text;
+    sync_counters(v.root(), tree_with_persons({"@I9@"}));
+    EXPECT_EQ(v.read("counters.toml"), text);
+  }
+}
+
+TEST(VaultCounters, UnreadableNotesReserveTheirNumbers) {
+  testing::TempVault v;
+  Tree t;
+  t.unreadable_notes.push_back({"Persons/I300.md", 2, "bad"});
+  t.unreadable_notes.push_back({"@S5@.md", std::nullopt, "bad"});
+  t.unreadable_notes.push_back({"Q9.txt", std::nullopt, "bad"});
+  sync_counters(v.root(), t);
+  EXPECT_EQ(v.read("counters.toml"), "person = 300\nsource = 5\nresearch = 0\nplace = 0\n");
+}
+
+TEST(VaultCounters, OutOfRangeCounterFailsBeforeTouchingFiles) {
+  testing::TempVault v;
+  v.write("counters.toml", "person = 1\n");
+  sync_counters(v.root(), tree_with_persons({"I9223372036854775808"}));
+  EXPECT_EQ(v.read("counters.toml"), "person = 1\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(v.root()), {}), 1);
+}
+
+TEST(VaultCounters, TemporaryFileIsExclusiveAndCleanedUp) {
+  testing::TempVault v;
+  auto temp = v.root() / ("counters.toml." + std::to_string(::getpid()) + ".tmp");
+  // A stale temporary file that is a link must not be written through.
+  v.write("elsewhere", "precious");
+  ASSERT_EQ(::symlink((v.root() / "elsewhere").c_str(), temp.c_str()), 0);
+  Counters c;
+  c.person = 4;
+  ASSERT_TRUE(save_counters(c, v.root()));
+  EXPECT_EQ(v.read("elsewhere"), "precious");
+  EXPECT_EQ(v.read("counters.toml"), "person = 4\nsource = 0\nresearch = 0\nplace = 0\n");
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(temp)));
+
+  // A target that cannot be replaced: the move fails and the temporary file goes.
+  std::filesystem::remove(v.root() / "counters.toml");
+  v.write("counters.toml/inside", "x");
+  c.person = 8;
+  EXPECT_FALSE(save_counters(c, v.root()));
+  EXPECT_EQ(v.read("counters.toml/inside"), "x");
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(temp)));
+}
+
+}  // namespace
+}  // namespace zr::vault

@@ -1,0 +1,100 @@
+#include "vault/walk.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include <gtest/gtest.h>
+
+#include "vault/temp_vault.h"
+
+namespace zr::vault {
+namespace {
+
+std::vector<std::string> relative(const testing::TempVault& v, const std::vector<std::filesystem::path>& paths) {
+  std::vector<std::string> out;
+  for (const auto& p : paths) out.push_back(note_relative_path(v.root(), p).value_or("<outside>"));
+  return out;
+}
+
+TEST(VaultWalk, FindsNotesAndSkipsHiddenAndSystemFolders) {
+  testing::TempVault v;
+  for (const char* f : {"Ann.md", "a.b.md", ".hidden.md", "Ann.MD", ".md", "Ann.md.txt", "Ann.", "x.md/in.md",
+                        ".git/g.md", "sub/.trash/t.md", "queries/q.md", "deep/graph/g.md", "Queries/q.md",
+                        "Graph/g.md", "deep/er/n.md"}) {
+    v.write(f, "x");
+  }
+  auto notes = list_markdown_files(v.root());
+  EXPECT_EQ(relative(v, notes), (std::vector<std::string>{".hidden.md", "Ann.md", "Graph/g.md", "Queries/q.md",
+                                                          "a.b.md", "deep/er/n.md", "x.md/in.md"}));
+}
+
+TEST(VaultWalk, PathOrderComparesPartByPart) {
+  testing::TempVault v;
+  for (const char* f : {"A.md", "A b.md", "A/x.md", "a.md", "B.md", "Persons-Old/Anne.md", "Persons/Zoe.md"}) {
+    v.write(f, "x");
+  }
+  EXPECT_EQ(relative(v, list_markdown_files(v.root())),
+            (std::vector<std::string>{"A/x.md", "A b.md", "A.md", "B.md", "Persons/Zoe.md", "Persons-Old/Anne.md",
+                                      "a.md"}));
+  EXPECT_TRUE(path_order_less("v//A/x.md", "v/A b.md"));
+  EXPECT_FALSE(path_order_less("v/A.md", "v/A.md"));
+}
+
+TEST(VaultWalk, FollowsLinksAndEndsOnLinkCycles) {
+  testing::TempVault v;
+  v.write("real/n.md", "x");
+  v.write("file.md", "x");
+  ASSERT_EQ(::symlink((v.root() / "real").c_str(), (v.root() / "linked").c_str()), 0);
+  ASSERT_EQ(::symlink((v.root() / "file.md").c_str(), (v.root() / "alias.md").c_str()), 0);
+  ASSERT_EQ(::symlink((v.root() / "missing").c_str(), (v.root() / "broken.md").c_str()), 0);
+  // A link back to an enclosing folder.
+  ASSERT_EQ(::symlink(v.root().c_str(), (v.root() / "real" / "loop").c_str()), 0);
+  std::vector<std::filesystem::path> out;
+  ASSERT_TRUE(walk_markdown_files(v.root(), WalkMode::Strict, out));
+  sort_in_path_order(out);
+  EXPECT_EQ(relative(v, out), (std::vector<std::string>{"alias.md", "broken.md", "file.md", "linked/n.md",
+                                                        "real/n.md"}));
+}
+
+TEST(VaultWalk, ErrorsAreStrictOrLenient) {
+  testing::TempVault v;
+  std::vector<std::filesystem::path> out;
+  auto missing = walk_markdown_files(v.root() / "nope", WalkMode::Lenient, out);
+  ASSERT_FALSE(missing);
+  EXPECT_EQ(missing.error().code, ENOENT);
+  EXPECT_FALSE(walk_markdown_files("", WalkMode::Lenient, out));
+  EXPECT_TRUE(list_markdown_files(v.root() / "nope").empty());
+
+  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+  v.write("ok/a.md", "x");
+  v.write("locked/b.md", "x");
+  ASSERT_EQ(::chmod((v.root() / "locked").c_str(), 0), 0);
+  out.clear();
+  auto strict = walk_markdown_files(v.root(), WalkMode::Strict, out);
+  ASSERT_FALSE(strict);
+  EXPECT_EQ(strict.error().code, EACCES);
+  EXPECT_EQ(relative(v, list_markdown_files(v.root())), std::vector<std::string>{"ok/a.md"});
+}
+
+TEST(VaultWalk, RelativePathsAndStems) {
+  EXPECT_EQ(note_relative_path("/v", "/v/Persons/Ann.md"), "Persons/Ann.md");
+  EXPECT_EQ(note_relative_path("/v/", "/v/Persons/Ann.md"), "Persons/Ann.md");
+  EXPECT_EQ(note_relative_path("v", "v/Ann.md"), "Ann.md");
+  EXPECT_EQ(note_relative_path("/v", "/v"), "");
+  EXPECT_EQ(note_relative_path("/v", "/w/Ann.md"), std::nullopt);
+  EXPECT_EQ(note_relative_path("/v", "/vault/Ann.md"), std::nullopt);
+  EXPECT_EQ(note_relative_path("/v", "/v/\xFF.md"), "\xEF\xBF\xBD.md");
+
+  EXPECT_EQ(note_file_stem("/v/Anna.Maria.md"), "Anna.Maria");
+  EXPECT_EQ(note_file_stem("/v/.hidden"), ".hidden");
+  EXPECT_EQ(note_file_stem("/v/.hidden.md"), ".hidden");
+  EXPECT_EQ(note_file_stem("/v/plain"), "plain");
+  EXPECT_EQ(note_file_stem("/v/.."), "..");
+  EXPECT_EQ(note_file_stem("/v/\xFF.md"), "");
+  EXPECT_EQ(note_file_stem("/v/"), "");
+}
+
+}  // namespace
+}  // namespace zr::vault
