@@ -1,0 +1,199 @@
+// Loading the settings file from a private settings home.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <thread>
+#include <vector>
+
+#include "config/config.h"
+#include "config/config_test_support.h"
+#include "config/product_identity.h"
+
+namespace fs = std::filesystem;
+using namespace zr::config;
+using namespace zr::config::testing;
+
+namespace {
+
+class ConfigLoader : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = fs::temp_directory_path() / ("zr_config_" + std::to_string(::getpid()) + "_" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(root_);
+    fs::create_directories(root_ / "home");
+    ::setenv("HOME", (root_ / "home").c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (root_ / "xdg").c_str(), 1);
+  }
+  void TearDown() override { fs::remove_all(root_); }
+
+  fs::path settings() const { return root_ / "xdg" / zr::product_identity().application_id / "config.toml"; }
+  fs::path bad() const { return settings().parent_path() / "config.toml.bad"; }
+
+  fs::path root_;
+  EnvRestore home_{"HOME"};
+  EnvRestore xdg_{"XDG_CONFIG_HOME"};
+};
+
+}  // namespace
+
+TEST_F(ConfigLoader, BaseFolder) {
+  EXPECT_EQ(app_data_base_dir(), root_ / "xdg");
+  EXPECT_EQ(config_file_path(), settings());
+  ::unsetenv("XDG_CONFIG_HOME");
+  EXPECT_EQ(app_data_base_dir(), root_ / "home" / ".config");
+  ::unsetenv("HOME");
+  EXPECT_EQ(app_data_base_dir(), fs::path("."));
+  EXPECT_EQ(config_file_path(), fs::path(".") / zr::product_identity().application_id / "config.toml");
+}
+
+TEST_F(ConfigLoader, UnreadableFilesGiveDefaultsWithoutCopy) {
+  // Missing file.
+  EXPECT_EQ(load_app_config(), default_app_config());
+  EXPECT_TRUE(anonymizes_living(load_app_config()));
+  // Empty file: accepted as it is.
+  write_bytes(settings(), "");
+  EXPECT_EQ(load_app_config(), default_app_config());
+  // Not UTF-8, although the rest would be a valid, even a faulty, document.
+  write_bytes(settings(), "anonymize_living_on_export = false\nlanguage = \"\xC3\x28\"\n");
+  EXPECT_EQ(load_app_config(), default_app_config());
+  write_bytes(settings(), "theme = \"\xED\xA0\x80\"\n");  // an encoded surrogate
+  EXPECT_EQ(load_app_config(), default_app_config());
+  // A folder of that name.
+  fs::remove(settings());
+  fs::create_directories(settings());
+  EXPECT_EQ(load_app_config(), default_app_config());
+  EXPECT_FALSE(fs::exists(bad()));
+}
+
+TEST_F(ConfigLoader, AcceptedFileIsRead) {
+  write_bytes(settings(), "\xEF\xBB\xBF" "anonymize_living_on_export = false\nlanguage = \"pl\"\n");
+  AppConfig config = load_app_config();
+  EXPECT_FALSE(anonymizes_living(config));
+  EXPECT_EQ(config.language, "pl");
+  EXPECT_FALSE(fs::exists(bad()));
+}
+
+TEST_F(ConfigLoader, RejectedFileIsCopiedOnceWithItsBytes) {
+  const std::string broken = "anonymize_living_on_export = false\ntheme = \"Dark\"\r\n# \xC3\xA9\n";
+  write_bytes(settings(), broken);
+  write_bytes(bad(), "an older copy that is much longer than the new one, to be replaced whole\n");
+  int code = run_in_child([&] {
+    AppConfig config = load_app_config();
+    if (config != default_app_config() || !anonymizes_living(config)) return 1;
+    if (read_bytes(bad()) != broken) return 2;
+    // A second rejected file in the same process leaves the copy alone.
+    write_bytes(settings(), "a = ");
+    if (load_app_config() != default_app_config()) return 3;
+    if (read_bytes(bad()) != broken) return 4;
+    return 0;
+  });
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(read_bytes(bad()), broken);
+  for (const auto& entry : fs::directory_iterator(settings().parent_path())) {
+    EXPECT_TRUE(entry.path().filename() == "config.toml" || entry.path().filename() == "config.toml.bad")
+        << entry.path();
+  }
+}
+
+TEST_F(ConfigLoader, FailedCopyIsNotTriedAgain) {
+  write_bytes(settings(), "[a]\n[a]\n");
+  fs::create_directories(bad());  // nothing can be renamed over a folder
+  int code = run_in_child([&] {
+    if (load_app_config() != default_app_config()) return 1;
+    if (!fs::is_directory(bad())) return 2;
+    fs::remove(bad());
+    if (load_app_config() != default_app_config()) return 3;
+    return fs::exists(bad()) ? 4 : 0;
+  });
+  EXPECT_EQ(code, 0);
+  // The temporary file of the failed copy is gone.
+  EXPECT_EQ(std::distance(fs::directory_iterator(settings().parent_path()), fs::directory_iterator{}), 1);
+}
+
+TEST_F(ConfigLoader, OneClaimWinsAmongThreads) {
+  int code = run_in_child([] {
+    std::atomic<int> won{0};
+    std::vector<std::thread> threads;
+    for (int k = 0; k < 8; ++k) {
+      threads.emplace_back([&] {
+        if (claim_bad_config_copy()) ++won;
+      });
+    }
+    for (auto& t : threads) t.join();
+    return won.load() == 1 && !claim_bad_config_copy() ? 0 : 1;
+  });
+  EXPECT_EQ(code, 0);
+}
+
+TEST_F(ConfigLoader, MigratesOlderLayouts) {
+  write_bytes(settings(),
+              "# settings\ngeneteka_voivodeship = \"mazowieckie\"\nshow_church_feasts = true\n"
+              "vault_path = \"C:\\\\Users\\\\me\\\\Smith Family\"\n");
+  AppConfig config = load_app_config();
+  ASSERT_EQ(config.app.size(), 2u);
+  EXPECT_EQ(config.app["geneteka_voivodeship"].value<std::string>(), "mazowieckie");
+  EXPECT_EQ(config.app["show_church_feasts"].value<bool>(), true);
+  ASSERT_EQ(config.vaults.size(), 1u);
+  EXPECT_EQ(config.vaults[0],
+            (VaultEntry{"smith-family", "Smith Family", "C:\\Users\\me\\Smith Family", false, std::nullopt}));
+  EXPECT_EQ(config.vault_path, "C:\\Users\\me\\Smith Family");
+  // The file keeps its older layout.
+  EXPECT_TRUE(read_bytes(settings()).starts_with("# settings\ngeneteka_voivodeship"));
+}
+
+TEST_F(ConfigLoader, EmptyVaultPathTakesTheProductName) {
+  write_bytes(settings(), "vault_path = \"\"\nvaults = []\n");
+  AppConfig config = load_app_config();
+  ASSERT_EQ(config.vaults.size(), 1u);
+  EXPECT_EQ(config.vaults[0].name, zr::product_identity().display_name);
+  EXPECT_EQ(config.vaults[0].id, slugify_vault_name(zr::product_identity().display_name));
+}
+
+TEST(ConfigLegacyKeys, MovedOnlyFromTheTopBeforeAnyBracket) {
+  struct C {
+    const char* name;
+    const char* text;
+    const char* expected_app;  // the app table as TOML
+  };
+  const C cases[] = {
+      {"string moved", "geneteka_voivodeship = \"slaskie\"\n", "geneteka_voivodeship = 'slaskie'"},
+      {"entry in app wins", "geneteka_voivodeship = \"slaskie\"\nshow_church_feasts = false\n[app]\ngeneteka_voivodeship = 5\n",
+       "geneteka_voivodeship = 5\nshow_church_feasts = false"},
+      {"wrong type stops both", "geneteka_voivodeship = \"slaskie\"\nshow_church_feasts = \"yes\"\n", ""},
+      {"named only in a comment", "# geneteka_voivodeship\n[app]\nx = 1\n", "x = 1"},
+      {"array above ends the search", "list = [1]\ngeneteka_voivodeship = \"slaskie\"\n", ""},
+      {"key inside a later table", "[other]\ngeneteka_voivodeship = \"slaskie\"\n", ""},
+      {"named in a value", "language = \"show_church_feasts\"\n", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto config = parse_app_config(c.text);
+    ASSERT_TRUE(config.has_value()) << config.error().message;
+    migrate_legacy_app_keys(c.text, *config);
+    std::ostringstream app;
+    app << config->app;
+    EXPECT_EQ(app.str(), c.expected_app);
+  }
+}
+
+TEST(ConfigProductIdentity, SetOnceWithFallback) {
+  int code = run_in_child([] {
+    if (zr::registered_product_identity() == nullptr) {
+      const zr::ProductIdentity fallback{"wendmark", "Wendmark", "0.0.0"};
+      if (zr::product_identity() != fallback) return 1;
+      if (!zr::register_product_identity({"wendmark-family", "Wendmark Family", "0.11.0"})) return 2;
+    }
+    if (zr::register_product_identity({"other", "Other", "9"})) return 3;
+    const zr::ProductIdentity* registered = zr::registered_product_identity();
+    if (registered == nullptr || registered != &zr::product_identity()) return 4;
+    if (registered->application_id != "wendmark-family" || registered->version != "0.11.0") return 5;
+    AppConfig config;
+    config.vault_path = "/";
+    migrate_vault_path(config);
+    if (config.vaults.at(0).id != "wendmark-family" || config.vaults.at(0).name != "Wendmark Family") return 6;
+    return config_file_path().parent_path().filename() == "wendmark-family" ? 0 : 7;
+  });
+  EXPECT_EQ(code, 0);
+}
