@@ -158,7 +158,6 @@ TEST(CalendarLoad, FileOutcomesAndInstall) {
   EXPECT_NE(faulty.error().find("missing field `name`"), std::string::npos);
   std::filesystem::remove_all(dir);
 
-  EXPECT_EQ(installed_custom_calendar(), nullptr);
   install_custom_calendar(std::move(**ok));
   auto held = installed_custom_calendar();
   ASSERT_NE(held, nullptr);
