@@ -179,6 +179,10 @@ bool anonymizes_living(const AppConfig& config);
 // The user's roaming application-data folder, or "." when there is none.
 std::filesystem::path app_data_base_dir();
 
+// The application's own folder in it: <base>/<application id>. It holds
+// config.toml and the map packs.
+std::filesystem::path app_data_dir();
+
 // <base>/<application id>/config.toml.
 std::filesystem::path config_file_path();
 

@@ -1,4 +1,5 @@
 // Finding, reading, rejecting and migrating the settings file.
+#include <array>
 #include <atomic>
 #include <string>
 
@@ -34,9 +35,9 @@ ConfigResult<LegacyAppKeys> read_legacy_app_keys(const toml::table& root) {
 
 std::filesystem::path app_data_base_dir() { return platform::roaming_app_data_dir().value_or("."); }
 
-std::filesystem::path config_file_path() {
-  return app_data_base_dir() / product_identity().application_id / "config.toml";
-}
+std::filesystem::path app_data_dir() { return app_data_base_dir() / product_identity().application_id; }
+
+std::filesystem::path config_file_path() { return app_data_dir() / "config.toml"; }
 
 ConfigResult<AppConfig> parse_app_config(std::string_view text) {
   auto root = parse_document(text);

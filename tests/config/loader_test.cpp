@@ -41,6 +41,7 @@ class ConfigLoader : public ::testing::Test {
 TEST_F(ConfigLoader, BaseFolder) {
   EXPECT_EQ(app_data_base_dir(), root_ / "xdg");
   EXPECT_EQ(config_file_path(), settings());
+  EXPECT_EQ(app_data_dir(), settings().parent_path());
   ::unsetenv("XDG_CONFIG_HOME");
   EXPECT_EQ(app_data_base_dir(), root_ / "home" / ".config");
   ::unsetenv("HOME");
