@@ -1,1 +1,7 @@
-int main() { return 0; }
+#include "app/console.h"
+#include "app/run.h"
+
+int main(int argc, char** argv) {
+  zr::app::StdConsole console;
+  return zr::app::run_program(argc, argv, console);
+}

@@ -1,0 +1,30 @@
+#include "app/commands.h"
+
+#include <array>
+
+#include "app/stats_output.h"
+
+namespace zr::app {
+namespace {
+
+CommandResult run_stats(const CommandContext& ctx) {
+  print_stats(*ctx.tree, ctx.console);
+  return 0;
+}
+
+constexpr std::array kCommands = {
+    CommandDef{"stats", 0, &run_stats},
+};
+
+}  // namespace
+
+std::span<const CommandDef> command_table() { return kCommands; }
+
+const CommandDef* find_command(std::string_view word, std::size_t arg_count) {
+  for (const CommandDef& def : kCommands) {
+    if (def.word == word && def.arg_count == arg_count) return &def;
+  }
+  return nullptr;
+}
+
+}  // namespace zr::app

@@ -1,0 +1,39 @@
+#pragma once
+// The vault commands: their words, their numbers of further arguments and
+// their handlers.
+#include <cstddef>
+#include <expected>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "app/console.h"
+#include "model/tree.h"
+
+namespace zr::app {
+
+struct CommandContext {
+  std::shared_ptr<const Tree> tree;   // as loaded, shared read-only
+  std::string_view vault;             // the vault folder as written
+  std::span<const std::string> args;  // the arguments after the command word
+  Console& console;
+};
+
+// The exit code of a finished command, or the message for the error path.
+using CommandResult = std::expected<int, std::string>;
+using CommandHandler = CommandResult (*)(const CommandContext&);
+
+struct CommandDef {
+  std::string_view word;
+  std::size_t arg_count;
+  CommandHandler handler;
+};
+
+std::span<const CommandDef> command_table();
+
+// The row whose word matches exactly (case-sensitive) and which takes exactly
+// `arg_count` further arguments; none otherwise.
+const CommandDef* find_command(std::string_view word, std::size_t arg_count);
+
+}  // namespace zr::app

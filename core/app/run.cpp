@@ -1,0 +1,99 @@
+#include "app/run.h"
+
+#include <exception>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "app/commands.h"
+#include "app/usage.h"
+#include "calendar/custom.h"
+#include "config/product_identity.h"
+#include "dates/dates.h"
+#include "platform/platform.h"
+#include "quality/thresholds.h"
+#include "text/utf8.h"
+#include "vault/loader.h"
+
+namespace zr::app {
+namespace {
+
+constexpr int kExitError = 1;
+constexpr int kExitFault = 101;
+
+int fail(Console& console, std::string_view message) {
+  print_error_and_usage(console, message);
+  return kExitError;
+}
+
+// Links followed; a path that cannot be examined counts as missing.
+bool is_existing_folder(const std::string& path) {
+  auto status = platform::stat(path);
+  return status && status->kind == platform::EntryKind::Directory;
+}
+
+// A missing, unreadable or invalid calendar.toml leaves the process without
+// a custom calendar and says nothing.
+void install_vault_calendar(const std::string& vault) {
+  auto loaded = calendar::load_custom_calendar(vault);
+  calendar::install_custom_calendar(loaded ? std::move(*loaded) : std::nullopt);
+}
+
+}  // namespace
+
+void register_process_values() {
+  register_product_identity({"wendmark-family", "Wendmark Family", "0.11.0"});
+  dates::set_year_of_date_hook(&dates::year_of_date);
+  quality::register_validation_thresholds(quality::ValidationThresholds{});
+}
+
+int run_cli(std::span<const char* const> raw_args, Console& console) {
+  register_process_values();
+
+  std::vector<std::string> args;
+  args.reserve(raw_args.size());
+  for (const char* raw : raw_args) {
+    std::string arg(raw);
+    // An argument is a text; bytes that are not UTF-8 cannot be taken as one.
+    if (!text::utf8::is_valid(arg)) return fail(console, "an argument is not valid UTF-8 text");
+    args.push_back(std::move(arg));
+  }
+
+  if (args.size() < 2) return fail(console, "missing <vault> <command>");
+  const std::string& vault = args[0];
+  if (!is_existing_folder(vault)) return fail(console, fmt::format("vault not found: {}", vault));
+
+  install_vault_calendar(vault);
+
+  auto loaded = vault::load_vault(vault);
+  if (!loaded) return fail(console, vault::describe_load_error(loaded.error()));
+  const std::shared_ptr<const Tree> tree = std::make_shared<const Tree>(std::move(*loaded));
+  console.err(fmt::format("vault: {} ({} persons, {} families, {} sources)\n", vault,
+                          tree->persons.size(), tree->families.size(), tree->sources.size()));
+
+  const std::string& word = args[1];
+  const auto rest = std::span<const std::string>(args).subspan(2);
+  const CommandDef* command = find_command(word, rest.size());
+  if (command == nullptr) return fail(console, fmt::format("unknown or malformed command: {}", word));
+  const CommandResult result = command->handler(CommandContext{tree, vault, rest, console});
+  if (!result) return fail(console, result.error());
+  return *result;
+}
+
+int run_program(int argc, const char* const* argv, Console& console) {
+  try {
+    const std::span<const char* const> all(argv, static_cast<std::size_t>(argc));
+    return run_cli(all.empty() ? all : all.subspan(1), console);
+  } catch (const std::exception& fault) {
+    // Best effort: the console itself may be what failed.
+    try {
+      console.err(fmt::format("internal error: {}\n", fault.what()));
+    } catch (const std::exception&) {
+    }
+    return kExitFault;
+  }
+}
+
+}  // namespace zr::app

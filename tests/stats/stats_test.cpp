@@ -1,0 +1,124 @@
+#include "stats/stats.h"
+
+#include <gtest/gtest.h>
+
+namespace zr::stats {
+namespace {
+
+struct P {
+  std::string id;
+  std::optional<std::string> born;
+  std::optional<std::string> died;
+  std::optional<std::string> married = std::nullopt;
+  std::optional<std::string> birth_surname = std::nullopt;
+  bool research = false;
+};
+
+std::optional<Event> vital(EventKind kind, const std::optional<std::string>& date) {
+  if (!date) return std::nullopt;
+  Event e = Event::empty(kind);
+  e.date = *date;
+  return e;
+}
+
+Tree tree_of(std::initializer_list<P> people, std::size_t families = 0) {
+  Tree tree;
+  for (const P& p : people) {
+    Person person;
+    person.id = p.id;
+    person.birth = vital(EventKind::Birth, p.born);
+    person.death = vital(EventKind::Death, p.died);
+    person.married_surname = p.married;
+    person.birth_surname = p.birth_surname;
+    person.research = p.research;
+    tree.persons.emplace(p.id, std::move(person));
+  }
+  for (std::size_t i = 1; i <= families; ++i) {
+    std::string id = "@F" + std::to_string(i) + "@";
+    Family family;
+    family.id = id;
+    tree.families.emplace(id, std::move(family));
+  }
+  return tree;
+}
+
+TEST(StatsRank, OrdersByCountThenBytesAndKeepsEight) {
+  struct Case {
+    std::unordered_map<std::string, std::uint64_t> counts;
+    std::vector<RankedCount> expected;
+  };
+  const Case cases[] = {
+      {{}, {}},
+      {{{"b", 2}, {"a", 2}, {"c", 5}}, {{"c", 5}, {"a", 2}, {"b", 2}}},
+      // A prefix sorts first; upper case letters are smaller bytes.
+      {{{"Weber", 1}, {"Web", 1}, {"weber", 1}}, {{"Web", 1}, {"Weber", 1}, {"weber", 1}}},
+      // Non-ASCII bytes compare as unsigned: after every ASCII letter.
+      {{{"\xc3\x96hler", 1}, {"Zorn", 1}}, {{"Zorn", 1}, {"\xc3\x96hler", 1}}},
+      // Nine names of one person each: the eight smallest texts stay.
+      {{{"i", 1}, {"h", 1}, {"g", 1}, {"f", 1}, {"e", 1}, {"d", 1}, {"c", 1}, {"b", 1}, {"a", 1}},
+       {{"a", 1}, {"b", 1}, {"c", 1}, {"d", 1}, {"e", 1}, {"f", 1}, {"g", 1}, {"h", 1}}},
+      // A high count beyond the first eight by name still ranks first.
+      {{{"a", 1}, {"b", 1}, {"c", 1}, {"d", 1}, {"e", 1}, {"f", 1}, {"g", 1}, {"h", 1}, {"z", 3}},
+       {{"z", 3}, {"a", 1}, {"b", 1}, {"c", 1}, {"d", 1}, {"e", 1}, {"f", 1}, {"g", 1}}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(rank_top_counts(c.counts), c.expected);
+}
+
+TEST(StatsCompute, CountsYearsLifespansAndRange) {
+  const Tree tree = tree_of(
+      {
+          {"@I1@", "1820-03-01", "1890"},        // 70
+          {"@I2@", "12 May 1850", "1850-12-01"}, // same year: lifespan 0
+          {"@I3@", "1900", "1890"},              // death before birth: no lifespan
+          {"@I4@", "1700/01", std::nullopt},     // dual year: 1701, widens the range
+          {"@I5@", "about then", "d. 1950"},     // no birth year, death known
+          {"@I6@", std::nullopt, std::nullopt},
+      },
+      3);
+  const VaultStats s = compute_vault_stats(tree);
+  EXPECT_EQ(s.person_count, 6u);
+  EXPECT_EQ(s.family_count, 3u);
+  EXPECT_EQ(s.with_birth, 4u);
+  EXPECT_EQ(s.with_death, 4u);
+  ASSERT_TRUE(s.mean_lifespan);
+  EXPECT_FLOAT_EQ(*s.mean_lifespan, 35.0f);
+  EXPECT_EQ(s.year_range, (std::pair<std::int32_t, std::int32_t>{1701, 1950}));
+}
+
+TEST(StatsCompute, UncertainPersonsCountNowhereButFamiliesStill) {
+  const Tree tree = tree_of({{"@I1@", "1800", "1850", "Weber", std::nullopt, true},
+                             {"@I2@", "1801", "1870", std::nullopt, "Keller", true}},
+                            2);
+  VaultStats expected;
+  expected.family_count = 2;
+  EXPECT_EQ(compute_vault_stats(tree), expected);
+}
+
+TEST(StatsCompute, SurnamePrefersMarriedAndKeepsInnerSpacingAndCase) {
+  const Tree tree = tree_of({
+      {"@I1@", {}, {}, "Weber", "Keller"},        // married only
+      {"@I2@", {}, {}, " Weber\t", std::nullopt}, // trimmed at the ends
+      {"@I3@", {}, {}, "  ", "Keller"},           // blank married falls back
+      {"@I4@", {}, {}, std::nullopt, "weber"},    // case counts
+      {"@I5@", {}, {}, std::nullopt, "van  Dijk"},
+      {"@I6@", {}, {}, std::nullopt, "van Dijk"},
+      {"@I7@", {}, {}, std::nullopt, std::nullopt},
+      {"@I8@", {}, {}, std::nullopt, ""},
+  });
+  const std::vector<RankedCount> expected = {
+      {"Weber", 2}, {"Keller", 1}, {"van  Dijk", 1}, {"van Dijk", 1}, {"weber", 1}};
+  EXPECT_EQ(compute_vault_stats(tree).top_surnames, expected);
+}
+
+TEST(StatsCompute, MeanIsTheSinglePrecisionQuotient) {
+  const Tree tree = tree_of({{"@I1@", "1800", "1870"},
+                             {"@I2@", "1800", "1872"},
+                             {"@I3@", "1800", "1873"},
+                             {"@I4@", "1800", "1874"}});
+  const VaultStats s = compute_vault_stats(tree);
+  ASSERT_TRUE(s.mean_lifespan);
+  EXPECT_EQ(*s.mean_lifespan, 289.0f / 4.0f);
+}
+
+}  // namespace
+}  // namespace zr::stats
