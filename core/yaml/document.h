@@ -67,8 +67,8 @@ class Document {
   const NodeId* children(const Node& n) const { return children_.data() + n.first_child; }
   NodeId child(const Node& n, std::size_t i) const { return children_[n.first_child + i]; }
 
-  // The error met while parsing the first document (syntax, unknown anchor),
-  // or none. The nodes before it are kept.
+  // The error met while parsing the first document (syntax, unknown anchor,
+  // nesting beyond 512 levels: "recursion limit exceeded"), or none. The nodes before it are kept.
   const std::optional<Error>& error() const { return error_; }
   // The text goes on with a second document (or with an error after the first).
   bool more_documents() const { return more_documents_; }

@@ -50,6 +50,9 @@ std::optional<Number> parse_integer(std::string_view s);
 std::optional<double> parse_float(std::string_view s);
 // Digits only (after one optional sign), two or more, with a leading zero.
 bool digits_but_not_number(std::string_view s);
+// A signed 64-bit integer in the same notations (the integer kinds of typed
+// fields); none when it is no integer or does not fit.
+std::optional<std::int64_t> parse_signed_integer(std::string_view s);
 
 // The resolved form of a scalar node: null, boolean, number or string; a core
 // tag forces or checks the kind (a scalar that does not fit its core tag is
@@ -62,6 +65,10 @@ Result<YamlValue> resolve_scalar(const Node& n, bool ignore_tag = false);
 // "floating point `..`", "boolean `..`".
 // For a scalar that does not fit its core tag this is that error instead.
 Error invalid_type(const Node& n, std::string_view expected);
+// The words for a resolved value ("unit value", "integer `7`", ...).
+std::string found_words(const YamlValue& v);
+// A text between double quotes with escapes, as messages show strings.
+std::string quoted_words(std::string_view s);
 
 // ---------------------------------------------------------------------------
 // One reading of one document: the alias tally.

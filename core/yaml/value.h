@@ -1,7 +1,8 @@
 #pragma once
-// YamlValue: the generic value tree that the YAML reader yields. Null, boolean, number (non-negative integer, negative integer or
-// double), string, sequence, mapping (entries in document order, keys of any
-// kind) and tagged value (a local tag and the value under it).
+// YamlValue: the generic value tree that the YAML reader yields. Null,
+// boolean, number (non-negative integer, negative integer or double), string,
+// sequence, mapping (entries in document order, keys of any kind) and tagged
+// value (a local tag, kept as written with its "!", and the value under it).
 //
 // Values are built by the readers of core/yaml/reader.h (read_value and the
 // typed readers); they can also be built by hand for tests.

@@ -1,0 +1,252 @@
+#include "yaml/document.h"
+
+#include <yaml.h>
+
+#include <string>
+#include <unordered_map>
+#include <utility>
+
+namespace zr::yaml {
+
+namespace {
+
+// Nesting deeper than any reading accepts is cut off while parsing: the
+// parser's cost grows with the square of the nesting depth.
+constexpr std::size_t kParseDepthLimit = 512;
+
+Mark mark_of(const yaml_mark_t& m) {
+  Mark out;
+  out.line = static_cast<std::uint32_t>(m.line) + 1;
+  out.column = static_cast<std::uint32_t>(m.column) + 1;
+  out.index = m.index;
+  return out;
+}
+
+std::string mark_text(const yaml_mark_t& m) {
+  if (m.line != 0 || m.column != 0) {
+    return "line " + std::to_string(m.line + 1) + " column " + std::to_string(m.column + 1);
+  }
+  return "position " + std::to_string(m.index);
+}
+
+// libyaml's error in the words the reader shows: the problem and its
+// position, then the context and its position when that differs.
+Error syntax_error(const yaml_parser_t& p) {
+  std::string text = p.problem ? p.problem : "unknown YAML error";
+  if (p.problem_mark.line != 0 || p.problem_mark.column != 0) {
+    text += " at " + mark_text(p.problem_mark);
+  } else if (p.problem_offset != 0) {
+    text += " at position " + std::to_string(p.problem_offset);
+  }
+  if (p.context) {
+    text += ", ";
+    text += p.context;
+    if ((p.context_mark.line != 0 || p.context_mark.column != 0) &&
+        (p.context_mark.line != p.problem_mark.line || p.context_mark.column != p.problem_mark.column)) {
+      text += " at " + mark_text(p.context_mark);
+    }
+  }
+  return Error::syntax(std::move(text), mark_of(p.problem_mark));
+}
+
+std::string c_text(const yaml_char_t* s) { return s ? std::string(reinterpret_cast<const char*>(s)) : std::string(); }
+
+struct ParserGuard {
+  yaml_parser_t parser;
+  ParserGuard() { yaml_parser_initialize(&parser); }
+  ~ParserGuard() { yaml_parser_delete(&parser); }
+  ParserGuard(const ParserGuard&) = delete;
+  ParserGuard& operator=(const ParserGuard&) = delete;
+};
+
+struct EventGuard {
+  yaml_event_t event;
+  bool live = false;
+  ~EventGuard() { reset(); }
+  void reset() {
+    if (live) yaml_event_delete(&event);
+    live = false;
+  }
+};
+
+}  // namespace
+
+class DocumentBuilder {
+ public:
+  explicit DocumentBuilder(Document& doc) : doc_(doc) {}
+
+  void build(std::string_view text) {
+    ParserGuard pg;
+    yaml_parser_set_input_string(&pg.parser, reinterpret_cast<const unsigned char*>(text.data()), text.size());
+    EventGuard ev;
+    bool in_document = false;
+    bool document_done = false;
+    for (;;) {
+      ev.reset();
+      if (!yaml_parser_parse(&pg.parser, &ev.event)) {
+        if (document_done) {
+          doc_.more_documents_ = true;
+        } else {
+          fail(syntax_error(pg.parser));
+        }
+        return;
+      }
+      ev.live = true;
+      const yaml_event_t& e = ev.event;
+      const Mark at = mark_of(e.start_mark);
+      switch (e.type) {
+        case YAML_NO_EVENT:
+        case YAML_STREAM_START_EVENT:
+          break;
+        case YAML_STREAM_END_EVENT:
+          if (!document_done) {
+            // No document at all: one document whose root is an empty value.
+            Node n;
+            n.mark = at;
+            doc_.root_ = add(std::move(n));
+            doc_.void_root_ = true;
+            doc_.event_count_ = 1;
+          }
+          return;
+        case YAML_DOCUMENT_START_EVENT:
+          if (document_done) {
+            doc_.more_documents_ = true;
+            return;
+          }
+          in_document = true;
+          break;
+        case YAML_DOCUMENT_END_EVENT:
+          in_document = false;
+          document_done = true;
+          break;
+        case YAML_ALIAS_EVENT: {
+          auto it = anchors_.find(c_text(e.data.alias.anchor));
+          if (it == anchors_.end()) {
+            fail(Error::unknown_anchor(at));
+            return;
+          }
+          Node n;
+          n.kind = NodeKind::Alias;
+          n.mark = at;
+          n.text = c_text(e.data.alias.anchor);
+          n.target = it->second;
+          ++doc_.event_count_;
+          attach(add(std::move(n)));
+          break;
+        }
+        case YAML_SCALAR_EVENT: {
+          Node n;
+          n.kind = NodeKind::Scalar;
+          n.mark = at;
+          switch (e.data.scalar.style) {
+            case YAML_SINGLE_QUOTED_SCALAR_STYLE: n.style = ScalarStyle::SingleQuoted; break;
+            case YAML_DOUBLE_QUOTED_SCALAR_STYLE: n.style = ScalarStyle::DoubleQuoted; break;
+            case YAML_LITERAL_SCALAR_STYLE: n.style = ScalarStyle::Literal; break;
+            case YAML_FOLDED_SCALAR_STYLE: n.style = ScalarStyle::Folded; break;
+            default: n.style = ScalarStyle::Plain; break;
+          }
+          n.tag = c_text(e.data.scalar.tag);
+          n.anchor = c_text(e.data.scalar.anchor);
+          n.text.assign(reinterpret_cast<const char*>(e.data.scalar.value), e.data.scalar.length);
+          ++doc_.event_count_;
+          const NodeId id = add(std::move(n));
+          register_anchor(id);
+          attach(id);
+          break;
+        }
+        case YAML_SEQUENCE_START_EVENT:
+        case YAML_MAPPING_START_EVENT: {
+          const bool seq = e.type == YAML_SEQUENCE_START_EVENT;
+          if (open_.size() >= kParseDepthLimit) {
+            fail(Error::recursion_limit(at));
+            return;
+          }
+          Node n;
+          n.kind = seq ? NodeKind::Sequence : NodeKind::Mapping;
+          n.mark = at;
+          if (seq) {
+            n.tag = c_text(e.data.sequence_start.tag);
+            n.anchor = c_text(e.data.sequence_start.anchor);
+            n.flow = e.data.sequence_start.style == YAML_FLOW_SEQUENCE_STYLE;
+          } else {
+            n.tag = c_text(e.data.mapping_start.tag);
+            n.anchor = c_text(e.data.mapping_start.anchor);
+            n.flow = e.data.mapping_start.style == YAML_FLOW_MAPPING_STYLE;
+          }
+          ++doc_.event_count_;
+          open_.push_back(Open{add(std::move(n)), {}});
+          break;
+        }
+        case YAML_SEQUENCE_END_EVENT:
+        case YAML_MAPPING_END_EVENT: {
+          ++doc_.event_count_;
+          const NodeId id = close(false);
+          register_anchor(id);
+          attach(id);
+          break;
+        }
+      }
+      (void)in_document;
+    }
+  }
+
+ private:
+  struct Open {
+    NodeId id;
+    std::vector<NodeId> kids;
+  };
+
+  NodeId add(Node n) {
+    doc_.nodes_.push_back(std::move(n));
+    return static_cast<NodeId>(doc_.nodes_.size() - 1);
+  }
+
+  // The node is complete: its anchor may now be named by aliases.
+  void register_anchor(NodeId id) {
+    const Node& n = doc_.nodes_[id];
+    if (!n.anchor.empty()) anchors_[n.anchor] = id;
+  }
+
+  void attach(NodeId id) {
+    if (open_.empty()) {
+      if (doc_.root_ == kNoNode) doc_.root_ = id;
+      return;
+    }
+    open_.back().kids.push_back(id);
+  }
+
+  NodeId close(bool truncated) {
+    Open o = std::move(open_.back());
+    open_.pop_back();
+    Node& n = doc_.nodes_[o.id];
+    n.truncated = truncated;
+    n.first_child = static_cast<std::uint32_t>(doc_.children_.size());
+    n.child_count = static_cast<std::uint32_t>(o.kids.size());
+    std::uint64_t weight = 2;
+    for (NodeId k : o.kids) {
+      doc_.children_.push_back(k);
+      weight += doc_.nodes_[k].kind == NodeKind::Alias ? 1 : doc_.nodes_[k].weight;
+    }
+    n.weight = weight;
+    return o.id;
+  }
+
+  // Records the error; the collections still open keep what they hold and
+  // are marked cut short.
+  void fail(Error e) {
+    doc_.error_ = std::move(e);
+    while (!open_.empty()) attach(close(true));
+  }
+
+  Document& doc_;
+  std::vector<Open> open_;
+  std::unordered_map<std::string, NodeId> anchors_;
+};
+
+Document Document::parse(std::string_view text) {
+  Document doc;
+  DocumentBuilder(doc).build(text);
+  return doc;
+}
+
+}  // namespace zr::yaml
