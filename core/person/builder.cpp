@@ -115,11 +115,9 @@ std::pair<Person, PersonLinks> build_person_record(PersonFrontmatter fm,
   std::optional<std::string> married = trimmed_or_none(std::move(fm.married_name));
   std::optional<std::string> surname = trimmed_or_none(std::move(fm.surname));
   std::optional<std::string> maiden = trimmed_or_none(std::move(fm.maiden_name));
-  if (married) {
-    p.married_surname = std::move(married);
-  } else if (surname && maiden) {
-    p.married_surname = surname;
-  }
+  // With a maiden name and no married name, the surname is the married one.
+  if (!married && surname && maiden) married = std::move(surname);
+  p.married_surname = std::move(married);
   p.birth_surname = maiden ? std::move(maiden) : std::move(surname);
   const std::optional<std::string>& shown = p.married_surname ? p.married_surname : p.birth_surname;
   p.display_name = text::join_with_space(
