@@ -7,6 +7,8 @@
 #include <fmt/format.h>
 
 #include "text/utf8.h"
+#include "text/wiki.h"
+#include "vault/families.h"
 #include "vault/walk.h"
 
 namespace zr::vault {
@@ -122,6 +124,79 @@ std::optional<std::uint64_t> parse_prefixed_id_number(char letter, std::string_v
   return n;
 }
 
+namespace {
+
+struct Maxima {
+  std::uint64_t person = 0, source = 0, research = 0, place = 0;
+
+  static void raise_to(std::uint64_t& m, std::optional<std::uint64_t> n) {
+    if (n && *n > m) m = *n;
+  }
+  void person_id(std::string_view s) { raise_to(person, parse_prefixed_id_number('I', s)); }
+  void person_link(std::string_view s) { person_id(text::parse_wiki_link(s).target); }
+  void citations(const std::vector<Citation>& cs) {
+    for (const Citation& c : cs) {
+      if (c.source.is_reference()) raise_to(source, parse_prefixed_id_number('S', c.source.text));
+    }
+  }
+  void place_of(const std::optional<PlaceRef>& p) {
+    if (p && p->id) raise_to(place, parse_prefixed_id_number('L', *p->id));
+  }
+  // Citations and place of an event; its `with` entries only when asked.
+  void event(const Event& e, bool with) {
+    citations(e.citations);
+    place_of(e.place);
+    if (with) {
+      for (const std::string& w : e.with) person_id(w);
+    }
+  }
+};
+
+}  // namespace
+
+bool reconcile_counters(Counters& counters, const Tree& tree) {
+  Maxima m{counters.person, counters.source, counters.research, counters.place};
+  for (const auto& [id, p] : tree.persons) {
+    m.person_id(id);
+    for (const Relation& r : p.relations) m.person_id(r.person);
+    for (const Event& e : p.events) m.event(e, true);
+    if (p.birth) m.event(*p.birth, false);
+    if (p.death) m.event(*p.death, false);
+    for (const Attribute& a : p.attributes) {
+      m.citations(a.citations);
+      m.place_of(a.place);
+    }
+    m.citations(p.citations);
+    ParentLinkCursor cursor(p.unresolved_links);
+    while (auto link = cursor.next()) m.person_link(link->second);
+    for (const MarriageRecord& r : p.unresolved_links.marriages) {
+      m.person_link(r.spouse);
+      m.citations(r.citations);
+      for (const Event& e : r.events) m.event(e, false);
+    }
+  }
+  for (const auto& [id, f] : tree.families) {
+    m.citations(f.citations);
+    for (const Event& e : f.events) m.event(e, true);
+  }
+  for (const auto& [id, s] : tree.sources) Maxima::raise_to(m.source, parse_prefixed_id_number('S', id));
+  for (const auto& [id, r] : tree.research_notes) {
+    Maxima::raise_to(m.research, parse_prefixed_id_number('Q', id));
+    for (const std::string& p : r.people) m.person_id(p);
+    for (const ResearchSearch& s : r.searches) {
+      if (s.found.kind == SearchFound::Kind::SourceRef) {
+        Maxima::raise_to(m.source, parse_prefixed_id_number('S', s.found.text));
+      }
+    }
+  }
+  bool changed = false;
+  raise(counters.person, m.person, changed);
+  raise(counters.source, m.source, changed);
+  raise(counters.research, m.research, changed);
+  raise(counters.place, m.place, changed);
+  return changed;
+}
+
 void sync_counters(const std::filesystem::path& root, const Tree& tree) {
   CountersRead read = load_counters(root);
   Counters& c = read.counters;
@@ -145,10 +220,3 @@ void sync_counters(const std::filesystem::path& root, const Tree& tree) {
 
 }  // namespace zr::vault
 
-namespace zr::vault {
-bool reconcile_counters(Counters& counters, const Tree& tree) {
-  bool changed = false;
-  for (const auto& [id, person] : tree.persons) raise(counters.person, parse_prefixed_id_number('I', id), changed);
-  return changed;
-}
-}  // namespace zr::vault

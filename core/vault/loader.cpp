@@ -2,7 +2,12 @@
 
 #include <fmt/format.h>
 
+#include "vault/collate.h"
 #include "vault/counters.h"
+#include "vault/families.h"
+#include "vault/links.h"
+#include "vault/person_pass.h"
+#include "vault/sources.h"
 #include "vault/walk.h"
 
 namespace zr::vault {
@@ -18,8 +23,42 @@ std::expected<Tree, LoadError> load_vault(const std::filesystem::path& vault) {
     return std::unexpected(IoLoadError{walked.error()});
   }
   sort_in_path_order(paths);
-  Tree tree;
+
+  auto pass = parse_person_notes(paths);
+  if (!pass) return std::unexpected(std::move(pass).error());
+
+  PersonSide side = collate_persons(std::move(pass->outcomes), paths, vault);
+  paths.clear();
+  IdMap<Family> families;
+  form_families(side.persons, families, side.person_links, side.person_ids_by_stem);
+  side.person_links.clear();
+
+  sort_person_links(side.persons, families);
+  clear_linked_research_flags(side.persons);
+  rewrite_person_references(side.persons, families, side.person_ids_by_stem);
+  remove_shared_event_copies(side.persons);
+
+  SourceSide sources = load_source_notes(vault, side.persons, families, side.note_paths_by_id, side.relocated_notes,
+                                         pass->preread);
+  ResearchSide research = load_research_notes(vault, side.person_ids_by_stem, sources, side.note_paths_by_id,
+                                              side.relocated_notes, pass->preread);
+
+  Tree tree = tree_default();
+  tree.persons = std::move(side.persons);
+  tree.families = std::move(families);
+  tree.sources = std::move(sources.sources);
+  tree.source_mtimes = std::move(sources.source_mtimes);
+  tree.person_mtimes = std::move(side.person_mtimes);
+  tree.research_notes = std::move(research.research_notes);
+  tree.research_mtimes = std::move(research.research_mtimes);
+  tree.person_note_names = std::move(side.person_note_names);
+  tree.source_note_names = std::move(sources.source_note_names);
+  tree.research_note_names = std::move(research.research_note_names);
+  tree.relocated_notes = std::move(side.relocated_notes);
+  tree.unreadable_notes = std::move(side.unreadable_notes);
+  tree.duplicate_identities = collect_duplicate_identities(std::move(side.note_paths_by_id));
   sync_counters(vault, tree);
+  tree.root = vault;
   return tree;
 }
 

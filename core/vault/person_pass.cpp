@@ -13,6 +13,7 @@
 #include "person/builder.h"
 #include "person/frontmatter.h"
 #include "text/utf8.h"
+#include "vault/sources.h"
 #include "vault/walk.h"
 #include "yaml/document.h"
 #include "yaml/reader.h"
@@ -75,30 +76,50 @@ UnreadableNote make_unreadable_note(const std::filesystem::path& path, std::stri
   return note;
 }
 
-NoteOutcome parse_person_note(const std::filesystem::path& path) {
+ParsedNote parse_note(const std::filesystem::path& path) {
   auto text = read_note_text(path);
-  if (!text) return LoadError{IoLoadError{std::move(text).error()}};
+  if (!text) return {LoadError{IoLoadError{std::move(text).error()}}, nullptr};
   auto front = markdown::split_front_matter(*text);
-  if (!front) return Skipped{};
-  // One parse serves the syntax check, the type hint and the person reader.
+  if (!front) return {Skipped{}, nullptr};
+  // One parse serves the syntax check, the type hint and the typed readers.
   yaml::Document doc = yaml::Document::parse(*front);
-  if (auto generic = yaml::read_generic(doc); !generic) return make_unreadable_note(path, *front, generic.error());
+  auto generic = yaml::read_generic(doc);
   auto hint = markdown::read_type_hint(doc);
-  if (!hint || markdown::note_kind_of(hint->type) != markdown::NoteKind::Person) return Skipped{};
+  auto kind = hint ? markdown::note_kind_of(hint->type) : markdown::NoteKind::Other;
+  ParsedNote out{Skipped{}, nullptr};
+  if (kind == markdown::NoteKind::Source || kind == markdown::NoteKind::Research) {
+    out.other = std::make_unique<PrereadNote>();
+    if (kind == markdown::NoteKind::Source) {
+      out.other->source = source_entry_of(path, *text, doc);
+    } else {
+      out.other->research = research_entry_of(path, *text, doc);
+    }
+  }
+  if (!generic) {
+    out.outcome = make_unreadable_note(path, *front, generic.error());
+    return out;
+  }
+  if (kind != markdown::NoteKind::Person) return out;
   auto fm = person::read_person_frontmatter(doc);
-  if (!fm) return make_unreadable_note(path, *front, fm.error());
+  if (!fm) {
+    out.outcome = make_unreadable_note(path, *front, fm.error());
+    return out;
+  }
   auto note = std::make_unique<PersonNote>();
   auto built = person::build_person_record(std::move(*fm), markdown::note_body_after_front_matter(*text));
   note->record = std::move(built.first);
   note->links = std::move(built.second);
   note->file_stem = note_file_stem(path);
   note->mtime = note_modification_time(path);
-  return note;
+  out.outcome = std::move(note);
+  return out;
 }
 
-std::expected<std::vector<NoteOutcome>, LoadError> parse_person_notes(const std::vector<std::filesystem::path>& paths) {
-  // Slot i holds the outcome of path i; an empty slot was never parsed.
-  std::vector<std::optional<NoteOutcome>> slots(paths.size());
+NoteOutcome parse_person_note(const std::filesystem::path& path) { return parse_note(path).outcome; }
+
+std::expected<PersonPass, LoadError> parse_person_notes(const std::vector<std::filesystem::path>& paths) {
+  // Slot i holds the result of path i; an empty slot was never parsed.
+  std::vector<std::optional<ParsedNote>> slots(paths.size());
   std::mutex failure_lock;
   std::optional<LoadError> first_failure;
   std::atomic<bool> stop{false};
@@ -108,34 +129,36 @@ std::expected<std::vector<NoteOutcome>, LoadError> parse_person_notes(const std:
     if (!first_failure) first_failure = std::move(e);
     stop.store(true, std::memory_order_relaxed);
   };
+  auto parse_one = [&](std::size_t i) {
+    ParsedNote parsed = parse_note(paths[i]);
+    if (auto* failed = std::get_if<LoadError>(&parsed.outcome)) {
+      record_failure(std::move(*failed));
+      return false;
+    }
+    slots[i] = std::move(parsed);
+    return true;
+  };
   try {
     tbb::parallel_for(tbb::blocked_range<std::size_t>(0, paths.size()), [&](const tbb::blocked_range<std::size_t>& r) {
       for (std::size_t i = r.begin(); i != r.end(); ++i) {
-        if (stop.load(std::memory_order_relaxed)) return;
-        NoteOutcome outcome = parse_person_note(paths[i]);
-        if (auto* failed = std::get_if<LoadError>(&outcome)) {
-          record_failure(std::move(*failed));
-          return;
-        }
-        slots[i] = std::move(outcome);
+        if (stop.load(std::memory_order_relaxed) || !parse_one(i)) return;
       }
     });
   } catch (const std::exception& e) {
     record_failure(IoLoadError{platform::OsError{0, e.what()}});
   }
-  if (first_failure) return std::unexpected(std::move(*first_failure));
-  std::vector<NoteOutcome> outcomes;
-  outcomes.reserve(paths.size());
-  for (std::size_t i = 0; i < slots.size(); ++i) {
-    // Every path must have its outcome; one the pool left out is parsed here.
-    if (!slots[i]) {
-      NoteOutcome outcome = parse_person_note(paths[i]);
-      if (auto* failed = std::get_if<LoadError>(&outcome)) return std::unexpected(std::move(*failed));
-      slots[i] = std::move(outcome);
-    }
-    outcomes.push_back(std::move(*slots[i]));
+  // Every path must have its outcome; one the pool left out is parsed here.
+  for (std::size_t i = 0; i < slots.size() && !first_failure; ++i) {
+    if (!slots[i]) parse_one(i);
   }
-  return outcomes;
+  if (first_failure) return std::unexpected(std::move(*first_failure));
+  PersonPass pass;
+  pass.outcomes.reserve(paths.size());
+  for (std::size_t i = 0; i < slots.size(); ++i) {
+    pass.outcomes.push_back(std::move(slots[i]->outcome));
+    if (slots[i]->other) pass.preread.insert_or_assign(paths[i].native(), std::move(*slots[i]->other));
+  }
+  return pass;
 }
 
 }  // namespace zr::vault

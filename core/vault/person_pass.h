@@ -13,6 +13,7 @@
 #include "model/model.h"
 #include "model/tree.h"
 #include "vault/load_error.h"
+#include "vault/note_entries.h"
 #include "yaml/error.h"
 
 namespace zr::vault {
@@ -33,9 +34,22 @@ using NoteOutcome = std::variant<UnreadableNote, std::unique_ptr<PersonNote>, Sk
 
 NoteOutcome parse_person_note(const std::filesystem::path& path);
 
-// One outcome per path, in the order given; the first read failure instead
-// when any note file cannot be read.
-std::expected<std::vector<NoteOutcome>, LoadError> parse_person_notes(const std::vector<std::filesystem::path>& paths);
+// A note's outcome, with the record of a source or research note met on the
+// way (so those are parsed once, not again by their own step).
+struct ParsedNote {
+  NoteOutcome outcome;
+  std::unique_ptr<PrereadNote> other;
+};
+ParsedNote parse_note(const std::filesystem::path& path);
+
+struct PersonPass {
+  std::vector<NoteOutcome> outcomes;  // one per path, in the order given
+  PrereadNotes preread;               // by note path
+};
+
+// Runs the pass on the thread pool; the first read failure instead when any
+// note file cannot be read.
+std::expected<PersonPass, LoadError> parse_person_notes(const std::vector<std::filesystem::path>& paths);
 
 // The record of a note whose front matter failed: the path with "/"
 // separators, the file line of the error, the error's text.

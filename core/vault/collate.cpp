@@ -1,0 +1,101 @@
+#include "vault/collate.h"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "vault/walk.h"
+
+namespace zr::vault {
+namespace {
+
+struct PersonNoteEntry {
+  std::string path;  // relative to the vault
+  std::unique_ptr<PersonNote> note;
+};
+
+bool in_skipped_folder(std::string_view relative_path) {
+  std::size_t last = relative_path.rfind('/');
+  if (last == std::string_view::npos) return false;
+  std::string_view folders = relative_path.substr(0, last);
+  for (std::size_t i = 0; i <= folders.size();) {
+    std::size_t j = folders.find('/', i);
+    if (j == std::string_view::npos) j = folders.size();
+    std::string_view name = folders.substr(i, j - i);
+    if (!name.empty() && (name.starts_with('.') || name == "queries" || name == "graph")) return true;
+    i = j + 1;
+  }
+  return false;
+}
+
+}  // namespace
+
+void record_relocated_note(IdMap<std::string>& relocated, std::string_view expected_path, const std::string& identity,
+                           std::string_view stem, std::string relative_path) {
+  if (in_skipped_folder(relative_path) || relative_path == expected_path || stem != note_file_stem_for_id(identity)) {
+    relocated.erase(identity);
+    return;
+  }
+  relocated.insert_or_assign(identity, std::move(relative_path));
+}
+
+IdMap<std::vector<std::string>> collect_duplicate_identities(NotePathsById note_paths_by_id) {
+  IdMap<std::vector<std::string>> out;
+  for (auto& [id, paths] : note_paths_by_id) {
+    if (paths.size() < 2) continue;
+    std::ranges::stable_sort(paths);
+    out.emplace(id, std::move(paths));
+  }
+  return out;
+}
+
+PersonSide collate_persons(std::vector<NoteOutcome> outcomes, const std::vector<std::filesystem::path>& paths,
+                           const std::filesystem::path& root) {
+  PersonSide side;
+  std::vector<PersonNoteEntry> entries;
+  std::size_t n = std::min(outcomes.size(), paths.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    if (auto* bad = std::get_if<UnreadableNote>(&outcomes[i])) {
+      if (auto rel = note_relative_path(root, paths[i])) bad->path = std::move(*rel);
+      side.unreadable_notes.push_back(std::move(*bad));
+    } else if (auto* parsed = std::get_if<std::unique_ptr<PersonNote>>(&outcomes[i])) {
+      // A note outside the root (not made by the loader's own walk) is dropped.
+      if (auto rel = note_relative_path(root, paths[i])) entries.push_back({std::move(*rel), std::move(*parsed)});
+    }
+  }
+  outcomes.clear();
+  std::ranges::stable_sort(side.unreadable_notes, {}, &UnreadableNote::path);
+
+  sort_canonical_last(
+      entries, [](const PersonNoteEntry& e) -> const std::string& { return e.note->record.id; },
+      [](const PersonNoteEntry& e) -> const std::string& { return e.note->file_stem; });
+  side.persons.reserve(entries.size());
+  side.person_note_names.reserve(entries.size());
+  side.person_mtimes.reserve(entries.size());
+  side.person_ids_by_stem.reserve(entries.size());
+  side.person_links.reserve(entries.size());
+  side.note_paths_by_id.reserve(entries.size());
+  for (const PersonNoteEntry& e : entries) side.note_paths_by_id[e.note->record.id].push_back(e.path);
+  for (PersonNoteEntry& e : entries) {
+    PersonNote& note = *e.note;
+    const std::string id = note.record.id;
+    record_relocated_note(side.relocated_notes, fmt::format("Persons/{}.md", note_file_stem_for_id(id)), id,
+                          note.file_stem, std::move(e.path));
+    side.person_note_names.insert_or_assign(id, note.file_stem);
+    side.person_ids_by_stem.insert_or_assign(std::move(note.file_stem), id);
+    if (note.mtime) side.person_mtimes.insert_or_assign(id, *note.mtime);
+    side.person_links.insert_or_assign(id, std::move(note.links));
+    side.persons.insert_or_assign(id, std::move(note.record));
+  }
+  entries.clear();
+
+  auto index = build_person_note_name_index(side.persons);
+  for (auto& [id, person] : side.persons) {
+    auto name = index.find(id);
+    if (name == index.end()) continue;
+    std::erase(person.aliases, name->second);
+  }
+  return side;
+}
+
+}  // namespace zr::vault

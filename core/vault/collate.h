@@ -1,0 +1,67 @@
+#pragma once
+// Person collation and the rules around notes that declare one identity:
+// canonical-last order, relocated notes and duplicate identities.
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/tree.h"
+#include "vault/families.h"
+#include "vault/names.h"
+#include "vault/person_pass.h"
+
+namespace zr::vault {
+
+// Identity -> relative paths of every note that declares it.
+using NotePathsById = IdMap<std::vector<std::string>>;
+
+// What the person collation leaves for the later steps of a load.
+struct PersonSide {
+  IdMap<Person> persons;
+  IdMap<std::string> person_note_names;
+  IdMap<ModificationTime> person_mtimes;
+  IdMap<std::string> relocated_notes;
+  std::vector<UnreadableNote> unreadable_notes;
+  NotePathsById note_paths_by_id;
+  StemMap person_ids_by_stem;
+  IdMap<PersonLinks> person_links;
+};
+
+// Turns the outcomes of the person pass (outcome i belongs to path i) into
+// the person side of the tree.
+PersonSide collate_persons(std::vector<NoteOutcome> outcomes, const std::vector<std::filesystem::path>& paths,
+                           const std::filesystem::path& root);
+
+// Sets or clears the identity's entry: set when the note is named after its
+// identity but lies elsewhere than `expected_path`, outside skipped folders.
+void record_relocated_note(IdMap<std::string>& relocated, std::string_view expected_path, const std::string& identity,
+                           std::string_view stem, std::string relative_path);
+
+// Stable: entries named after their identity go last, so their records win.
+template <class Entry, class IdOf, class StemOf>
+void sort_canonical_last(std::vector<Entry>& entries, IdOf id_of, StemOf stem_of);
+
+// The identities that two or more notes declare, their paths in byte order.
+IdMap<std::vector<std::string>> collect_duplicate_identities(NotePathsById note_paths_by_id);
+
+// ---------------------------------------------------------------------------
+
+template <class Entry, class IdOf, class StemOf>
+void sort_canonical_last(std::vector<Entry>& entries, IdOf id_of, StemOf stem_of) {
+  if (entries.size() < 2) return;
+  std::vector<char> canonical(entries.size());
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    canonical[i] = stem_of(entries[i]) == note_file_stem_for_id(id_of(entries[i]));
+  }
+  std::vector<Entry> sorted;
+  sorted.reserve(entries.size());
+  for (int pass = 0; pass < 2; ++pass) {
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      if (canonical[i] == pass) sorted.push_back(std::move(entries[i]));
+    }
+  }
+  entries = std::move(sorted);
+}
+
+}  // namespace zr::vault

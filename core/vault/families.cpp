@@ -1,0 +1,275 @@
+#include "vault/families.h"
+
+#include <algorithm>
+#include <map>
+#include <unordered_set>
+
+#include <fmt/format.h>
+
+#include "person/citations.h"
+#include "person/events.h"
+#include "text/text.h"
+#include "text/wiki.h"
+
+namespace zr::vault {
+namespace {
+
+using ParentSets = person::ParentSets;
+using ResolvedSets = std::vector<std::vector<std::string>>;
+
+// Resolves each set's links through the stem map; sets with a link that
+// names no person note are kept in `unresolved`.
+ResolvedSets resolve_parent_set_links(const StemMap& ids_by_stem, const ParentSets& sets,
+                                      std::vector<UnresolvedParentSet>& unresolved) {
+  ResolvedSets out;
+  for (const auto& set : sets) {
+    UnresolvedParentSet kept;
+    for (const std::string& link : set) {
+      std::string_view key = text::parse_wiki_link(link).target;
+      if (key.empty()) continue;
+      if (auto it = ids_by_stem.find(std::string(key)); it != ids_by_stem.end()) {
+        kept.resolved.push_back(it->second);
+      } else {
+        kept.unresolved.push_back(link);
+      }
+    }
+    if (!kept.unresolved.empty()) {
+      unresolved.push_back(kept);
+    }
+    if (!kept.resolved.empty()) out.push_back(std::move(kept.resolved));
+  }
+  return out;
+}
+
+std::vector<Citation> convert_citations_cloned(std::vector<person::CitationFm> entries) {
+  std::vector<Citation> out;
+  for (auto& e : entries) {
+    if (auto c = person::convert_citation(std::move(e))) out.push_back(std::move(*c));
+  }
+  return out;
+}
+
+std::optional<std::string> trimmed(const std::optional<std::string>& s) {
+  if (!s) return std::nullopt;
+  return text::trimmed_non_blank(*s);
+}
+
+// The dated marriage, divorce and annulment of an entry, as events.
+std::optional<Event> dated_event(EventKind kind, const std::optional<std::string>& date,
+                                 const std::optional<std::string>& place, const std::optional<std::string>& note,
+                                 std::vector<person::CitationFm> sources) {
+  Event e = Event::empty(kind);
+  e.citations = convert_citations_cloned(std::move(sources));
+  e.date = trimmed(date);
+  if (place && !text::is_blank(*place)) e.place = text::wiki_link_to_ref(*place);
+  e.note = trimmed(note);
+  if (!e.date && !e.place && !e.note && e.citations.empty()) return std::nullopt;
+  return e;
+}
+
+template <class T>
+void take_if_absent(std::optional<T>& mine, std::optional<T>& theirs) {
+  if (!mine && theirs) mine = std::move(theirs);
+}
+
+struct CandidateFamily {
+  std::vector<std::string> children;
+  std::unordered_set<std::string> child_set;
+  std::map<std::string, ChildKind, std::less<>> child_kinds;
+  std::vector<Event> events;
+  std::vector<Citation> citations;
+  std::optional<std::string> note;
+  std::vector<std::string> media;
+  ExtraKeys extra;
+  UnionKind union_kind = UnionKind::Marriage;
+};
+
+using Candidates = std::map<text::IdentityPair, CandidateFamily>;
+
+struct PersonFamilyLinks {
+  ResolvedSets sets[4];  // birth, adopted, step, foster
+  std::vector<MarriageRecord> marriages;
+};
+
+void merge_marriage_record(Candidates& candidates, const std::string& person, MarriageRecord record) {
+  text::IdentityPair key = record.spouse.empty() ? text::IdentityPair{person, std::nullopt}
+                                                 : text::ordered_pair(person, record.spouse);
+  CandidateFamily& c = candidates[std::move(key)];
+  if (c.union_kind == UnionKind::Marriage) c.union_kind = record.union_kind;
+  for (Event& e : record.events) merge_or_push_entry(c.events, std::move(e));
+  if (c.citations.empty()) c.citations = std::move(record.citations);
+  if (!c.note) c.note = std::move(record.note);
+  for (std::string& m : record.media) {
+    if (std::ranges::find(c.media, m) == c.media.end()) c.media.push_back(std::move(m));
+  }
+  for (auto& [k, v] : record.extra) c.extra.try_emplace(k, std::move(v));
+}
+
+}  // namespace
+
+UnionKind union_kind_from_word(const std::optional<std::string>& word) {
+  if (!word) return UnionKind::Marriage;
+  // The words are ASCII, and no other character lower-cases into ASCII
+  // letters that occur in them.
+  std::string w(text::trim(*word));
+  for (char& c : w) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  if (w == "partner" || w == "partners" || w == "partnership" || w == "unmarried" || w == "cohabitation") {
+    return UnionKind::Partners;
+  }
+  if (w == "civil" || w == "civil union" || w == "civil partnership" || w == "registered partnership") {
+    return UnionKind::Civil;
+  }
+  return UnionKind::Marriage;
+}
+
+void merge_or_push_entry(std::vector<Event>& events, Event n) {
+  auto match = std::ranges::find_if(events, [&](const Event& m) {
+    return m.kind == n.kind && (n.kind != EventKind::Other || m.label == n.label);
+  });
+  if (match == events.end()) {
+    events.push_back(std::move(n));
+    return;
+  }
+  Event& m = *match;
+  take_if_absent(m.date, n.date);
+  take_if_absent(m.place, n.place);
+  take_if_absent(m.value, n.value);
+  take_if_absent(m.note, n.note);
+  take_if_absent(m.label, n.label);
+  take_if_absent(m.cause, n.cause);
+  take_if_absent(m.age, n.age);
+  take_if_absent(m.agency, n.agency);
+  take_if_absent(m.address, n.address);
+  for (std::string& w : n.with) {
+    if (std::ranges::find(m.with, w) == m.with.end()) m.with.push_back(std::move(w));
+  }
+  if (m.citations.empty()) m.citations = std::move(n.citations);
+  for (auto& [k, v] : n.extra) m.extra.try_emplace(k, std::move(v));
+}
+
+std::pair<MarriageRecord, bool> convert_marriage_entry(person::MarriageFm entry, const StemMap& person_ids_by_stem) {
+  MarriageRecord r;
+  for (auto& fm : entry.events) {
+    if (auto e = person::convert_event(std::move(fm))) r.events.push_back(std::move(*e));
+  }
+  const std::pair<EventKind, std::optional<Event>> dated[] = {
+      {EventKind::Marriage, dated_event(EventKind::Marriage, entry.married, entry.married_place, entry.married_note,
+                                        std::move(entry.married_sources))},
+      {EventKind::Divorce, dated_event(EventKind::Divorce, entry.divorced, entry.divorced_place, entry.divorced_note,
+                                       std::move(entry.divorced_sources))},
+      {EventKind::Annulment, dated_event(EventKind::Annulment, entry.annulled, entry.annulled_place,
+                                         entry.annulled_note, std::move(entry.annulled_sources))},
+  };
+  for (const auto& [kind, event] : dated) {
+    if (event) merge_or_push_entry(r.events, *event);
+  }
+  r.union_kind = union_kind_from_word(entry.union_);
+  r.extra = std::move(entry.extra);
+  r.extra.erase("type");
+  r.citations = convert_citations_cloned(std::move(entry.sources));
+  bool resolved = true;
+  std::string_view key = text::parse_wiki_link(entry.spouse).target;
+  if (!key.empty()) {
+    if (auto it = person_ids_by_stem.find(std::string(key)); it != person_ids_by_stem.end()) {
+      r.spouse = it->second;
+    } else {
+      r.spouse = entry.spouse;
+      resolved = false;
+    }
+  }
+  r.media = std::move(entry.media);
+  r.note = std::move(entry.note);
+  return {std::move(r), resolved};
+}
+
+void form_families(IdMap<Person>& persons, IdMap<Family>& families, IdMap<PersonLinks>& person_links,
+                   const StemMap& person_ids_by_stem) {
+  std::vector<std::pair<std::string, PersonFamilyLinks>> order;
+  order.reserve(person_links.size());
+  for (auto& [id, links] : person_links) {
+    UnresolvedLinks u;
+    PersonFamilyLinks pf;
+    pf.sets[0] = resolve_parent_set_links(person_ids_by_stem, links.parents, u.parents);
+    pf.sets[1] = resolve_parent_set_links(person_ids_by_stem, links.adoptive_parents, u.adoptive_parents);
+    pf.sets[2] = resolve_parent_set_links(person_ids_by_stem, links.step_parents, u.step_parents);
+    pf.sets[3] = resolve_parent_set_links(person_ids_by_stem, links.foster_parents, u.foster_parents);
+    for (auto& m : links.marriages) {
+      auto [record, resolved] = convert_marriage_entry(std::move(m), person_ids_by_stem);
+      (resolved ? pf.marriages : u.marriages).push_back(std::move(record));
+    }
+    if (auto p = persons.find(id); p != persons.end()) p->second.unresolved_links = std::move(u);
+    order.emplace_back(id, std::move(pf));
+  }
+  std::ranges::sort(order, {}, &std::pair<std::string, PersonFamilyLinks>::first);
+
+  Candidates candidates;
+  constexpr ChildKind kKinds[] = {ChildKind::Birth, ChildKind::Adopted, ChildKind::Step, ChildKind::Foster};
+  for (const auto& [child, pf] : order) {
+    for (int k = 0; k < 4; ++k) {
+      for (const auto& set : pf.sets[k]) {
+        text::IdentityPair key =
+            set.size() == 1 ? text::IdentityPair{set[0], std::nullopt} : text::ordered_pair(set[0], set[1]);
+        CandidateFamily& c = candidates[std::move(key)];
+        if (c.child_set.insert(child).second) c.children.push_back(child);
+        if (kKinds[k] != ChildKind::Birth) {
+          auto [it, fresh] = c.child_kinds.try_emplace(child, kKinds[k]);
+          if (!fresh) it->second = std::max(it->second, kKinds[k]);
+        }
+      }
+    }
+  }
+  for (auto& [person, pf] : order) {
+    for (MarriageRecord& r : pf.marriages) merge_marriage_record(candidates, person, std::move(r));
+  }
+
+  for (auto& [id, p] : persons) {
+    p.parent_families.clear();
+    p.own_families.clear();
+  }
+  auto append_to = [&](const std::string& person, auto member, const std::string& family) {
+    if (auto it = persons.find(person); it != persons.end()) (it->second.*member).push_back(family);
+  };
+  std::uint64_t n = 0;
+  families.reserve(families.size() + candidates.size());
+  for (auto& [key, c] : candidates) {
+    Family f;
+    f.id = fmt::format("@F{}@", ++n);
+    std::ranges::sort(c.children);
+    for (const auto& child : c.children) append_to(child, &Person::parent_families, f.id);
+    append_to(key.first, &Person::own_families, f.id);
+    if (key.second) append_to(*key.second, &Person::own_families, f.id);
+    f.partner_a = key.first;
+    f.partner_b = key.second;
+    f.children = std::move(c.children);
+    f.child_kinds = std::move(c.child_kinds);
+    f.events = std::move(c.events);
+    f.citations = std::move(c.citations);
+    f.note = std::move(c.note);
+    f.media = std::move(c.media);
+    f.extra = std::move(c.extra);
+    f.union_kind = c.union_kind;
+    std::string id = f.id;
+    families.insert_or_assign(std::move(id), std::move(f));
+  }
+}
+
+std::optional<std::pair<std::string_view, std::string_view>> ParentLinkCursor::next() {
+  const std::vector<UnresolvedParentSet>* lists[] = {&links_->parents, &links_->adoptive_parents,
+                                                     &links_->step_parents, &links_->foster_parents};
+  while (key_ < 4) {
+    const auto& sets = *lists[key_];
+    while (set_ < sets.size()) {
+      const auto& texts = sets[set_].unresolved;
+      if (text_ < texts.size()) return std::pair{kParentSetKeys[key_], std::string_view(texts[text_++])};
+      ++set_;
+      text_ = 0;
+    }
+    ++key_;
+    set_ = 0;
+  }
+  return std::nullopt;
+}
+
+}  // namespace zr::vault

@@ -1,0 +1,57 @@
+#pragma once
+// Family forming: parent sets and marriage entries of person notes resolved
+// to identities, grouped by couple and numbered "@F{n}@" in couple order.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "model/model.h"
+#include "model/tree.h"
+#include "person/frontmatter.h"
+
+namespace zr::vault {
+
+// Note file stem -> identity of the note that has it.
+using StemMap = std::unordered_map<std::string, std::string>;
+
+// Trimmed and lower-cased: the partner words, the civil words, else marriage.
+UnionKind union_kind_from_word(const std::optional<std::string>& word);
+
+// Adds `event` to `events`: a second account of the same kind (of the same
+// label for kind other) only fills what the first lacks.
+void merge_or_push_entry(std::vector<Event>& events, Event event);
+
+// A marriage entry converted, and whether its spouse named a person note
+// (or was blank).
+std::pair<MarriageRecord, bool> convert_marriage_entry(person::MarriageFm entry, const StemMap& person_ids_by_stem);
+
+// Forms `families` from every person's links and fills each person's
+// parent families, own families and unresolved links.
+void form_families(IdMap<Person>& persons, IdMap<Family>& families, IdMap<PersonLinks>& person_links,
+                   const StemMap& person_ids_by_stem);
+
+// The parent-set keys in their fixed order.
+inline constexpr std::string_view kParentSetKeys[] = {"parents", "adoptive_parents", "step_parents",
+                                                      "foster_parents"};
+
+// Walks the unresolved parent links of one person: (key, link text as
+// written) for each key in order, each set, each text; then nothing.
+class ParentLinkCursor {
+ public:
+  explicit ParentLinkCursor(const UnresolvedLinks& links) : links_(&links) {}
+  std::optional<std::pair<std::string_view, std::string_view>> next();
+
+ private:
+  const UnresolvedLinks* links_;
+  std::size_t key_ = 0;
+  std::size_t set_ = 0;
+  std::size_t text_ = 0;
+};
+inline std::optional<std::pair<std::string_view, std::string_view>> next_parent_link(ParentLinkCursor& cursor) {
+  return cursor.next();
+}
+
+}  // namespace zr::vault

@@ -1,0 +1,44 @@
+#pragma once
+// Source and research note records as read from one note, before they are
+// registered under their identities.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "model/tree.h"
+#include "yaml/document.h"
+
+namespace zr::vault {
+
+struct SourceNoteEntry {
+  std::string file_stem;
+  std::string path;  // relative to the vault
+  Source record;
+  std::optional<ModificationTime> mtime;
+};
+
+struct ResearchNoteEntry {
+  std::string file_stem;
+  std::string path;
+  ResearchNote record;
+  std::optional<ModificationTime> mtime;
+};
+
+// A source or research note already read by the person pass, by note path.
+struct PrereadNote {
+  std::optional<SourceNoteEntry> source;
+  std::optional<ResearchNoteEntry> research;
+};
+using PrereadNotes = std::unordered_map<std::string, PrereadNote>;
+
+// The record of a note of kind source or research from its parsed front
+// matter (`path` left empty: the caller makes it relative); none when the
+// front matter does not read as the kind's record.
+std::optional<SourceNoteEntry> source_entry_of(const std::filesystem::path& note, std::string_view text,
+                                               const yaml::Document& doc);
+std::optional<ResearchNoteEntry> research_entry_of(const std::filesystem::path& note, std::string_view text,
+                                                   const yaml::Document& doc);
+
+}  // namespace zr::vault

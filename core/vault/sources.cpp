@@ -1,0 +1,226 @@
+#include "vault/sources.h"
+
+#include <fmt/format.h>
+
+#include "markdown/reader.h"
+#include "notes/research.h"
+#include "notes/searches.h"
+#include "notes/source.h"
+#include "text/text.h"
+#include "text/wiki.h"
+#include "vault/person_pass.h"
+#include "vault/walk.h"
+
+namespace zr::vault {
+namespace {
+
+std::vector<std::string> aliases_without_title(const std::optional<YamlValue>& aliases, std::string_view title) {
+  std::vector<std::string> out = yaml::yaml_value_to_string_list(aliases);
+  std::erase(out, text::trim(title));
+  return out;
+}
+
+// Resolves a reference or a free text in place; true when it names a source.
+bool resolve_text(bool& is_reference, std::string& s, const IdMap<Source>& sources, const StemMap& ids_by_stem) {
+  if (is_reference) {
+    if (sources.contains(fmt::format("@{}@", s))) return true;
+    if (auto it = ids_by_stem.find(s); it != ids_by_stem.end()) {
+      s = text::strip_xref_ats(it->second);
+      return true;
+    }
+    return false;
+  }
+  std::string_view key = text::parse_wiki_link(s).target;
+  auto it = ids_by_stem.find(std::string(key));
+  if (it == ids_by_stem.end()) return false;
+  s = text::strip_xref_ats(it->second);
+  is_reference = true;
+  return true;
+}
+
+void resolve_citations(std::vector<Citation>& citations, const IdMap<Source>& sources, const StemMap& ids_by_stem) {
+  for (Citation& c : citations) {
+    if (resolve_source_reference(c.source, sources, ids_by_stem)) c.label.reset();
+  }
+}
+
+void resolve_event_citations(std::vector<Event>& events, const IdMap<Source>& sources, const StemMap& ids_by_stem) {
+  for (Event& e : events) resolve_citations(e.citations, sources, ids_by_stem);
+}
+
+template <class Entry>
+std::optional<Entry> preread_or_read(const std::filesystem::path& path, PrereadNotes& preread,
+                                     std::optional<Entry> PrereadNote::*member, markdown::NoteKind kind,
+                                     std::optional<Entry> (*entry_of)(const std::filesystem::path&, std::string_view,
+                                                                      const yaml::Document&)) {
+  if (auto it = preread.find(path.native()); it != preread.end()) return std::move(it->second.*member);
+  // Not met by the person pass (the folder changed meanwhile): read it here.
+  auto text = read_note_text(path);
+  if (!text) return std::nullopt;
+  auto front = markdown::split_front_matter(*text);
+  if (!front) return std::nullopt;
+  yaml::Document doc = yaml::Document::parse(*front);
+  auto hint = markdown::read_type_hint(doc);
+  if (!hint || markdown::note_kind_of(hint->type) != kind) return std::nullopt;
+  return entry_of(path, *text, doc);
+}
+
+// The parts every source and research entry takes alike.
+template <class Entry, class Fm>
+Entry entry_base(const std::filesystem::path& note, std::string_view text, Fm& fm) {
+  Entry e;
+  e.record.body = markdown::note_body_after_front_matter(text);
+  fm.extra.erase("type");
+  e.record.extra = std::move(fm.extra);
+  e.record.aliases = aliases_without_title(fm.aliases, fm.title);
+  e.file_stem = note_file_stem(note);
+  e.mtime = note_modification_time(note);
+  return e;
+}
+
+// The entries of one kind folder with their relative paths, canonical last.
+template <class Entry>
+std::vector<Entry> read_folder(const std::filesystem::path& root, std::string_view folder, PrereadNotes& preread,
+                               std::optional<Entry> PrereadNote::*member, markdown::NoteKind kind,
+                               std::optional<Entry> (*entry_of)(const std::filesystem::path&, std::string_view,
+                                                                const yaml::Document&)) {
+  std::vector<Entry> entries;
+  for (const auto& path : list_markdown_files(root / folder)) {
+    auto entry = preread_or_read(path, preread, member, kind, entry_of);
+    if (!entry) continue;
+    auto rel = note_relative_path(root, path);
+    if (!rel) continue;
+    entry->path = std::move(*rel);
+    entries.push_back(std::move(*entry));
+  }
+  sort_canonical_last(
+      entries, [](const Entry& e) -> const std::string& { return e.record.id; },
+      [](const Entry& e) -> const std::string& { return e.file_stem; });
+  return entries;
+}
+
+}  // namespace
+
+std::optional<SourceNoteEntry> source_entry_of(const std::filesystem::path& note, std::string_view text,
+                                               const yaml::Document& doc) {
+  auto fm = notes::read_source_frontmatter(doc);
+  if (!fm) return std::nullopt;
+  auto e = entry_base<SourceNoteEntry>(note, text, *fm);
+  Source& s = e.record;
+  if (!fm->gedcom_id.empty()) s.id = fmt::format("@{}@", text::strip_xref_ats(fm->gedcom_id));
+  s.title = std::move(fm->title);
+  s.author = std::move(fm->author);
+  s.publication = std::move(fm->publication);
+  s.abbreviation = std::move(fm->abbreviation);
+  s.category = std::move(fm->category);
+  s.repository = std::move(fm->repository);
+  s.call_number = std::move(fm->call_number);
+  s.url = std::move(fm->url);
+  s.text = std::move(fm->text);
+  s.media = std::move(fm->media);
+  return e;
+}
+
+std::optional<ResearchNoteEntry> research_entry_of(const std::filesystem::path& note, std::string_view text,
+                                                   const yaml::Document& doc) {
+  auto fm = notes::read_research_frontmatter(doc);
+  if (!fm) return std::nullopt;
+  auto e = entry_base<ResearchNoteEntry>(note, text, *fm);
+  ResearchNote& r = e.record;
+  std::string_view status = text::trim(fm->status);
+  r.status = status == "solved"      ? ResearchStatus::Solved
+             : status == "abandoned" ? ResearchStatus::Abandoned
+                                     : ResearchStatus::Open;
+  for (notes::LogFm& log : fm->log) {
+    if (text::is_blank(log.text)) continue;
+    ResearchLogEntry entry;
+    if (log.date && !text::is_blank(*log.date)) entry.date = std::move(log.date);
+    entry.text = std::move(log.text);
+    entry.extra = std::move(log.extra);
+    r.log.push_back(std::move(entry));
+  }
+  r.searches = notes::convert_search_records(std::move(fm->searches));
+  if (fm->conclusion && !text::is_blank(*fm->conclusion)) r.conclusion = std::move(fm->conclusion);
+  for (const std::string& p : fm->people) {
+    std::string_view target = text::parse_wiki_link(p).target;
+    if (!target.empty()) r.people.emplace_back(target);
+  }
+  r.id = std::move(fm->gedcom_id);
+  r.title = std::move(fm->title);
+  r.question = std::move(fm->question);
+  if (text::is_blank(r.id)) r.id = fmt::format("@Q_{}@", e.file_stem);
+  if (text::is_blank(r.title)) r.title = e.file_stem;
+  return e;
+}
+
+bool resolve_source_reference(CitationSource& source, const IdMap<Source>& sources, const StemMap& source_ids_by_stem) {
+  bool is_reference = source.is_reference();
+  bool found = resolve_text(is_reference, source.text, sources, source_ids_by_stem);
+  source.kind = is_reference ? CitationSource::Kind::Reference : CitationSource::Kind::FreeText;
+  return found;
+}
+
+SourceSide load_source_notes(const std::filesystem::path& root, IdMap<Person>& persons, IdMap<Family>& families,
+                             NotePathsById& note_paths_by_id, IdMap<std::string>& relocated_notes,
+                             PrereadNotes& preread) {
+  SourceSide side;
+  auto entries = read_folder(root, "Sources", preread, &PrereadNote::source, markdown::NoteKind::Source,
+                             &source_entry_of);
+  for (SourceNoteEntry& e : entries) {
+    if (text::is_blank(e.record.id)) e.record.id = fmt::format("@S_{}@", e.file_stem);
+    const std::string id = e.record.id;
+    note_paths_by_id[id].push_back(e.path);
+    record_relocated_note(relocated_notes, fmt::format("Sources/{}.md", note_file_stem_for_id(id)), id, e.file_stem,
+                          std::move(e.path));
+    if (e.mtime) side.source_mtimes.insert_or_assign(id, *e.mtime);
+    side.source_note_names.insert_or_assign(id, e.file_stem);
+    side.source_ids_by_stem.insert_or_assign(std::move(e.file_stem), id);
+    side.sources.insert_or_assign(id, std::move(e.record));
+  }
+
+  for (auto& [id, p] : persons) {
+    resolve_citations(p.citations, side.sources, side.source_ids_by_stem);
+    if (p.birth) resolve_citations(p.birth->citations, side.sources, side.source_ids_by_stem);
+    if (p.death) resolve_citations(p.death->citations, side.sources, side.source_ids_by_stem);
+    resolve_event_citations(p.events, side.sources, side.source_ids_by_stem);
+    for (Attribute& a : p.attributes) resolve_citations(a.citations, side.sources, side.source_ids_by_stem);
+    for (MarriageRecord& m : p.unresolved_links.marriages) {
+      resolve_citations(m.citations, side.sources, side.source_ids_by_stem);
+      resolve_event_citations(m.events, side.sources, side.source_ids_by_stem);
+    }
+  }
+  for (auto& [id, f] : families) {
+    resolve_citations(f.citations, side.sources, side.source_ids_by_stem);
+    resolve_event_citations(f.events, side.sources, side.source_ids_by_stem);
+  }
+  return side;
+}
+
+ResearchSide load_research_notes(const std::filesystem::path& root, const StemMap& person_ids_by_stem,
+                                 const SourceSide& sources, NotePathsById& note_paths_by_id,
+                                 IdMap<std::string>& relocated_notes, PrereadNotes& preread) {
+  ResearchSide side;
+  auto entries = read_folder(root, "Research", preread, &PrereadNote::research, markdown::NoteKind::Research,
+                             &research_entry_of);
+  for (ResearchNoteEntry& e : entries) {
+    const std::string id = e.record.id;
+    note_paths_by_id[id].push_back(e.path);
+    record_relocated_note(relocated_notes, fmt::format("Research/{}.md", note_file_stem_for_id(id)), id,
+                          e.file_stem, std::move(e.path));
+    side.research_note_names.insert_or_assign(id, e.file_stem);
+    for (std::string& person : e.record.people) {
+      if (auto it = person_ids_by_stem.find(person); it != person_ids_by_stem.end()) person = it->second;
+    }
+    for (ResearchSearch& s : e.record.searches) {
+      if (s.found.kind == SearchFound::Kind::Nothing) continue;
+      bool is_reference = s.found.kind == SearchFound::Kind::SourceRef;
+      resolve_text(is_reference, s.found.text, sources.sources, sources.source_ids_by_stem);
+      s.found.kind = is_reference ? SearchFound::Kind::SourceRef : SearchFound::Kind::Text;
+    }
+    if (e.mtime) side.research_mtimes.insert_or_assign(id, *e.mtime);
+    side.research_notes.insert_or_assign(id, std::move(e.record));
+  }
+  return side;
+}
+
+}  // namespace zr::vault

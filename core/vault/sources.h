@@ -1,0 +1,44 @@
+#pragma once
+// Source notes of "Sources" and research notes of "Research": their records,
+// and citations, research people and search findings pointed at identities.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "model/tree.h"
+#include "vault/collate.h"
+#include "vault/families.h"
+#include "vault/note_entries.h"
+
+namespace zr::vault {
+
+// A text that names a source: a reference (source identity without at-signs)
+// or a free text, made a reference when it names a source note. True when found.
+bool resolve_source_reference(CitationSource& source, const IdMap<Source>& sources, const StemMap& source_ids_by_stem);
+
+struct SourceSide {
+  IdMap<Source> sources;
+  IdMap<ModificationTime> source_mtimes;
+  IdMap<std::string> source_note_names;
+  StemMap source_ids_by_stem;
+};
+
+// Reads "Sources" and points every citation of persons and families at
+// source identities.
+SourceSide load_source_notes(const std::filesystem::path& root, IdMap<Person>& persons, IdMap<Family>& families,
+                             NotePathsById& note_paths_by_id, IdMap<std::string>& relocated_notes,
+                             PrereadNotes& preread);
+
+struct ResearchSide {
+  IdMap<ResearchNote> research_notes;
+  IdMap<ModificationTime> research_mtimes;
+  IdMap<std::string> research_note_names;
+};
+
+ResearchSide load_research_notes(const std::filesystem::path& root, const StemMap& person_ids_by_stem,
+                                 const SourceSide& sources, NotePathsById& note_paths_by_id,
+                                 IdMap<std::string>& relocated_notes, PrereadNotes& preread);
+
+}  // namespace zr::vault

@@ -1,0 +1,408 @@
+#include "vault/loader.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include "vault/families.h"
+#include "vault/temp_vault.h"
+
+namespace zr::vault {
+namespace {
+
+std::string person(std::string_view id, std::string_view yaml = "", std::string_view body = "") {
+  return fmt::format("---\ntype: person\ngedcom_id: \"{}\"\n{}---\n{}", id, yaml, body);
+}
+
+Tree load_ok(const testing::TempVault& v) {
+  auto tree = load_vault(v.root());
+  EXPECT_TRUE(tree) << (tree ? "" : describe_load_error(tree.error()));
+  return tree ? std::move(*tree) : Tree{};
+}
+
+std::string load_error(const testing::TempVault& v) {
+  auto tree = load_vault(v.root());
+  EXPECT_FALSE(tree);
+  return tree ? "" : describe_load_error(tree.error());
+}
+
+const Family* family_of(const Tree& t, std::string_view a, std::optional<std::string_view> b) {
+  for (const auto& [id, f] : t.families) {
+    if (f.partner_a == a && f.partner_b == b) return &f;
+  }
+  return nullptr;
+}
+
+TEST(VaultLoad, EmptyVaultLoadsWithRootAndWritesNothing) {
+  testing::TempVault v;
+  v.write("notes.txt", "not a note");
+  Tree t = load_ok(v);
+  EXPECT_TRUE(t.persons.empty());
+  EXPECT_TRUE(t.families.empty());
+  EXPECT_TRUE(t.unreadable_notes.empty());
+  EXPECT_TRUE(t.reserved_values.empty());
+  EXPECT_EQ(t.root, v.root());
+  EXPECT_FALSE(v.exists("counters.toml"));
+
+  std::string with_slash = v.root().native() + "/";
+  auto again = load_vault(with_slash);
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->root->native(), with_slash);
+}
+
+TEST(VaultLoad, NumbersFamiliesByCoupleAndSortsChildren) {
+  testing::TempVault v;
+  v.write("Persons/I1.md", person("@I1@"));
+  v.write("Persons/I2.md", person("@I2@"));
+  v.write("Persons/I3.md", person("@I3@"));
+  v.write("Persons/I5.md", person("@I5@"));
+  v.write("Persons/I10.md", person("@I10@"));
+  v.write("Persons/C1.md", person("@C1@", "parents: [[\"[[I3]]\", \"[[I10]]\"]]\n"));
+  v.write("Persons/C2.md", person("@C2@", "parents: [[\"[[I1]]\"]]\n"));
+  v.write("Persons/C4.md", person("@C4@", "parents: [[\"[[I2|Mother]]\", \"I1\"]]\n"));
+  v.write("Persons/C3.md", person("@C3@", "parents: [[\"I1\", \"[[I2#x]]\"]]\n"));
+  v.write("Persons/C5.md", person("@C5@", "step_parents: [[I5, I2]]\n"));
+  Tree t = load_ok(v);
+  ASSERT_EQ(t.families.size(), 4u);
+  EXPECT_EQ(t.families.at("@F1@").partner_a, "@I10@");
+  EXPECT_EQ(t.families.at("@F1@").partner_b, "@I3@");
+  EXPECT_EQ(t.families.at("@F2@").partner_a, "@I1@");
+  EXPECT_EQ(t.families.at("@F2@").partner_b, std::nullopt);
+  EXPECT_EQ(t.families.at("@F3@").partner_b, "@I2@");
+  EXPECT_EQ(t.families.at("@F3@").children, (std::vector<std::string>{"@C3@", "@C4@"}));
+  EXPECT_EQ(t.families.at("@F4@").partner_a, "@I2@");
+  EXPECT_EQ(t.families.at("@F4@").child_kinds.at("@C5@"), ChildKind::Step);
+  EXPECT_EQ(t.persons.at("@I1@").own_families, (std::vector<std::string>{"@F2@", "@F3@"}));
+  EXPECT_EQ(t.persons.at("@C4@").parent_families, std::vector<std::string>{"@F3@"});
+}
+
+TEST(VaultLoad, ChildKindsAndBirthFamiliesFirst) {
+  testing::TempVault v;
+  for (const char* id : {"A", "B", "C", "D"}) v.write(fmt::format("Persons/{}.md", id), person(id));
+  // Adopted by (A, B), born to (C, D); the step family of (A, B) from a sibling.
+  v.write("Persons/K.md", person("K", "adoptive_parents: [[A, B]]\nfoster_parents: [[B, A]]\nparents: [[C, D]]\n"));
+  v.write("Persons/L.md", person("L", "parents: [[A, B]]\n"));
+  v.write("Persons/M.md", person("M", "step_parents: [[A, B]]\nparents: [[A, B]]\n"));
+  Tree t = load_ok(v);
+  const Family* ab = family_of(t, "A", "B");
+  const Family* cd = family_of(t, "C", "D");
+  ASSERT_TRUE(ab && cd);
+  EXPECT_EQ(ab->children, (std::vector<std::string>{"K", "L", "M"}));
+  EXPECT_EQ(ab->child_kinds, (std::map<std::string, ChildKind, std::less<>>{{"K", ChildKind::Foster},
+                                                                             {"M", ChildKind::Step}}));
+  // (A, B) is numbered before (C, D) but is not K's birth family.
+  EXPECT_EQ(t.persons.at("K").parent_families, (std::vector<std::string>{cd->id, ab->id}));
+}
+
+TEST(VaultLoad, KeepsLinksThatNameNoPersonNote) {
+  testing::TempVault v;
+  v.write("Persons/Anna Kos.md", person("@I2@"));
+  v.write("Persons/Jan Kos.md", person("@I1@"));
+  v.write("Persons/I3.md", person("@I3@", "parents: [[\"[[Anna Kos]]\", \"[[Nobody]]\"], [\"[[ ]]\", \"\", \"[[|x]]\"], "
+                                          "[\"@I1@\"]]\n"
+                                          "marriages:\n  - spouse: \"[[Nobody Else]]\"\n    married: 1900\n"));
+  v.write("Persons/I4.md", person("@I4@", "parents: [[\"[[Jan Kos]]\", \"[[Anna Kos]]\", \"[[I3]]\"]]\n"));
+  Tree t = load_ok(v);
+  const Person& p = t.persons.at("@I3@");
+  ASSERT_EQ(p.unresolved_links.parents.size(), 2u);
+  EXPECT_EQ(p.unresolved_links.parents[0].resolved, std::vector<std::string>{"@I2@"});
+  EXPECT_EQ(p.unresolved_links.parents[0].unresolved, std::vector<std::string>{"[[Nobody]]"});
+  EXPECT_EQ(p.unresolved_links.parents[1].unresolved, std::vector<std::string>{"@I1@"});
+  ASSERT_EQ(p.unresolved_links.marriages.size(), 1u);
+  EXPECT_EQ(p.unresolved_links.marriages[0].spouse, "[[Nobody Else]]");
+  EXPECT_EQ(p.own_families.size(), 0u);
+  ASSERT_TRUE(family_of(t, "@I2@", std::nullopt));
+  EXPECT_EQ(family_of(t, "@I2@", std::nullopt)->children, std::vector<std::string>{"@I3@"});
+  // Three resolved parents: the family of the first two.
+  ASSERT_TRUE(family_of(t, "@I1@", "@I2@"));
+  EXPECT_EQ(family_of(t, "@I1@", "@I2@")->children, std::vector<std::string>{"@I4@"});
+
+  ParentLinkCursor cursor(p.unresolved_links);
+  std::vector<std::pair<std::string, std::string>> links;
+  while (auto l = next_parent_link(cursor)) links.emplace_back(l->first, l->second);
+  EXPECT_EQ(links, (std::vector<std::pair<std::string, std::string>>{{"parents", "[[Nobody]]"}, {"parents", "@I1@"}}));
+  EXPECT_FALSE(next_parent_link(cursor));
+}
+
+TEST(VaultLoad, MergesMarriageEntriesOfBothPartners) {
+  testing::TempVault v;
+  v.write("Persons/Jan Kos.md",
+          person("@I1@",
+                 "marriages:\n"
+                 "  - spouse: \"[[Anna Kos]]\"\n    union: \" Civil Union \"\n    married: \" 1900 \"\n"
+                 "    married_sources: [{source: S1, page: p1}]\n    sources: [{source: S1}]\n    note: first\n"
+                 "    media: [a.jpg]\n    custom: mine\n    type: dropped\n"
+                 "    events:\n      - {kind: other, type: Honeymoon, date: '1900'}\n"
+                 "      - {kind: census, date: '1901'}\n      - {kind: census, place: Kraków, note: n}\n"));
+  v.write("Persons/Anna Kos.md",
+          person("@I2@",
+                 "marriages:\n"
+                 "  - spouse: \"[[Jan Kos]]\"\n    union: partners\n    married: \"1901\"\n    married_place: Kraków\n"
+                 "    married_sources: [{source: S2}, {source: S3}]\n    sources: [{source: S9}]\n"
+                 "    media: [a.jpg, b.jpg]\n    custom: theirs\n    other: x\n"
+                 "    events:\n      - {kind: other, type: Feast}\n      - {kind: other, type: Honeymoon, note: sunny}\n"
+                 "    divorced_sources: [{source: S4}]\n"));
+  v.write("Persons/Solo.md", person("@I3@", "marriages:\n  - spouse: \"  \"\n    married: 1920\n"));
+  v.write("Persons/Child.md", person("@I4@", "parents: [[\"[[Solo]]\"]]\n"));
+  Tree t = load_ok(v);
+  const Family* f = family_of(t, "@I1@", "@I2@");
+  ASSERT_TRUE(f);
+  EXPECT_EQ(f->union_kind, UnionKind::Civil);
+  ASSERT_EQ(f->events.size(), 5u);
+  // The first entry's own events come first; the dated marriage follows them.
+  EXPECT_EQ(f->events[0].kind, EventKind::Other);
+  EXPECT_EQ(f->events[0].label, "Honeymoon");
+  EXPECT_EQ(f->events[0].note, "sunny");
+  EXPECT_EQ(f->events[1].kind, EventKind::Census);
+  EXPECT_EQ(f->events[1].date, "1901");
+  EXPECT_EQ(f->events[1].note, "n");
+  ASSERT_TRUE(f->events[1].place);
+  EXPECT_EQ(f->events[1].place->name, "Kraków");
+  const Event& married = f->events[2];
+  EXPECT_EQ(married.kind, EventKind::Marriage);
+  EXPECT_EQ(married.date, "1900");
+  ASSERT_TRUE(married.place);
+  EXPECT_EQ(married.place->name, "Kraków");
+  ASSERT_EQ(married.citations.size(), 1u);
+  EXPECT_EQ(married.citations[0].source.text, "S1");
+  EXPECT_EQ(f->events[3].label, "Feast");
+  EXPECT_EQ(f->events[4].kind, EventKind::Divorce);
+  ASSERT_EQ(f->citations.size(), 1u);
+  EXPECT_EQ(f->citations[0].source.text, "S1");
+  EXPECT_EQ(f->note, "first");
+  EXPECT_EQ(f->media, (std::vector<std::string>{"a.jpg", "b.jpg"}));
+  EXPECT_EQ(f->extra.at("custom"), YamlValue::string("mine"));
+  EXPECT_TRUE(f->extra.contains("other"));
+  EXPECT_FALSE(f->extra.contains("type"));
+  // A blank spouse forms the one-partner family that the child's parent set names too.
+  const Family* solo = family_of(t, "@I3@", std::nullopt);
+  ASSERT_TRUE(solo);
+  EXPECT_EQ(solo->children, std::vector<std::string>{"@I4@"});
+  ASSERT_EQ(solo->events.size(), 1u);
+  EXPECT_EQ(solo->events[0].date, "1920");
+  EXPECT_EQ(t.families.size(), 2u);
+}
+
+TEST(VaultLoad, UnionKindWords) {
+  const std::pair<std::optional<std::string>, UnionKind> cases[] = {
+      {" Civil Union ", UnionKind::Civil}, {"registered partnership", UnionKind::Civil},
+      {"Partnership", UnionKind::Partners}, {"COHABITATION", UnionKind::Partners},
+      {"married", UnionKind::Marriage}, {std::nullopt, UnionKind::Marriage}, {"civil  union", UnionKind::Marriage},
+  };
+  for (const auto& [word, kind] : cases) EXPECT_EQ(union_kind_from_word(word), kind) << word.value_or("<none>");
+}
+
+TEST(VaultLoad, CanonicalNoteWinsAndDuplicatesAreListed) {
+  testing::TempVault v;
+  v.write("Persons/John Smith.md", person("@I1@", "given: Other\n"));
+  v.write("Persons/I1.md", person("@I1@", "given: Canonical\n"));
+  v.write("Archive/I2.md", person("@I2@"));
+  v.write("persons/I3.md", person("@I3@"));
+  v.write("I4.md", person("@I4@"));
+  v.write("Persons/X1.md", person("@X1@"));
+  v.write("Sources/Old/X1.md", "---\ntype: source\ngedcom_id: X1\ntitle: T\n---\n");
+  v.write("Persons-old/I5.md", person("@I5@", "given: Old\n"));
+  v.write("Persons/I5.md", person("@I5@", "given: New\n"));
+  v.write("Persons/Smith.md", person("@I6@", "given: First\n"));
+  v.write("Persons/Smith2.md", person("@I6@", "given: Second\n"));
+  Tree t = load_ok(v);
+  EXPECT_EQ(t.persons.at("@I1@").given_name, "Canonical");
+  EXPECT_EQ(t.person_note_names.at("@I1@"), "I1");
+  // Both canonical: the later one in path order wins (a hyphen sorts after the part end).
+  EXPECT_EQ(t.persons.at("@I5@").given_name, "Old");
+  EXPECT_EQ(t.persons.at("@I6@").given_name, "Second");
+  using Paths = std::vector<std::string>;
+  EXPECT_EQ(t.duplicate_identities.at("@I1@"), (Paths{"Persons/I1.md", "Persons/John Smith.md"}));
+  EXPECT_EQ(t.duplicate_identities.at("@I5@"), (Paths{"Persons-old/I5.md", "Persons/I5.md"}));
+  EXPECT_EQ(t.duplicate_identities.at("@X1@"), (Paths{"Persons/X1.md", "Sources/Old/X1.md"}));
+  EXPECT_EQ(t.duplicate_identities.size(), 4u);
+  EXPECT_EQ(t.relocated_notes, (IdMap<std::string>{{"@I2@", "Archive/I2.md"},
+                                                   {"@I3@", "persons/I3.md"},
+                                                   {"@I4@", "I4.md"},
+                                                   {"@I5@", "Persons-old/I5.md"},
+                                                   {"@X1@", "Sources/Old/X1.md"}}));
+}
+
+TEST(VaultLoad, RecordsUnreadableNotesWithLineAndReason) {
+  testing::TempVault v;
+  v.write("Persons/Zoe.md", person("@I1@", "sex: [\n"));
+  v.write("Persons-Old/Anne.md", person("@I2@", "sex: male\nsex: female\n"));
+  v.write("Old/x.md", "---\ntype: person\nname: no id\n---\n");
+  v.write("Old notes/x.md", "---\ntype: source\ntitle: a\ntitle: b\n---\n");
+  v.write("Persons/I300.md", "---\ntype: person\nx: {\n---\n");
+  v.write("skipped/none.md", "no front matter");
+  v.write("skipped/bom.md", "\xEF\xBB\xBF---\ntype: person\n---\n");
+  v.write("skipped/other.md", "---\ntype: Person\ngedcom_id: I9\n---\n");
+  v.write("skipped/notype.md", "---\ngedcom_id: I9\n---\n");
+  Tree t = load_ok(v);
+  std::vector<std::string> paths;
+  for (const auto& n : t.unreadable_notes) paths.push_back(n.path);
+  EXPECT_EQ(paths, (std::vector<std::string>{"Old notes/x.md", "Old/x.md", "Persons-Old/Anne.md", "Persons/I300.md",
+                                             "Persons/Zoe.md"}));
+  const auto& missing = t.unreadable_notes[1];
+  EXPECT_TRUE(missing.reason.starts_with("missing field `gedcom_id`")) << missing.reason;
+  const auto& dup = t.unreadable_notes[2];
+  EXPECT_TRUE(dup.line);
+  EXPECT_NE(dup.reason.find("duplicate"), std::string::npos) << dup.reason;
+  // The error lies past the last front-matter line: the last line is given.
+  EXPECT_EQ(t.unreadable_notes[3].line, 3u);
+  EXPECT_EQ(t.unreadable_notes[4].line, 4u);
+  EXPECT_TRUE(t.persons.empty());
+  // The unreadable note still reserves its number.
+  EXPECT_EQ(v.read("counters.toml"), "person = 300\nsource = 0\nresearch = 0\nplace = 0\n");
+}
+
+TEST(VaultLoad, UnreadableFilesEndTheLoad) {
+  {
+    testing::TempVault v;
+    v.write("Persons/I1.md", person("@I1@"));
+    v.write("Sources/bad.md", "---\ntype: source\ntitle: \xFF\n---\n");
+    EXPECT_EQ(load_error(v), "IO error: stream did not contain valid UTF-8");
+    EXPECT_FALSE(v.exists("counters.toml"));
+  }
+  {
+    testing::TempVault v;
+    ASSERT_EQ(::symlink((v.root() / "gone").c_str(), (v.root() / "x.md").c_str()), 0);
+    EXPECT_EQ(load_error(v), "IO error: No such file or directory (os error 2)");
+  }
+  {
+    // A pipe named like a note fails at once rather than waiting for a writer.
+    testing::TempVault v;
+    ASSERT_EQ(::mkfifo((v.root() / "pipe.md").c_str(), 0644), 0);
+    std::string e = load_error(v);
+    EXPECT_TRUE(e.starts_with("IO error: ")) << e;
+    EXPECT_NE(e.find("pipe.md: not a regular file"), std::string::npos) << e;
+  }
+  {
+    testing::TempVault v;
+    EXPECT_EQ(describe_load_error(load_vault(v.root() / "missing").error()),
+              "IO error: No such file or directory (os error 2)");
+  }
+  EXPECT_EQ(describe_load_error(YamlLoadError{"bad"}), "YAML error: bad");
+}
+
+TEST(VaultLoad, WalkSkipsFoldersAndEndsOnLinkCycles) {
+  testing::TempVault v;
+  v.write("Persons/I1.md", person("@I1@"));
+  v.write(".trash/I2.md", person("@I2@"));
+  v.write("deep/queries/I3.md", person("@I3@"));
+  v.write("graph/I4.md", person("@I4@"));
+  v.write("Graph/I5.md", person("@I5@"));
+  ASSERT_EQ(::symlink(v.root().c_str(), (v.root() / "Persons" / "loop").c_str()), 0);
+  Tree t = load_ok(v);
+  std::vector<std::string> ids;
+  for (const auto& [id, p] : t.persons) ids.push_back(id);
+  std::ranges::sort(ids);
+  EXPECT_EQ(ids, (std::vector<std::string>{"@I1@", "@I5@"}));
+  EXPECT_TRUE(t.duplicate_identities.empty());
+}
+
+TEST(VaultLoad, RewritesReferencesAndRemovesSharedEventCopies) {
+  testing::TempVault v;
+  v.write("Persons/Jane Doe.md", person("@I12@", "events:\n  - {kind: census, date: '1899', with: ['[[I1]]']}\n"));
+  v.write("Persons/I1.md",
+          person("@I1@",
+                 "research: true\n"
+                 "events:\n  - {kind: census, date: '1900', with: ['[[Jane Doe]]', '@I7@', Nobody]}\n"
+                 "  - {kind: residence, date: '1901', with: ['[[Jane Doe]]']}\n"
+                 "relations:\n  - {kind: friend, person: '[[Jane Doe]]'}\n  - {kind: friend, person: jane doe}\n"));
+  v.write("Persons/I9.md", person("@I9@", "research: true\n"
+                                          "events:\n  - {kind: census, date: '1910', with: ['[[I10]]']}\n"));
+  v.write("Persons/I10.md", person("@I10@", "events:\n  - {kind: census, date: '1910', with: ['[[I9]]']}\n"
+                                            "parents: [[I9]]\n"));
+  Tree t = load_ok(v);
+  const Person& i1 = t.persons.at("@I1@");
+  ASSERT_EQ(i1.events.size(), 2u);
+  EXPECT_EQ(i1.events[0].with, (std::vector<std::string>{"@I12@", "@I7@", "Nobody"}));
+  EXPECT_EQ(i1.relations[0].person, "@I12@");
+  EXPECT_EQ(i1.relations[1].person, "jane doe");
+  EXPECT_TRUE(i1.research);
+  // The copies differ in their dates: both stay.
+  EXPECT_EQ(t.persons.at("@I12@").events.size(), 1u);
+  // @I10@ sorts before @I9@.
+  EXPECT_EQ(t.persons.at("@I10@").events.size(), 1u);
+  EXPECT_TRUE(t.persons.at("@I9@").events.empty());
+  EXPECT_FALSE(t.persons.at("@I9@").research);
+}
+
+TEST(VaultLoad, ReadsSourcesAndResearchNotes) {
+  testing::TempVault v;
+  v.write("Sources/Parish Register.md",
+          "---\ntype: source\ntitle: ' Parish Register '\naliases: [Parish Register, parish register, 1850]\n"
+          "custom: 1\n---\nBody text\n");
+  v.write("Sources/S7.md", "---\ntype: source\ngedcom_id: S12\ntitle: Census\n---\n");
+  v.write("Sources/Blank.md", "---\ntype: source\ngedcom_id: '  '\ntitle: B\n---\n");
+  v.write("Sources/NoTitle.md", "---\ntype: source\ngedcom_id: S40\n---\n");
+  v.write("Sources/Misplaced.md", person("@I8@"));
+  v.write("Elsewhere/S50.md", "---\ntype: source\ngedcom_id: S50\ntitle: Outside\n---\n");
+  v.write("Persons/I1.md",
+          person("@I1@",
+                 "sources:\n  - {source: '[[Parish Register|the register]]'}\n  - {source: '[[S7|census]]'}\n"
+                 "  - {source: '[[S12|same]]'}\n  - {source: '[[S30|none]]'}\n  - {source: 'free words'}\n"));
+  v.write("Research/Mill fire.md",
+          "---\ntype: research\nstatus: ' solved '\npeople: ['[[I1]]', '[[ ]]', Nobody]\n"
+          "log:\n  - {date: '  ', text: ' kept '}\n  - {date: '1850', text: '  '}\n"
+          "searches:\n  - {found: '[[Parish Register]]'}\n  - {found: '@S12@'}\n  - {found: 'nothing here'}\n"
+          "---\n");
+  v.write("Research/Q3.md", "---\ntype: research\ngedcom_id: Q3\ntitle: Why\nstatus: Solved\n---\n");
+  Tree t = load_ok(v);
+  ASSERT_EQ(t.sources.size(), 3u);
+  const Source& parish = t.sources.at("@S_Parish Register@");
+  EXPECT_EQ(parish.title, " Parish Register ");
+  EXPECT_EQ(parish.aliases, (std::vector<std::string>{"parish register", "1850"}));
+  EXPECT_EQ(parish.body, "Body text");
+  EXPECT_TRUE(parish.extra.contains("custom"));
+  EXPECT_FALSE(parish.extra.contains("type"));
+  EXPECT_TRUE(t.sources.contains("@S12@"));
+  EXPECT_TRUE(t.sources.contains("@  @"));
+  EXPECT_EQ(t.source_note_names.at("@S_Parish Register@"), "Parish Register");
+  EXPECT_EQ(t.relocated_notes.count("@S12@"), 0u);
+
+  const auto& cites = t.persons.at("@I1@").citations;
+  ASSERT_EQ(cites.size(), 5u);
+  EXPECT_EQ(cites[0].source, CitationSource::reference("S_Parish Register"));
+  EXPECT_EQ(cites[0].label, std::nullopt);
+  EXPECT_EQ(cites[1].source, CitationSource::reference("S12"));
+  EXPECT_EQ(cites[1].label, std::nullopt);
+  EXPECT_EQ(cites[2].source, CitationSource::reference("S12"));
+  EXPECT_EQ(cites[3].source, CitationSource::reference("S30"));
+  EXPECT_EQ(cites[3].label, "none");
+  EXPECT_EQ(cites[4].source, CitationSource::free_text("free words"));
+
+  ASSERT_EQ(t.research_notes.size(), 2u);
+  const ResearchNote& mill = t.research_notes.at("@Q_Mill fire@");
+  EXPECT_EQ(mill.title, "Mill fire");
+  EXPECT_EQ(mill.status, ResearchStatus::Solved);
+  EXPECT_EQ(mill.people, (std::vector<std::string>{"@I1@", "Nobody"}));
+  ASSERT_EQ(mill.log.size(), 1u);
+  EXPECT_EQ(mill.log[0].date, std::nullopt);
+  EXPECT_EQ(mill.log[0].text, " kept ");
+  ASSERT_EQ(mill.searches.size(), 3u);
+  EXPECT_EQ(mill.searches[0].found, SearchFound::source_ref("S_Parish Register"));
+  EXPECT_EQ(mill.searches[1].found, SearchFound::source_ref("S12"));
+  EXPECT_EQ(mill.searches[2].found, SearchFound::free_text("nothing here"));
+  EXPECT_EQ(t.research_notes.at("Q3").status, ResearchStatus::Open);
+  EXPECT_EQ(t.research_note_names.at("Q3"), "Q3");
+  EXPECT_EQ(v.read("counters.toml"), "person = 8\nsource = 30\nresearch = 3\nplace = 0\n");
+}
+
+TEST(VaultLoad, ResultDoesNotDependOnThreads) {
+  testing::TempVault v;
+  for (int i = 1; i <= 300; ++i) {
+    v.write(fmt::format("Persons/I{}.md", i),
+            person(fmt::format("@I{}@", i), i > 2 ? fmt::format("parents: [[I{}, I{}]]\n", i / 2, i / 2 + 1) : ""));
+  }
+  Tree a = load_ok(v);
+  Tree b = load_ok(v);
+  EXPECT_EQ(a.persons, b.persons);
+  EXPECT_EQ(a.families, b.families);
+  EXPECT_EQ(a.persons.size(), 300u);
+  EXPECT_EQ(v.read("counters.toml"), "person = 300\nsource = 0\nresearch = 0\nplace = 0\n");
+}
+
+}  // namespace
+}  // namespace zr::vault
