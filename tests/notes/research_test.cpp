@@ -42,6 +42,8 @@ TEST(NotesResearch, Fields) {
 
   EXPECT_EQ(ok("title:\n").title, "");
   EXPECT_EQ(ok("conclusion: \"null\"\n").conclusion, "null");
+  EXPECT_EQ(ok("conclusion: NuLL\n").conclusion, "NuLL");
+  EXPECT_EQ(ok("question: 1.50\nstatus: true\n").question, "1.50");
   EXPECT_FALSE(ok("conclusion:\n").conclusion);
   EXPECT_TRUE(ok("people:\n").people.empty());
   EXPECT_EQ(ok("aliases: one\n").aliases, YamlValue::string("one"));
@@ -118,6 +120,8 @@ TEST(NotesResearch, Rejections) {
       {"searches:\n  - note: a\n    note: b\n", "duplicate field `note`"},
       {"~\n", "expected struct ResearchFrontmatter"},
       {"conclusion: !!null none\n", "expected null"},
+      {"other: [a, !mine x]\n", "enum"},
+      {"other: {b: {a: 1, a: 2}}\n", "duplicate"},
   };
   for (const auto& c : cases) expect_rejected(c.text, c.message);
 }
