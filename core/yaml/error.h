@@ -16,7 +16,7 @@ namespace zr::yaml {
 struct Mark {
   std::uint32_t line = 1;
   std::uint32_t column = 1;
-  std::uint64_t index = 0;  // byte offset from 0
+  std::uint64_t index = 0;  // characters from the start of the text, from 0
   friend bool operator==(const Mark&, const Mark&) = default;
 };
 
