@@ -49,11 +49,12 @@ struct FileStatus {
 };
 std::expected<FileStatus, OsError> stat(const std::filesystem::path& path);
 
-// Reads a whole regular file. Anything else (a pipe, a device) is an error
-// rather than a read that may never end.
-std::expected<std::string, OsError> read_file(const std::filesystem::path& path);
-
 using FileTime = std::chrono::system_clock::time_point;
+
+// Reads a whole regular file. Anything else (a pipe, a device) is an error
+// rather than a read that may never end. `mtime`, when given, receives the
+// file's modification time from the same open file.
+std::expected<std::string, OsError> read_file(const std::filesystem::path& path, FileTime* mtime = nullptr);
 std::expected<FileTime, OsError> modification_time(const std::filesystem::path& path);
 
 // Creates `path` exclusively (never through a link, never truncating an

@@ -63,6 +63,16 @@ std::expected<std::vector<DirEntry>, OsError> list_dir(const std::filesystem::pa
     std::string_view name = e->d_name;
     if (name == "." || name == "..") continue;
     DirEntry entry{std::string(name), EntryKind::Other, false, false};
+    // Most file systems tell the kind in the listing; ask only for links and unknowns.
+    if (e->d_type == DT_DIR || e->d_type == DT_REG) {
+      entry.kind = e->d_type == DT_DIR ? EntryKind::Directory : EntryKind::File;
+      out.push_back(std::move(entry));
+      continue;
+    }
+    if (e->d_type != DT_LNK && e->d_type != DT_UNKNOWN) {
+      out.push_back(std::move(entry));
+      continue;
+    }
     struct stat st {};
     if (::fstatat(::dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0) {
       entry.is_link = S_ISLNK(st.st_mode);
@@ -94,7 +104,16 @@ std::expected<FileStatus, OsError> stat(const std::filesystem::path& path) {
   return FileStatus{kind_of(st.st_mode), S_ISREG(st.st_mode)};
 }
 
-std::expected<std::string, OsError> read_file(const std::filesystem::path& path) {
+namespace {
+
+FileTime file_time_of(const struct stat& st) {
+  auto since = std::chrono::seconds(st.st_mtim.tv_sec) + std::chrono::nanoseconds(st.st_mtim.tv_nsec);
+  return FileTime(std::chrono::duration_cast<FileTime::duration>(since));
+}
+
+}  // namespace
+
+std::expected<std::string, OsError> read_file(const std::filesystem::path& path, FileTime* mtime) {
   // O_NONBLOCK keeps open() from waiting on a FIFO; such files are refused below.
   Fd f{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
   if (f.fd < 0) return fail();
@@ -102,6 +121,7 @@ std::expected<std::string, OsError> read_file(const std::filesystem::path& path)
   if (::fstat(f.fd, &st) != 0) return fail();
   if (S_ISDIR(st.st_mode)) return std::unexpected(os_error_from_errno(EISDIR));
   if (!S_ISREG(st.st_mode)) return std::unexpected(OsError{0, "not a regular file"});
+  if (mtime) *mtime = file_time_of(st);
   int flags = ::fcntl(f.fd, F_GETFL);
   if (flags >= 0) ::fcntl(f.fd, F_SETFL, flags & ~O_NONBLOCK);
   std::string data;
@@ -124,8 +144,7 @@ std::expected<std::string, OsError> read_file(const std::filesystem::path& path)
 std::expected<FileTime, OsError> modification_time(const std::filesystem::path& path) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return fail();
-  auto since = std::chrono::seconds(st.st_mtim.tv_sec) + std::chrono::nanoseconds(st.st_mtim.tv_nsec);
-  return FileTime(std::chrono::duration_cast<FileTime::duration>(since));
+  return file_time_of(st);
 }
 
 std::expected<void, OsError> write_new_file(const std::filesystem::path& path, std::string_view bytes,

@@ -28,6 +28,13 @@ bool in_skipped_folder(std::string_view relative_path) {
   return false;
 }
 
+// Links a node into the map; a node whose key is present replaces its value.
+template <class Map>
+void insert_or_assign_node(Map& map, typename Map::node_type node) {
+  auto result = map.insert(std::move(node));
+  if (!result.inserted) result.position->second = std::move(result.node.mapped());
+}
+
 }  // namespace
 
 void record_relocated_note(IdMap<std::string>& relocated, std::string_view expected_path, const std::string& identity,
@@ -67,7 +74,7 @@ PersonSide collate_persons(std::vector<NoteOutcome> outcomes, const std::vector<
   std::ranges::stable_sort(side.unreadable_notes, {}, &UnreadableNote::path);
 
   sort_canonical_last(
-      entries, [](const PersonNoteEntry& e) -> const std::string& { return e.note->record.id; },
+      entries, [](const PersonNoteEntry& e) -> const std::string& { return e.note->id(); },
       [](const PersonNoteEntry& e) -> const std::string& { return e.note->file_stem; });
   side.persons.reserve(entries.size());
   side.person_note_names.reserve(entries.size());
@@ -75,17 +82,17 @@ PersonSide collate_persons(std::vector<NoteOutcome> outcomes, const std::vector<
   side.person_ids_by_stem.reserve(entries.size());
   side.person_links.reserve(entries.size());
   side.note_paths_by_id.reserve(entries.size());
-  for (const PersonNoteEntry& e : entries) side.note_paths_by_id[e.note->record.id].push_back(e.path);
+  for (const PersonNoteEntry& e : entries) side.note_paths_by_id[e.note->id()].push_back(e.path);
   for (PersonNoteEntry& e : entries) {
     PersonNote& note = *e.note;
-    const std::string id = note.record.id;
+    const std::string id = note.id();
     record_relocated_note(side.relocated_notes, fmt::format("Persons/{}.md", note_file_stem_for_id(id)), id,
                           note.file_stem, std::move(e.path));
     side.person_note_names.insert_or_assign(id, note.file_stem);
     side.person_ids_by_stem.insert_or_assign(std::move(note.file_stem), id);
     if (note.mtime) side.person_mtimes.insert_or_assign(id, *note.mtime);
-    side.person_links.insert_or_assign(id, std::move(note.links));
-    side.persons.insert_or_assign(id, std::move(note.record));
+    insert_or_assign_node(side.person_links, std::move(note.links));
+    insert_or_assign_node(side.persons, std::move(note.record));
   }
   entries.clear();
 

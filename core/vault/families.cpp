@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <map>
-#include <unordered_set>
 
 #include <fmt/format.h>
+#include <tbb/parallel_for.h>
 
 #include "person/citations.h"
 #include "person/events.h"
@@ -74,7 +74,6 @@ void take_if_absent(std::optional<T>& mine, std::optional<T>& theirs) {
 
 struct CandidateFamily {
   std::vector<std::string> children;
-  std::unordered_set<std::string> child_set;
   std::map<std::string, ChildKind, std::less<>> child_kinds;
   std::vector<Event> events;
   std::vector<Citation> citations;
@@ -186,11 +185,24 @@ std::pair<MarriageRecord, bool> convert_marriage_entry(person::MarriageFm entry,
 
 void form_families(IdMap<Person>& persons, IdMap<Family>& families, IdMap<PersonLinks>& person_links,
                    const StemMap& person_ids_by_stem) {
-  std::vector<std::pair<std::string, PersonFamilyLinks>> order;
-  order.reserve(person_links.size());
+  // Per person, independently: resolve the links and convert the marriage entries.
+  struct Work {
+    const std::string* id;
+    PersonLinks* links;
+    Person* person;
+    PersonFamilyLinks resolved;
+  };
+  std::vector<Work> work;
+  work.reserve(person_links.size());
   for (auto& [id, links] : person_links) {
+    auto p = persons.find(id);
+    work.push_back({&id, &links, p == persons.end() ? nullptr : &p->second, {}});
+  }
+  tbb::parallel_for(std::size_t{0}, work.size(), [&](std::size_t i) {
+    Work& w = work[i];
+    PersonLinks& links = *w.links;
+    PersonFamilyLinks& pf = w.resolved;
     UnresolvedLinks u;
-    PersonFamilyLinks pf;
     pf.sets[0] = resolve_parent_set_links(person_ids_by_stem, links.parents, u.parents);
     pf.sets[1] = resolve_parent_set_links(person_ids_by_stem, links.adoptive_parents, u.adoptive_parents);
     pf.sets[2] = resolve_parent_set_links(person_ids_by_stem, links.step_parents, u.step_parents);
@@ -199,20 +211,21 @@ void form_families(IdMap<Person>& persons, IdMap<Family>& families, IdMap<Person
       auto [record, resolved] = convert_marriage_entry(std::move(m), person_ids_by_stem);
       (resolved ? pf.marriages : u.marriages).push_back(std::move(record));
     }
-    if (auto p = persons.find(id); p != persons.end()) p->second.unresolved_links = std::move(u);
-    order.emplace_back(id, std::move(pf));
-  }
-  std::ranges::sort(order, {}, &std::pair<std::string, PersonFamilyLinks>::first);
+    if (w.person) w.person->unresolved_links = std::move(u);
+  });
+  std::ranges::sort(work, [](const Work& a, const Work& b) { return *a.id < *b.id; });
 
   Candidates candidates;
   constexpr ChildKind kKinds[] = {ChildKind::Birth, ChildKind::Adopted, ChildKind::Step, ChildKind::Foster};
-  for (const auto& [child, pf] : order) {
+  for (const Work& w : work) {
+    const std::string& child = *w.id;
     for (int k = 0; k < 4; ++k) {
-      for (const auto& set : pf.sets[k]) {
+      for (const auto& set : w.resolved.sets[k]) {
         text::IdentityPair key =
             set.size() == 1 ? text::IdentityPair{set[0], std::nullopt} : text::ordered_pair(set[0], set[1]);
         CandidateFamily& c = candidates[std::move(key)];
-        if (c.child_set.insert(child).second) c.children.push_back(child);
+        // Children arrive person by person, so a repeat is always the last one.
+        if (c.children.empty() || c.children.back() != child) c.children.push_back(child);
         if (kKinds[k] != ChildKind::Birth) {
           auto [it, fresh] = c.child_kinds.try_emplace(child, kKinds[k]);
           if (!fresh) it->second = std::max(it->second, kKinds[k]);
@@ -220,8 +233,8 @@ void form_families(IdMap<Person>& persons, IdMap<Family>& families, IdMap<Person
       }
     }
   }
-  for (auto& [person, pf] : order) {
-    for (MarriageRecord& r : pf.marriages) merge_marriage_record(candidates, person, std::move(r));
+  for (Work& w : work) {
+    for (MarriageRecord& r : w.resolved.marriages) merge_marriage_record(candidates, *w.id, std::move(r));
   }
 
   for (auto& [id, p] : persons) {

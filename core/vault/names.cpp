@@ -4,7 +4,10 @@
 #include <optional>
 #include <unordered_set>
 
+#include <deque>
+
 #include <fmt/format.h>
+#include <tbb/parallel_for.h>
 
 #include "dates/dates.h"
 #include "text/text.h"
@@ -135,13 +138,15 @@ NoteNameCandidates person_note_name(const Person& person) {
 
 std::unordered_map<std::string, std::string> build_person_note_name_index(
     const std::unordered_map<std::string, Person>& persons) {
-  std::vector<NoteNameCandidates> lists;
-  lists.reserve(persons.size());
-  for (const auto& [id, person] : persons) {
-    lists.push_back(person_note_name(person));
-    lists.back().id = id;
-  }
-  std::ranges::sort(lists, {}, &NoteNameCandidates::id);
+  std::vector<const std::pair<const std::string, Person>*> entries;
+  entries.reserve(persons.size());
+  for (const auto& entry : persons) entries.push_back(&entry);
+  std::ranges::sort(entries, [](const auto* a, const auto* b) { return a->first < b->first; });
+  std::vector<NoteNameCandidates> lists(entries.size());
+  tbb::parallel_for(std::size_t{0}, entries.size(), [&](std::size_t i) {
+    lists[i] = person_note_name(entries[i]->second);
+    lists[i].id = entries[i]->first;
+  });
 
   std::unordered_map<std::string_view, std::size_t> counts;
   counts.reserve(lists.size() * 2);
@@ -155,14 +160,15 @@ std::unordered_map<std::string, std::string> build_person_note_name_index(
     }
   }
 
-  std::unordered_set<std::string> taken;
+  std::unordered_set<std::string_view> taken;
   taken.reserve(lists.size() * 2);
   // Per base name, the next counter to try, so equal names stay linear.
-  std::unordered_map<std::string, std::uint64_t> next_number;
+  std::unordered_map<std::string_view, std::uint64_t> next_number;
+  std::deque<std::string> numbered;  // names made with a number; a deque keeps the views in `taken` valid
   std::unordered_map<std::string, std::string> index;
   index.reserve(lists.size());
   for (auto& l : lists) {
-    std::string chosen;
+    std::string_view chosen;
     for (const auto& n : l.names) {
       if (counts[n] == 1 && !taken.contains(n)) {
         chosen = n;
@@ -178,15 +184,16 @@ std::unordered_map<std::string, std::string> build_person_note_name_index(
         for (;; ++k) {
           std::string candidate = fmt::format("{} {}", last, k);
           if (!taken.contains(candidate)) {
-            chosen = std::move(candidate);
+            numbered.push_back(std::move(candidate));
             ++k;
             break;
           }
         }
+        chosen = numbered.back();
       }
     }
     taken.insert(chosen);
-    index.emplace(std::move(l.id), std::move(chosen));
+    index.emplace(std::move(l.id), std::string(chosen));
   }
   return index;
 }

@@ -37,8 +37,8 @@ using PrereadNotes = std::unordered_map<std::string, PrereadNote>;
 // matter (`path` left empty: the caller makes it relative); none when the
 // front matter does not read as the kind's record.
 std::optional<SourceNoteEntry> source_entry_of(const std::filesystem::path& note, std::string_view text,
-                                               const yaml::Document& doc);
+                                               const yaml::Document& doc, std::optional<ModificationTime> mtime);
 std::optional<ResearchNoteEntry> research_entry_of(const std::filesystem::path& note, std::string_view text,
-                                                   const yaml::Document& doc);
+                                                   const yaml::Document& doc, std::optional<ModificationTime> mtime);
 
 }  // namespace zr::vault

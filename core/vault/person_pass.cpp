@@ -1,5 +1,6 @@
 #include "vault/person_pass.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <exception>
@@ -51,10 +52,53 @@ std::uint32_t line_count(std::string_view text) {
   return n;
 }
 
+bool is_string_key(const yaml::Node& key) {
+  if (key.kind != yaml::NodeKind::Scalar || !key.tag.empty()) return false;
+  if (key.style != yaml::ScalarStyle::Plain) return true;
+  auto v = yaml::resolve_scalar(key);
+  return v && v->is_string();
+}
+
+// True when the generic reading of the document surely succeeds, so it can
+// be left out: no error, one document, no alias or tag, nesting well inside
+// the budget, and every mapping keyed by distinct string texts. Anything
+// else is left to the generic reading itself.
+bool surely_reads_generically(const yaml::Document& doc) {
+  if (doc.error() || doc.more_documents() || doc.root() == yaml::kNoNode) return false;
+  std::vector<std::pair<yaml::NodeId, int>> stack{{doc.root(), 1}};
+  std::vector<std::string_view> keys;
+  while (!stack.empty()) {
+    auto [id, depth] = stack.back();
+    stack.pop_back();
+    const yaml::Node& n = doc.node(id);
+    if (n.kind == yaml::NodeKind::Alias || !n.tag.empty() || n.truncated) return false;
+    if (n.kind == yaml::NodeKind::Scalar) continue;
+    if (depth > yaml::kNestingBudget / 2) return false;
+    const yaml::NodeId* children = doc.children(n);
+    if (n.kind == yaml::NodeKind::Sequence) {
+      for (std::uint32_t i = 0; i < n.child_count; ++i) stack.emplace_back(children[i], depth + 1);
+      continue;
+    }
+    if (n.child_count % 2 != 0) return false;
+    keys.clear();
+    for (std::uint32_t i = 0; i < n.child_count; i += 2) {
+      const yaml::Node& key = doc.node(children[i]);
+      if (!is_string_key(key)) return false;
+      keys.push_back(key.text);
+      stack.emplace_back(children[i + 1], depth + 1);
+    }
+    std::ranges::sort(keys);
+    if (std::ranges::adjacent_find(keys) != keys.end()) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
-std::expected<std::string, platform::OsError> read_note_text(const std::filesystem::path& path) {
-  auto bytes = platform::read_file(path);
+std::expected<std::string, platform::OsError> read_note_text(const std::filesystem::path& path,
+                                                             std::optional<ModificationTime>* mtime) {
+  platform::FileTime time;
+  auto bytes = platform::read_file(path, mtime ? &time : nullptr);
   if (!bytes) {
     platform::OsError e = std::move(bytes).error();
     // A pipe or device named *.md: say which file it is.
@@ -62,6 +106,7 @@ std::expected<std::string, platform::OsError> read_note_text(const std::filesyst
     return std::unexpected(std::move(e));
   }
   if (!valid_utf8(*bytes)) return std::unexpected(platform::OsError{0, "stream did not contain valid UTF-8"});
+  if (mtime) *mtime = to_modification_time(time);
   return std::move(*bytes);
 }
 
@@ -77,26 +122,30 @@ UnreadableNote make_unreadable_note(const std::filesystem::path& path, std::stri
 }
 
 ParsedNote parse_note(const std::filesystem::path& path) {
-  auto text = read_note_text(path);
+  std::optional<ModificationTime> mtime;
+  auto text = read_note_text(path, &mtime);
   if (!text) return {LoadError{IoLoadError{std::move(text).error()}}, nullptr};
   auto front = markdown::split_front_matter(*text);
   if (!front) return {Skipped{}, nullptr};
   // One parse serves the syntax check, the type hint and the typed readers.
   yaml::Document doc = yaml::Document::parse(*front);
-  auto generic = yaml::read_generic(doc);
+  std::optional<yaml::Error> generic_error;
+  if (!surely_reads_generically(doc)) {
+    if (auto generic = yaml::read_generic(doc); !generic) generic_error = std::move(generic).error();
+  }
   auto hint = markdown::read_type_hint(doc);
   auto kind = hint ? markdown::note_kind_of(hint->type) : markdown::NoteKind::Other;
   ParsedNote out{Skipped{}, nullptr};
   if (kind == markdown::NoteKind::Source || kind == markdown::NoteKind::Research) {
     out.other = std::make_unique<PrereadNote>();
     if (kind == markdown::NoteKind::Source) {
-      out.other->source = source_entry_of(path, *text, doc);
+      out.other->source = source_entry_of(path, *text, doc, mtime);
     } else {
-      out.other->research = research_entry_of(path, *text, doc);
+      out.other->research = research_entry_of(path, *text, doc, mtime);
     }
   }
-  if (!generic) {
-    out.outcome = make_unreadable_note(path, *front, generic.error());
+  if (generic_error) {
+    out.outcome = make_unreadable_note(path, *front, *generic_error);
     return out;
   }
   if (kind != markdown::NoteKind::Person) return out;
@@ -107,10 +156,13 @@ ParsedNote parse_note(const std::filesystem::path& path) {
   }
   auto note = std::make_unique<PersonNote>();
   auto built = person::build_person_record(std::move(*fm), markdown::note_body_after_front_matter(*text));
-  note->record = std::move(built.first);
-  note->links = std::move(built.second);
+  std::string id = built.first.id;
+  IdMap<Person> person;
+  note->record = person.extract(person.emplace(id, std::move(built.first)).first);
+  IdMap<PersonLinks> links;
+  note->links = links.extract(links.emplace(std::move(id), std::move(built.second)).first);
   note->file_stem = note_file_stem(path);
-  note->mtime = note_modification_time(path);
+  note->mtime = mtime;
   out.outcome = std::move(note);
   return out;
 }

@@ -18,12 +18,17 @@
 
 namespace zr::vault {
 
-// Everything the pass learns from one person note.
+// Everything the pass learns from one person note. The person and its links
+// are held as map nodes keyed by identity, made on the worker, so collation
+// links them into its maps without copying or allocating.
 struct PersonNote {
   std::string file_stem;
-  Person record;
-  PersonLinks links;
+  IdMap<Person>::node_type record;
+  IdMap<PersonLinks>::node_type links;
   std::optional<ModificationTime> mtime;
+
+  const std::string& id() const { return record.key(); }
+  Person& person() { return record.mapped(); }
 };
 
 struct Skipped {};
@@ -56,7 +61,9 @@ std::expected<PersonPass, LoadError> parse_person_notes(const std::vector<std::f
 UnreadableNote make_unreadable_note(const std::filesystem::path& path, std::string_view front_matter,
                                     const yaml::Error& error);
 
-// The note file's text; not UTF-8, not a regular file or not readable fails.
-std::expected<std::string, platform::OsError> read_note_text(const std::filesystem::path& path);
+// The note file's text, and its modification time when asked; not UTF-8,
+// not a regular file or not readable fails.
+std::expected<std::string, platform::OsError> read_note_text(const std::filesystem::path& path,
+                                                             std::optional<ModificationTime>* mtime = nullptr);
 
 }  // namespace zr::vault

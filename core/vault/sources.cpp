@@ -14,6 +14,10 @@
 namespace zr::vault {
 namespace {
 
+template <class Entry>
+using EntryOf = std::optional<Entry> (*)(const std::filesystem::path&, std::string_view, const yaml::Document&,
+                                         std::optional<ModificationTime>);
+
 std::vector<std::string> aliases_without_title(const std::optional<YamlValue>& aliases, std::string_view title) {
   std::vector<std::string> out = yaml::yaml_value_to_string_list(aliases);
   std::erase(out, text::trim(title));
@@ -51,30 +55,31 @@ void resolve_event_citations(std::vector<Event>& events, const IdMap<Source>& so
 template <class Entry>
 std::optional<Entry> preread_or_read(const std::filesystem::path& path, PrereadNotes& preread,
                                      std::optional<Entry> PrereadNote::*member, markdown::NoteKind kind,
-                                     std::optional<Entry> (*entry_of)(const std::filesystem::path&, std::string_view,
-                                                                      const yaml::Document&)) {
+                                     EntryOf<Entry> entry_of) {
   if (auto it = preread.find(path.native()); it != preread.end()) return std::move(it->second.*member);
   // Not met by the person pass (the folder changed meanwhile): read it here.
-  auto text = read_note_text(path);
+  std::optional<ModificationTime> mtime;
+  auto text = read_note_text(path, &mtime);
   if (!text) return std::nullopt;
   auto front = markdown::split_front_matter(*text);
   if (!front) return std::nullopt;
   yaml::Document doc = yaml::Document::parse(*front);
   auto hint = markdown::read_type_hint(doc);
   if (!hint || markdown::note_kind_of(hint->type) != kind) return std::nullopt;
-  return entry_of(path, *text, doc);
+  return entry_of(path, *text, doc, mtime);
 }
 
 // The parts every source and research entry takes alike.
 template <class Entry, class Fm>
-Entry entry_base(const std::filesystem::path& note, std::string_view text, Fm& fm) {
+Entry entry_base(const std::filesystem::path& note, std::string_view text, Fm& fm,
+                 std::optional<ModificationTime> mtime) {
   Entry e;
   e.record.body = markdown::note_body_after_front_matter(text);
   fm.extra.erase("type");
   e.record.extra = std::move(fm.extra);
   e.record.aliases = aliases_without_title(fm.aliases, fm.title);
   e.file_stem = note_file_stem(note);
-  e.mtime = note_modification_time(note);
+  e.mtime = mtime;
   return e;
 }
 
@@ -82,8 +87,7 @@ Entry entry_base(const std::filesystem::path& note, std::string_view text, Fm& f
 template <class Entry>
 std::vector<Entry> read_folder(const std::filesystem::path& root, std::string_view folder, PrereadNotes& preread,
                                std::optional<Entry> PrereadNote::*member, markdown::NoteKind kind,
-                               std::optional<Entry> (*entry_of)(const std::filesystem::path&, std::string_view,
-                                                                const yaml::Document&)) {
+                               EntryOf<Entry> entry_of) {
   std::vector<Entry> entries;
   for (const auto& path : list_markdown_files(root / folder)) {
     auto entry = preread_or_read(path, preread, member, kind, entry_of);
@@ -102,10 +106,10 @@ std::vector<Entry> read_folder(const std::filesystem::path& root, std::string_vi
 }  // namespace
 
 std::optional<SourceNoteEntry> source_entry_of(const std::filesystem::path& note, std::string_view text,
-                                               const yaml::Document& doc) {
+                                               const yaml::Document& doc, std::optional<ModificationTime> mtime) {
   auto fm = notes::read_source_frontmatter(doc);
   if (!fm) return std::nullopt;
-  auto e = entry_base<SourceNoteEntry>(note, text, *fm);
+  auto e = entry_base<SourceNoteEntry>(note, text, *fm, mtime);
   Source& s = e.record;
   if (!fm->gedcom_id.empty()) s.id = fmt::format("@{}@", text::strip_xref_ats(fm->gedcom_id));
   s.title = std::move(fm->title);
@@ -122,10 +126,10 @@ std::optional<SourceNoteEntry> source_entry_of(const std::filesystem::path& note
 }
 
 std::optional<ResearchNoteEntry> research_entry_of(const std::filesystem::path& note, std::string_view text,
-                                                   const yaml::Document& doc) {
+                                                   const yaml::Document& doc, std::optional<ModificationTime> mtime) {
   auto fm = notes::read_research_frontmatter(doc);
   if (!fm) return std::nullopt;
-  auto e = entry_base<ResearchNoteEntry>(note, text, *fm);
+  auto e = entry_base<ResearchNoteEntry>(note, text, *fm, mtime);
   ResearchNote& r = e.record;
   std::string_view status = text::trim(fm->status);
   r.status = status == "solved"      ? ResearchStatus::Solved

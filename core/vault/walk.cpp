@@ -138,14 +138,13 @@ std::string note_file_stem(const std::filesystem::path& path) {
   return std::string(stem);
 }
 
-std::optional<ModificationTime> note_modification_time(const std::filesystem::path& path) {
-  auto t = platform::modification_time(path);
-  if (!t) return std::nullopt;
+ModificationTime to_modification_time(platform::FileTime time) {
   // Unix time in 100 ns ticks, moved to the 1601 epoch.
   constexpr std::int64_t kEpochOffset = 116444736000000000;
   auto ticks = std::chrono::duration_cast<std::chrono::duration<std::int64_t, std::ratio<1, 10'000'000>>>(
-      t->time_since_epoch());
+      time.time_since_epoch());
   return ticks.count() + kEpochOffset;
 }
+
 
 }  // namespace zr::vault

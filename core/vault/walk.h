@@ -39,7 +39,7 @@ std::string lossy_text(std::string_view bytes);
 // "Anna.Maria"); empty when there is no name or it is not valid UTF-8.
 std::string note_file_stem(const std::filesystem::path& path);
 
-// The file's last-write time (links followed); none when it cannot be read.
-std::optional<ModificationTime> note_modification_time(const std::filesystem::path& path);
+// A file time as 100 ns ticks since 1601.
+ModificationTime to_modification_time(platform::FileTime time);
 
 }  // namespace zr::vault
