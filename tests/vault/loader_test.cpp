@@ -227,6 +227,17 @@ TEST(VaultLoad, CanonicalNoteWinsAndDuplicatesAreListed) {
                                                    {"@X1@", "Sources/Old/X1.md"}}));
 }
 
+TEST(VaultLoad, DropsAliasesThatRepeatTheExpectedNoteName) {
+  testing::TempVault v;
+  v.write("Persons/I1.md", person("@I1@", "given: Ann\nsurname: Lee\naliases: [Ann Lee, ann lee, Annie]\n"));
+  v.write("Persons/I2.md", person("@I2@", "given: Bo\nborn: '1850'\naliases: [Bo, Bo (1850)]\n"));
+  v.write("Persons/I3.md", person("@I3@", "given: Bo\nborn: '1860'\n"));
+  Tree t = load_ok(v);
+  EXPECT_EQ(t.persons.at("@I1@").aliases, (std::vector<std::string>{"ann lee", "Annie"}));
+  // Two persons named Bo: the expected name carries the year, so only that alias goes.
+  EXPECT_EQ(t.persons.at("@I2@").aliases, std::vector<std::string>{"Bo"});
+}
+
 TEST(VaultLoad, RecordsUnreadableNotesWithLineAndReason) {
   testing::TempVault v;
   v.write("Persons/Zoe.md", person("@I1@", "sex: [\n"));
@@ -234,6 +245,8 @@ TEST(VaultLoad, RecordsUnreadableNotesWithLineAndReason) {
   v.write("Old/x.md", "---\ntype: person\nname: no id\n---\n");
   v.write("Old notes/x.md", "---\ntype: source\ntitle: a\ntitle: b\n---\n");
   v.write("Persons/I300.md", "---\ntype: person\nx: {\n---\n");
+  v.write("Persons/Indent.md", "---\ntype: person\n bad: x\n---\n");
+  v.write("Persons/Nested.md", person("@I7@", "marriages: [{spouse: a, spouse: b}]\n"));
   v.write("skipped/none.md", "no front matter");
   v.write("skipped/bom.md", "\xEF\xBB\xBF---\ntype: person\n---\n");
   v.write("skipped/other.md", "---\ntype: Person\ngedcom_id: I9\n---\n");
@@ -242,7 +255,7 @@ TEST(VaultLoad, RecordsUnreadableNotesWithLineAndReason) {
   std::vector<std::string> paths;
   for (const auto& n : t.unreadable_notes) paths.push_back(n.path);
   EXPECT_EQ(paths, (std::vector<std::string>{"Old notes/x.md", "Old/x.md", "Persons-Old/Anne.md", "Persons/I300.md",
-                                             "Persons/Zoe.md"}));
+                                             "Persons/Indent.md", "Persons/Nested.md", "Persons/Zoe.md"}));
   const auto& missing = t.unreadable_notes[1];
   EXPECT_TRUE(missing.reason.starts_with("missing field `gedcom_id`")) << missing.reason;
   const auto& dup = t.unreadable_notes[2];
@@ -250,7 +263,11 @@ TEST(VaultLoad, RecordsUnreadableNotesWithLineAndReason) {
   EXPECT_NE(dup.reason.find("duplicate"), std::string::npos) << dup.reason;
   // The error lies past the last front-matter line: the last line is given.
   EXPECT_EQ(t.unreadable_notes[3].line, 3u);
-  EXPECT_EQ(t.unreadable_notes[4].line, 4u);
+  // A syntax error on the second front-matter line is on the file's third.
+  EXPECT_EQ(t.unreadable_notes[4].line, 3u);
+  EXPECT_TRUE(t.unreadable_notes[4].reason.starts_with("mapping values are not allowed")) << t.unreadable_notes[4].reason;
+  EXPECT_NE(t.unreadable_notes[5].reason.find("duplicate entry with key \"spouse\""), std::string::npos);
+  EXPECT_EQ(t.unreadable_notes[6].line, 4u);
   EXPECT_TRUE(t.persons.empty());
   // The unreadable note still reserves its number.
   EXPECT_EQ(v.read("counters.toml"), "person = 300\nsource = 0\nresearch = 0\nplace = 0\n");
