@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <fmt/format.h>
+#include <tbb/parallel_invoke.h>
 
 #include "vault/walk.h"
 
@@ -76,26 +77,55 @@ PersonSide collate_persons(std::vector<NoteOutcome> outcomes, const std::vector<
   sort_canonical_last(
       entries, [](const PersonNoteEntry& e) -> const std::string& { return e.note->id(); },
       [](const PersonNoteEntry& e) -> const std::string& { return e.note->file_stem; });
+  // Each map is filled by its own task, every task taking the entries in the
+  // same order, so the later entry of an identity wins in all of them.
+  std::vector<std::string> ids;
+  ids.reserve(entries.size());
+  for (const PersonNoteEntry& e : entries) ids.push_back(e.note->id());
+  auto each = [&](auto&& f) {
+    for (std::size_t i = 0; i < entries.size(); ++i) f(ids[i], entries[i]);
+  };
+  tbb::parallel_invoke(
+      [&] {
+        side.note_paths_by_id.reserve(entries.size());
+        each([&](const std::string& id, const PersonNoteEntry& e) { side.note_paths_by_id[id].push_back(e.path); });
+      },
+      [&] {
+        each([&](const std::string& id, const PersonNoteEntry& e) {
+          record_relocated_note(side.relocated_notes, fmt::format("Persons/{}.md", note_file_stem_for_id(id)), id,
+                                e.note->file_stem, e.path);
+        });
+      },
+      [&] {
+        side.person_note_names.reserve(entries.size());
+        each([&](const std::string& id, const PersonNoteEntry& e) {
+          side.person_note_names.insert_or_assign(id, e.note->file_stem);
+        });
+      },
+      [&] {
+        side.person_ids_by_stem.reserve(entries.size());
+        each([&](const std::string& id, const PersonNoteEntry& e) {
+          side.person_ids_by_stem.insert_or_assign(e.note->file_stem, id);
+        });
+      },
+      [&] {
+        side.person_mtimes.reserve(entries.size());
+        each([&](const std::string& id, const PersonNoteEntry& e) {
+          if (e.note->mtime) side.person_mtimes.insert_or_assign(id, *e.note->mtime);
+        });
+      },
+      [&] {
+        side.person_links.reserve(entries.size());
+        for (PersonNoteEntry& e : entries) insert_or_assign_node(side.person_links, std::move(e.note->links));
+      });
   side.persons.reserve(entries.size());
-  side.person_note_names.reserve(entries.size());
-  side.person_mtimes.reserve(entries.size());
-  side.person_ids_by_stem.reserve(entries.size());
-  side.person_links.reserve(entries.size());
-  side.note_paths_by_id.reserve(entries.size());
-  for (const PersonNoteEntry& e : entries) side.note_paths_by_id[e.note->id()].push_back(e.path);
-  for (PersonNoteEntry& e : entries) {
-    PersonNote& note = *e.note;
-    const std::string id = note.id();
-    record_relocated_note(side.relocated_notes, fmt::format("Persons/{}.md", note_file_stem_for_id(id)), id,
-                          note.file_stem, std::move(e.path));
-    side.person_note_names.insert_or_assign(id, note.file_stem);
-    side.person_ids_by_stem.insert_or_assign(std::move(note.file_stem), id);
-    if (note.mtime) side.person_mtimes.insert_or_assign(id, *note.mtime);
-    insert_or_assign_node(side.person_links, std::move(note.links));
-    insert_or_assign_node(side.persons, std::move(note.record));
-  }
+  for (PersonNoteEntry& e : entries) insert_or_assign_node(side.persons, std::move(e.note->record));
   entries.clear();
 
+  // The index decides each name against every other person, so it is built
+  // whole, but only when some person has an alias it could remove.
+  bool any_alias = std::ranges::any_of(side.persons, [](const auto& p) { return !p.second.aliases.empty(); });
+  if (!any_alias) return side;
   auto index = build_person_note_name_index(side.persons);
   for (auto& [id, person] : side.persons) {
     auto name = index.find(id);

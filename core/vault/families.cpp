@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 #include <tbb/parallel_for.h>
+#include <tbb/parallel_invoke.h>
 
 #include "person/citations.h"
 #include "person/events.h"
@@ -213,14 +214,18 @@ void form_families(IdMap<Person>& persons, IdMap<Family>& families, IdMap<Person
     }
     if (w.person) w.person->unresolved_links = std::move(u);
   });
-  std::ranges::sort(work, [](const Work& a, const Work& b) { return *a.id < *b.id; });
+  // Persons in identity byte order; sorting pointers keeps the records in place.
+  std::vector<Work*> order;
+  order.reserve(work.size());
+  for (Work& w : work) order.push_back(&w);
+  std::ranges::sort(order, [](const Work* a, const Work* b) { return *a->id < *b->id; });
 
   Candidates candidates;
   constexpr ChildKind kKinds[] = {ChildKind::Birth, ChildKind::Adopted, ChildKind::Step, ChildKind::Foster};
-  for (const Work& w : work) {
-    const std::string& child = *w.id;
+  for (const Work* w : order) {
+    const std::string& child = *w->id;
     for (int k = 0; k < 4; ++k) {
-      for (const auto& set : w.resolved.sets[k]) {
+      for (const auto& set : w->resolved.sets[k]) {
         text::IdentityPair key =
             set.size() == 1 ? text::IdentityPair{set[0], std::nullopt} : text::ordered_pair(set[0], set[1]);
         CandidateFamily& c = candidates[std::move(key)];
@@ -233,26 +238,17 @@ void form_families(IdMap<Person>& persons, IdMap<Family>& families, IdMap<Person
       }
     }
   }
-  for (Work& w : work) {
-    for (MarriageRecord& r : w.resolved.marriages) merge_marriage_record(candidates, *w.id, std::move(r));
+  for (Work* w : order) {
+    for (MarriageRecord& r : w->resolved.marriages) merge_marriage_record(candidates, *w->id, std::move(r));
   }
 
-  for (auto& [id, p] : persons) {
-    p.parent_families.clear();
-    p.own_families.clear();
-  }
-  auto append_to = [&](const std::string& person, auto member, const std::string& family) {
-    if (auto it = persons.find(person); it != persons.end()) (it->second.*member).push_back(family);
-  };
+  std::vector<Family> formed;
+  formed.reserve(candidates.size());
   std::uint64_t n = 0;
-  families.reserve(families.size() + candidates.size());
   for (auto& [key, c] : candidates) {
-    Family f;
+    Family& f = formed.emplace_back();
     f.id = fmt::format("@F{}@", ++n);
     std::ranges::sort(c.children);
-    for (const auto& child : c.children) append_to(child, &Person::parent_families, f.id);
-    append_to(key.first, &Person::own_families, f.id);
-    if (key.second) append_to(*key.second, &Person::own_families, f.id);
     f.partner_a = key.first;
     f.partner_b = key.second;
     f.children = std::move(c.children);
@@ -263,6 +259,28 @@ void form_families(IdMap<Person>& persons, IdMap<Family>& families, IdMap<Person
     f.media = std::move(c.media);
     f.extra = std::move(c.extra);
     f.union_kind = c.union_kind;
+  }
+  candidates.clear();
+
+  // The person lists, in numbering order; the two lists are apart fields, so
+  // they are filled side by side.
+  auto append_to = [&](const std::string& person, auto member, const std::string& family) {
+    if (auto it = persons.find(person); it != persons.end()) (it->second.*member).push_back(family);
+  };
+  tbb::parallel_invoke(
+      [&] {
+        for (const Family& f : formed) {
+          for (const auto& child : f.children) append_to(child, &Person::parent_families, f.id);
+        }
+      },
+      [&] {
+        for (const Family& f : formed) {
+          append_to(f.partner_a, &Person::own_families, f.id);
+          if (f.partner_b) append_to(*f.partner_b, &Person::own_families, f.id);
+        }
+      });
+  families.reserve(families.size() + formed.size());
+  for (Family& f : formed) {
     std::string id = f.id;
     families.insert_or_assign(std::move(id), std::move(f));
   }
