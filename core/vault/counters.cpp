@@ -5,10 +5,12 @@
 #include <sstream>
 
 #include <fmt/format.h>
+#include <tbb/combinable.h>
 
 #include "text/utf8.h"
 #include "text/wiki.h"
 #include "vault/families.h"
+#include "vault/parallel.h"
 #include "vault/walk.h"
 
 namespace zr::vault {
@@ -132,6 +134,7 @@ struct Maxima {
   static void raise_to(std::uint64_t& m, std::optional<std::uint64_t> n) {
     if (n && *n > m) m = *n;
   }
+  static void raise_to(std::uint64_t& m, std::uint64_t n) { raise_to(m, std::optional<std::uint64_t>(n)); }
   void person_id(std::string_view s) { raise_to(person, parse_prefixed_id_number('I', s)); }
   void person_link(std::string_view s) { person_id(text::parse_wiki_link(s).target); }
   void citations(const std::vector<Citation>& cs) {
@@ -155,9 +158,11 @@ struct Maxima {
 }  // namespace
 
 bool reconcile_counters(Counters& counters, const Tree& tree) {
-  Maxima m{counters.person, counters.source, counters.research, counters.place};
-  for (const auto& [id, p] : tree.persons) {
-    m.person_id(id);
+  // Each worker keeps its own maxima; they are merged at the end.
+  tbb::combinable<Maxima> partial([&] { return Maxima{counters.person, counters.source, counters.research, counters.place}; });
+  for_each_record(tree.persons, [&](const Person& p) {
+    Maxima& m = partial.local();
+    m.person_id(p.id);  // the person's key in the tree
     for (const Relation& r : p.relations) m.person_id(r.person);
     for (const Event& e : p.events) m.event(e, true);
     if (p.birth) m.event(*p.birth, false);
@@ -174,7 +179,14 @@ bool reconcile_counters(Counters& counters, const Tree& tree) {
       m.citations(r.citations);
       for (const Event& e : r.events) m.event(e, false);
     }
-  }
+  });
+  Maxima m{counters.person, counters.source, counters.research, counters.place};
+  partial.combine_each([&](const Maxima& part) {
+    Maxima::raise_to(m.person, part.person);
+    Maxima::raise_to(m.source, part.source);
+    Maxima::raise_to(m.research, part.research);
+    Maxima::raise_to(m.place, part.place);
+  });
   for (const auto& [id, f] : tree.families) {
     m.citations(f.citations);
     for (const Event& e : f.events) m.event(e, true);

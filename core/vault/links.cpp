@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include <tbb/parallel_for.h>
+
+#include "vault/parallel.h"
+
 namespace zr::vault {
 
 bool is_non_birth_child_of(const IdMap<Family>& families, std::string_view person, std::string_view family) {
@@ -12,18 +16,18 @@ bool is_non_birth_child_of(const IdMap<Family>& families, std::string_view perso
 }
 
 void sort_person_links(IdMap<Person>& persons, const IdMap<Family>& families) {
-  for (auto& [id, p] : persons) {
-    if (p.parent_families.size() < 2) continue;
+  for_each_record(persons, [&](Person& p) {
+    if (p.parent_families.size() < 2) return;
     std::ranges::stable_partition(p.parent_families, [&](const std::string& family) {
       return !is_non_birth_child_of(families, p.id, family);
     });
-  }
+  });
 }
 
 void clear_linked_research_flags(IdMap<Person>& persons) {
-  for (auto& [id, p] : persons) {
+  for_each_record(persons, [](Person& p) {
     if (p.research && (!p.parent_families.empty() || !p.own_families.empty())) p.research = false;
-  }
+  });
 }
 
 void rewrite_refs_via_alias_map(std::vector<Event>& events, const StemMap& aliases) {
@@ -43,12 +47,12 @@ void rewrite_relation_persons(std::vector<Relation>& relations, const StemMap& a
 }
 
 void rewrite_person_references(IdMap<Person>& persons, IdMap<Family>& families, const StemMap& person_ids_by_stem) {
-  for (auto& [id, p] : persons) {
+  for_each_record(persons, [&](Person& p) {
     rewrite_refs_via_alias_map(p.events, person_ids_by_stem);
     for (MarriageRecord& m : p.unresolved_links.marriages) rewrite_refs_via_alias_map(m.events, person_ids_by_stem);
     rewrite_relation_persons(p.relations, person_ids_by_stem);
-  }
-  for (auto& [id, f] : families) rewrite_refs_via_alias_map(f.events, person_ids_by_stem);
+  });
+  for_each_record(families, [&](Family& f) { rewrite_refs_via_alias_map(f.events, person_ids_by_stem); });
 }
 
 bool events_equal_except_with(const Event& a, const Event& b) {
@@ -78,8 +82,14 @@ void remove_shared_event_copies(IdMap<Person>& persons) {
   }
   if (naming.empty()) return;
 
-  std::vector<std::pair<const std::string*, std::uint32_t>> marks;
-  for (const auto& [key, p] : persons) {
+  // Marking reads every person's events as they are; removal waits for it.
+  std::vector<std::pair<const std::string*, Person*>> people;
+  people.reserve(persons.size());
+  for (auto& [key, p] : persons) people.emplace_back(&key, &p);
+  std::vector<std::vector<std::uint32_t>> marks(people.size());
+  tbb::parallel_for(std::size_t{0}, people.size(), [&](std::size_t n) {
+    const std::string& key = *people[n].first;
+    const Person& p = *people[n].second;
     for (std::uint32_t i = 0; i < p.events.size(); ++i) {
       const Event& e = p.events[i];
       bool marked = false;
@@ -91,7 +101,7 @@ void remove_shared_event_copies(IdMap<Person>& persons) {
         if (it == naming.end()) continue;
         for (std::uint32_t pos : it->second) {
           if (events_equal_except_with(q->second.events[pos], e)) {
-            marks.emplace_back(&key, i);
+            marks[n].push_back(i);
             marked = true;
             break;
           }
@@ -99,12 +109,13 @@ void remove_shared_event_copies(IdMap<Person>& persons) {
         if (marked) break;
       }
     }
-  }
-  // Marks of one person come in ascending order; remove from the back.
-  for (auto it = marks.rbegin(); it != marks.rend(); ++it) {
-    auto p = persons.find(*it->first);
-    if (p == persons.end() || it->second >= p->second.events.size()) continue;
-    p->second.events.erase(p->second.events.begin() + it->second);
+  });
+  for (std::size_t n = 0; n < people.size(); ++n) {
+    auto& events = people[n].second->events;
+    // Positions ascend; removing from the back keeps the others valid.
+    for (auto it = marks[n].rbegin(); it != marks[n].rend(); ++it) {
+      if (*it < events.size()) events.erase(events.begin() + *it);
+    }
   }
 }
 

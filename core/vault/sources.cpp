@@ -8,6 +8,7 @@
 #include "notes/source.h"
 #include "text/text.h"
 #include "text/wiki.h"
+#include "vault/parallel.h"
 #include "vault/person_pass.h"
 #include "vault/walk.h"
 
@@ -182,21 +183,23 @@ SourceSide load_source_notes(const std::filesystem::path& root, IdMap<Person>& p
     side.sources.insert_or_assign(id, std::move(e.record));
   }
 
-  for (auto& [id, p] : persons) {
-    resolve_citations(p.citations, side.sources, side.source_ids_by_stem);
-    if (p.birth) resolve_citations(p.birth->citations, side.sources, side.source_ids_by_stem);
-    if (p.death) resolve_citations(p.death->citations, side.sources, side.source_ids_by_stem);
-    resolve_event_citations(p.events, side.sources, side.source_ids_by_stem);
-    for (Attribute& a : p.attributes) resolve_citations(a.citations, side.sources, side.source_ids_by_stem);
+  const IdMap<Source>& found = side.sources;
+  const StemMap& stems = side.source_ids_by_stem;
+  for_each_record(persons, [&](Person& p) {
+    resolve_citations(p.citations, found, stems);
+    if (p.birth) resolve_citations(p.birth->citations, found, stems);
+    if (p.death) resolve_citations(p.death->citations, found, stems);
+    resolve_event_citations(p.events, found, stems);
+    for (Attribute& a : p.attributes) resolve_citations(a.citations, found, stems);
     for (MarriageRecord& m : p.unresolved_links.marriages) {
-      resolve_citations(m.citations, side.sources, side.source_ids_by_stem);
-      resolve_event_citations(m.events, side.sources, side.source_ids_by_stem);
+      resolve_citations(m.citations, found, stems);
+      resolve_event_citations(m.events, found, stems);
     }
-  }
-  for (auto& [id, f] : families) {
-    resolve_citations(f.citations, side.sources, side.source_ids_by_stem);
-    resolve_event_citations(f.events, side.sources, side.source_ids_by_stem);
-  }
+  });
+  for_each_record(families, [&](Family& f) {
+    resolve_citations(f.citations, found, stems);
+    resolve_event_citations(f.events, found, stems);
+  });
   return side;
 }
 

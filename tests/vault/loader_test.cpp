@@ -346,6 +346,23 @@ TEST(VaultLoad, RewritesReferencesAndRemovesSharedEventCopies) {
   EXPECT_FALSE(t.persons.at("@I9@").research);
 }
 
+TEST(VaultLoad, SharedEventCopyStaysOnTheSmallestIdentity) {
+  testing::TempVault v;
+  auto note = [](const char* with) {
+    return fmt::format("events:\n  - {{kind: census, date: '1900', with: [{}]}}\n  - {{kind: burial}}\n", with);
+  };
+  v.write("Persons/X1.md", person("X1", note("'[[X2]]'")));
+  v.write("Persons/X2.md", person("X2", note("'[[X1]]', '[[X3]]'")));
+  v.write("Persons/X3.md", person("X3", note("X1, X2")));
+  Tree t = load_ok(v);
+  ASSERT_EQ(t.persons.at("X1").events.size(), 2u);
+  EXPECT_EQ(t.persons.at("X1").events[0].with, std::vector<std::string>{"X2"});
+  // A copy goes even when the copy it matched goes too; the others keep their order.
+  ASSERT_EQ(t.persons.at("X2").events.size(), 1u);
+  EXPECT_EQ(t.persons.at("X2").events[0].kind, EventKind::Burial);
+  EXPECT_EQ(t.persons.at("X3").events.size(), 1u);
+}
+
 TEST(VaultLoad, ReadsSourcesAndResearchNotes) {
   testing::TempVault v;
   v.write("Sources/Parish Register.md",
