@@ -245,6 +245,8 @@ class DocumentBuilder {
 
 Document Document::parse(std::string_view text) {
   Document doc;
+  doc.nodes_.reserve(text.size() / 8 + 4);
+  doc.children_.reserve(text.size() / 8 + 4);
   DocumentBuilder(doc).build(text);
   return doc;
 }

@@ -428,7 +428,7 @@ RecordFields::RecordFields(std::span<const std::string_view> names, std::span<co
 
 int RecordFields::identify(std::string_view key) const {
   for (const auto& k : keys_) {
-    if (k.key == key) return k.field;
+    if (k.key.size() == key.size() && (key.empty() || k.key[0] == key[0]) && k.key == key) return k.field;
   }
   return -1;
 }
