@@ -6,6 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-300}"
+scripts/setup.sh  # libyaml and pkg-config, as for the main build
 
 # libstdc++'s <expected> needs a clang that defines C++20 concepts in full (19).
 cxx=""

@@ -72,8 +72,8 @@ class Document {
   const std::optional<Error>& error() const { return error_; }
   // The text goes on with a second document (or with an error after the first).
   bool more_documents() const { return more_documents_; }
-  // The number of events of the first document (as serde_yaml counts them:
-  // one per scalar and alias, two per collection).
+  // The number of events of the first document, which the alias bound is
+  // measured against: one per scalar and alias, two per collection.
   std::uint64_t event_count() const { return event_count_; }
 
  private:

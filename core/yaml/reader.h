@@ -1,8 +1,8 @@
 #pragma once
 // Readers over the node tree: the value reader that every strict front-matter
-// reader stands on, the
-// generic YamlValue reading, and the helpers shared by the typed readers of
-// subsystems 2, 4 and 5.
+// reader stands on, the generic YamlValue reading, and the helpers shared by
+// the typed readers of the person, source, research and place notes and the
+// vault loader.
 //
 // Usage, one reading of one front matter:
 //
@@ -37,7 +37,7 @@ template <class T>
 using Result = std::expected<T, Error>;
 
 // ---------------------------------------------------------------------------
-// Scalar resolution (YAML 1.2 core forms, as serde_yaml resolves them).
+// Scalar resolution (the YAML 1.2 core forms).
 
 bool is_null_word(std::string_view s);                 // "~", "null", "Null", "NULL"
 std::optional<bool> parse_bool(std::string_view s);    // true/True/TRUE, false/False/FALSE only
