@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <unordered_map>
 
 #include <fmt/format.h>
 #include <tbb/parallel_for.h>
@@ -84,7 +85,8 @@ struct CandidateFamily {
   UnionKind union_kind = UnionKind::Marriage;
 };
 
-using Candidates = std::map<text::IdentityPair, CandidateFamily>;
+// Grouped by hash; numbered afterwards in couple-key order.
+using Candidates = std::unordered_map<text::IdentityPair, CandidateFamily, text::IdentityPairHash>;
 
 struct PersonFamilyLinks {
   ResolvedSets sets[4];  // birth, adopted, step, foster
@@ -242,10 +244,16 @@ void form_families(IdMap<Person>& persons, IdMap<Family>& families, IdMap<Person
     for (MarriageRecord& r : w->resolved.marriages) merge_marriage_record(candidates, *w->id, std::move(r));
   }
 
+  std::vector<Candidates::value_type*> numbered;
+  numbered.reserve(candidates.size());
+  for (auto& entry : candidates) numbered.push_back(&entry);
+  std::ranges::sort(numbered, [](const auto* a, const auto* b) { return a->first < b->first; });
   std::vector<Family> formed;
   formed.reserve(candidates.size());
   std::uint64_t n = 0;
-  for (auto& [key, c] : candidates) {
+  for (auto* entry : numbered) {
+    const text::IdentityPair& key = entry->first;
+    CandidateFamily& c = entry->second;
     Family& f = formed.emplace_back();
     f.id = fmt::format("@F{}@", ++n);
     std::ranges::sort(c.children);
