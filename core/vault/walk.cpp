@@ -82,7 +82,10 @@ std::vector<std::filesystem::path> list_markdown_files(const std::filesystem::pa
 }
 
 bool path_order_less(std::string_view a, std::string_view b) {
-  std::size_t i = 0, j = 0;
+  // Equal leading bytes make equal parts: start at the part where they differ.
+  std::size_t k = static_cast<std::size_t>(std::ranges::mismatch(a, b).in1 - a.begin());
+  while (k > 0 && a[k - 1] != '/') --k;
+  std::size_t i = k, j = k;
   for (;;) {
     std::string_view pa = part_at(a, i);
     std::string_view pb = part_at(b, j);
