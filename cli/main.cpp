@@ -1,7 +1,9 @@
 #include "app/console.h"
 #include "app/run.h"
+#include "platform/platform.h"
 
 int main(int argc, char** argv) {
+  zr::platform::ignore_broken_pipe();
   zr::app::StdConsole console;
   return zr::app::run_program(argc, argv, console);
 }

@@ -74,6 +74,10 @@ std::optional<std::filesystem::path> roaming_app_data_dir();
 
 std::uint32_t process_id();
 
+// Makes a write to a closed pipe fail as an error value instead of ending
+// the process, so the console path can report it.
+void ignore_broken_pipe();
+
 // The system clock in UTC, as precise as the system gives it.
 std::chrono::system_clock::time_point utc_now();
 

@@ -1,6 +1,7 @@
 #include "platform/platform.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -197,6 +198,8 @@ std::optional<std::filesystem::path> roaming_app_data_dir() {
   if (const char* home = std::getenv("HOME"); home && *home) return std::filesystem::path(home) / ".config";
   return std::nullopt;
 }
+
+void ignore_broken_pipe() { ::signal(SIGPIPE, SIG_IGN); }
 
 std::uint32_t process_id() { return static_cast<std::uint32_t>(::getpid()); }
 
