@@ -44,6 +44,6 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 "$out/person_frontmatter_fuzz" "$out/corpus" fuzz/corpus \
   -dict=fuzz/yaml.dict -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
   -max_len=16384 -print_final_stats=1 -artifact_prefix="$out/" > "$out/fuzz.log" 2>&1 || status=$?
-grep -E '^#[0-9]+ +(INITED|DONE)|^stat::|ERROR|SUMMARY|^artifact' "$out/fuzz.log" || true
+grep -E '^#[0-9]+[[:space:]]+(INITED|DONE)|^stat::|ERROR|SUMMARY|^artifact' "$out/fuzz.log" || true
 echo "full log: $out/fuzz.log" >&2
 exit "${status:-0}"
