@@ -133,7 +133,7 @@ bool before(const toml::source_region& a, const toml::source_region& b) {
 
 // Reads one entry, a table with named keys or an array by position.
 template <std::size_t N>
-std::expected<std::array<FieldValue, N>, Fault> read_entry(const toml::node& entry, const EntrySpec<N>& spec,
+std::expected<std::array<FieldValue, N>, Fault> read_entry(const toml::node& entry, const EntrySpec<N>& shape,
                                                            const std::string& path) {
   std::array<FieldValue, N> values{};
   if (auto* tbl = entry.as_table()) {
@@ -141,42 +141,42 @@ std::expected<std::array<FieldValue, N>, Fault> read_entry(const toml::node& ent
     std::array<std::pair<std::size_t, const toml::node*>, N> present{};
     std::size_t count = 0;
     for (std::size_t f = 0; f < N; ++f)
-      if (const toml::node* n = tbl->get(spec.fields[f].key)) present[count++] = {f, n};
+      if (const toml::node* n = tbl->get(shape.fields[f].key)) present[count++] = {f, n};
     std::sort(present.begin(), present.begin() + count,
               [](const auto& a, const auto& b) { return before(a.second->source(), b.second->source()); });
     for (std::size_t k = 0; k < count; ++k) {
       auto [f, n] = present[k];
-      auto v = read_field(*n, spec.fields[f].kind, path + "." + std::string(spec.fields[f].key));
+      auto v = read_field(*n, shape.fields[f].kind, path + "." + std::string(shape.fields[f].key));
       if (!v) return std::unexpected(std::move(v.error()));
       values[f] = std::move(*v);
     }
     for (std::size_t f = 0; f < N; ++f)
-      if (spec.fields[f].required && !values[f].present)
-        return std::unexpected(Fault{fmt::format("missing field `{}`", spec.fields[f].key), entry.source(), path});
+      if (shape.fields[f].required && !values[f].present)
+        return std::unexpected(Fault{fmt::format("missing field `{}`", shape.fields[f].key), entry.source(), path});
     return values;
   }
   if (auto* arr = entry.as_array()) {
     for (std::size_t f = 0; f < N; ++f) {
       if (f >= arr->size()) {
-        if (!spec.fields[f].required) continue;
+        if (!shape.fields[f].required) continue;
         return std::unexpected(Fault{fmt::format("invalid length {}, expected struct {} with {} elements",
-                                                 arr->size(), spec.struct_name, N),
+                                                 arr->size(), shape.struct_name, N),
                                      entry.source(), path});
       }
-      auto v = read_field(*arr->get(f), spec.fields[f].kind, fmt::format("{}[{}]", path, f));
+      auto v = read_field(*arr->get(f), shape.fields[f].kind, fmt::format("{}[{}]", path, f));
       if (!v) return std::unexpected(std::move(v.error()));
       values[f] = std::move(*v);
     }
     return values;
   }
   return std::unexpected(
-      Fault{fmt::format("invalid type: {}, expected struct {}", found_kind(entry), spec.struct_name), entry.source(),
+      Fault{fmt::format("invalid type: {}, expected struct {}", found_kind(entry), shape.struct_name), entry.source(),
             path});
 }
 
 // Reads every entry of one list key into `out`.
 template <std::size_t N, class T, class Make>
-std::expected<void, Fault> read_list(const toml::node& list, std::string_view key, const EntrySpec<N>& spec,
+std::expected<void, Fault> read_list(const toml::node& list, std::string_view key, const EntrySpec<N>& shape,
                                      std::vector<T>& out, Make make) {
   const toml::array* arr = list.as_array();
   if (!arr)
@@ -184,7 +184,7 @@ std::expected<void, Fault> read_list(const toml::node& list, std::string_view ke
         Fault{fmt::format("invalid type: {}, expected a sequence", found_kind(list)), list.source(), std::string(key)});
   out.reserve(arr->size());
   for (std::size_t i = 0; i < arr->size(); ++i) {
-    auto values = read_entry(*arr->get(i), spec, fmt::format("{}[{}]", key, i));
+    auto values = read_entry(*arr->get(i), shape, fmt::format("{}[{}]", key, i));
     if (!values) return std::unexpected(std::move(values.error()));
     out.push_back(make(*values));
   }

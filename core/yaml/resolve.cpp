@@ -163,7 +163,7 @@ double decimal_value(std::string_view s) {
   return neg ? -v : v;
 }
 
-// Rust's text of a float, as the found value of a message shows it: every
+// The text of a float as the found value of a message shows it: every
 // digit written out, ".0" added when there is no point.
 std::string float_words(double v) {
   if (std::isnan(v)) return "NaN";
@@ -215,7 +215,7 @@ bool printable(char32_t c) {
 
 }  // namespace
 
-// A text between double quotes with Rust's escapes, as the found value of a
+// A text between double quotes, escaped, as the found value of a
 // message shows a string.
 std::string quoted_words(std::string_view s) {
   std::string out = "\"";
