@@ -60,6 +60,58 @@ TEST(I18nEnTable, GivenTextsStandWordForWord) {
   EXPECT_EQ(catalog.texts.at("quality.parent_too_young_one"), catalog.texts.at("quality.parent_too_young_many"));
 }
 
+// Labels of the settings that config.toml carries; the desktop application
+// shows them, and they name the settings the same way there.
+TEST(I18nEnTable, SettingsLabelsStandWordForWord) {
+  struct Case {
+    std::string_view key;
+    std::string_view text;
+  } cases[] = {
+      {"settings.copies", "Backups"},
+      {"settings.copies_dir", "Folder for copies\xE2\x80\xA6"},
+      {"graph.force_center", "Center gravity"},
+      {"graph.force_repel", "Repel"},
+      {"graph.force_link", "Link strength"},
+      {"graph.force_link_dist", "Link distance"},
+      {"duplicates.dismiss", "Dismiss"},
+      {"duplicates.restore_dismissed", "Restore dismissed ({n})"},
+      {"settings.theme", "Appearance"},
+      {"theme.light", "Light"},
+      {"theme.dark", "Dark"},
+      {"theme.system", "System"},
+      {"tree.marker", "Corner marker (bottom-right)"},
+      {"tree.marker_none", "None"},
+      {"tree.marker_sources", "Source status (green = cited, red = missing)"},
+      {"tree.marker_brick", "Brick wall (no known parent)"},
+      {"tree.marker_descendants", "Descendant count"},
+      {"settings.name_display", "Display surnames as"},
+      {"names.surname", "Married surname (as recorded)"},
+      {"names.maiden", "Birth surname"},
+      {"presence.all", "Show everyone"},
+      {"presence.birth", "Only with a birth date"},
+      {"presence.death", "Only with a death date"},
+      {"presence.both", "Only with both dates (birth and death)"},
+      {"settings.presence", "Presence on maps & snapshot"},
+      {"settings.presence_span", "Assumed lifespan (yrs)"},
+      {"settings.presence_hint",
+       "Fills a missing date: someone with only a death appears this many years before it; someone with only a "
+       "birth disappears this many years after."},
+      {"settings.restore_layout", "Restore default panel layout"},
+      {"settings.style", "Event colours"},
+      {"style.birth", "Births"},
+      {"style.death", "Deaths"},
+      {"style.marriage", "Marriages"},
+      {"style.migration", "Migrations"},
+      {"style.other", "Other"},
+  };
+  const auto& texts = embedded_catalog().texts;
+  for (const auto& c : cases) {
+    auto it = texts.find(c.key);
+    ASSERT_NE(it, texts.end()) << c.key;
+    EXPECT_EQ(it->second, c.text) << c.key;
+  }
+}
+
 TEST(I18nEnTable, PluralGroupsAreCompleteAndFewEqualsMany) {
   const auto& texts = embedded_catalog().texts;
   std::size_t groups = 0;
