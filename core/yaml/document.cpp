@@ -2,6 +2,8 @@
 
 #include <yaml.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -49,7 +51,9 @@ Error syntax_error(const yaml_parser_t& p) {
   return Error::syntax(std::move(text), mark_of(p.problem_mark));
 }
 
-std::string c_text(const yaml_char_t* s) { return s ? std::string(reinterpret_cast<const char*>(s)) : std::string(); }
+std::string_view c_view(const yaml_char_t* s) {
+  return s ? std::string_view(reinterpret_cast<const char*>(s)) : std::string_view();
+}
 
 struct ParserGuard {
   yaml_parser_t parser;
@@ -70,6 +74,22 @@ struct EventGuard {
 };
 
 }  // namespace
+
+std::string_view Document::TextStore::copy(const char* s, std::size_t n) {
+  if (n == 0) return {};
+  if (n > left_) {
+    const std::size_t size = std::max({n, next_block_, std::size_t{256}});
+    blocks_.push_back(std::make_unique_for_overwrite<char[]>(size));
+    free_ = blocks_.back().get();
+    left_ = size;
+    next_block_ = 1024;
+  }
+  char* out = free_;
+  std::memcpy(out, s, n);
+  free_ += n;
+  left_ -= n;
+  return {out, n};
+}
 
 class DocumentBuilder {
  public:
@@ -120,7 +140,7 @@ class DocumentBuilder {
           document_done = true;
           break;
         case YAML_ALIAS_EVENT: {
-          auto it = anchors_.find(c_text(e.data.alias.anchor));
+          auto it = anchors_.find(c_view(e.data.alias.anchor));
           if (it == anchors_.end()) {
             fail(Error::unknown_anchor(at));
             return;
@@ -128,7 +148,7 @@ class DocumentBuilder {
           Node n;
           n.kind = NodeKind::Alias;
           n.mark = at;
-          n.text = c_text(e.data.alias.anchor);
+          n.text = it->first;
           n.target = it->second;
           ++doc_.event_count_;
           attach(add(std::move(n)));
@@ -145,9 +165,9 @@ class DocumentBuilder {
             case YAML_FOLDED_SCALAR_STYLE: n.style = ScalarStyle::Folded; break;
             default: n.style = ScalarStyle::Plain; break;
           }
-          n.tag = c_text(e.data.scalar.tag);
-          n.anchor = c_text(e.data.scalar.anchor);
-          n.text.assign(reinterpret_cast<const char*>(e.data.scalar.value), e.data.scalar.length);
+          n.tag = keep(e.data.scalar.tag);
+          n.anchor = keep(e.data.scalar.anchor);
+          n.text = doc_.texts_.copy(reinterpret_cast<const char*>(e.data.scalar.value), e.data.scalar.length);
           ++doc_.event_count_;
           const NodeId id = add(std::move(n));
           register_anchor(id);
@@ -165,16 +185,16 @@ class DocumentBuilder {
           n.kind = seq ? NodeKind::Sequence : NodeKind::Mapping;
           n.mark = at;
           if (seq) {
-            n.tag = c_text(e.data.sequence_start.tag);
-            n.anchor = c_text(e.data.sequence_start.anchor);
+            n.tag = keep(e.data.sequence_start.tag);
+            n.anchor = keep(e.data.sequence_start.anchor);
             n.flow = e.data.sequence_start.style == YAML_FLOW_SEQUENCE_STYLE;
           } else {
-            n.tag = c_text(e.data.mapping_start.tag);
-            n.anchor = c_text(e.data.mapping_start.anchor);
+            n.tag = keep(e.data.mapping_start.tag);
+            n.anchor = keep(e.data.mapping_start.anchor);
             n.flow = e.data.mapping_start.style == YAML_FLOW_MAPPING_STYLE;
           }
           ++doc_.event_count_;
-          open_.push_back(Open{add(std::move(n)), {}});
+          open_.push_back(Open{add(std::move(n)), kids_.size()});
           break;
         }
         case YAML_SEQUENCE_END_EVENT:
@@ -191,10 +211,17 @@ class DocumentBuilder {
   }
 
  private:
+  // The children of the open collections sit on one stack, each
+  // collection's from `first_kid` up, so opening one allocates nothing.
   struct Open {
     NodeId id;
-    std::vector<NodeId> kids;
+    std::size_t first_kid;
   };
+
+  std::string_view keep(const yaml_char_t* s) {
+    const std::string_view v = c_view(s);
+    return doc_.texts_.copy(v.data(), v.size());
+  }
 
   NodeId add(Node n) {
     doc_.nodes_.push_back(std::move(n));
@@ -204,7 +231,7 @@ class DocumentBuilder {
   // The node is complete: its anchor may now be named by aliases.
   void register_anchor(NodeId id) {
     const Node& n = doc_.nodes_[id];
-    if (!n.anchor.empty()) anchors_[n.anchor] = id;
+    if (!n.anchor.empty()) anchors_[n.anchor] = id;  // the view outlives the map
   }
 
   void attach(NodeId id) {
@@ -212,21 +239,23 @@ class DocumentBuilder {
       if (doc_.root_ == kNoNode) doc_.root_ = id;
       return;
     }
-    open_.back().kids.push_back(id);
+    kids_.push_back(id);
   }
 
   NodeId close(bool truncated) {
-    Open o = std::move(open_.back());
+    const Open o = open_.back();
     open_.pop_back();
     Node& n = doc_.nodes_[o.id];
     n.truncated = truncated;
     n.first_child = static_cast<std::uint32_t>(doc_.children_.size());
-    n.child_count = static_cast<std::uint32_t>(o.kids.size());
+    n.child_count = static_cast<std::uint32_t>(kids_.size() - o.first_kid);
     std::uint64_t weight = 2;
-    for (NodeId k : o.kids) {
+    for (std::size_t i = o.first_kid; i < kids_.size(); ++i) {
+      const NodeId k = kids_[i];
       doc_.children_.push_back(k);
       weight += doc_.nodes_[k].kind == NodeKind::Alias ? 1 : doc_.nodes_[k].weight;
     }
+    kids_.resize(o.first_kid);
     n.weight = weight;
     return o.id;
   }
@@ -240,11 +269,14 @@ class DocumentBuilder {
 
   Document& doc_;
   std::vector<Open> open_;
-  std::unordered_map<std::string, NodeId> anchors_;
+  std::vector<NodeId> kids_;
+  std::unordered_map<std::string_view, NodeId> anchors_;
 };
 
 Document Document::parse(std::string_view text) {
   Document doc;
+  // Scalar values seldom outgrow their source, so one block mostly holds them all.
+  doc.texts_ = TextStore(text.size() + 64);
   doc.nodes_.reserve(text.size() / 8 + 4);
   doc.children_.reserve(text.size() / 8 + 4);
   DocumentBuilder(doc).build(text);

@@ -2,7 +2,9 @@
 // The YAML node tree: libyaml's event stream of one front-matter text, parsed
 // once into nodes of our own. Every reader (the generic YamlValue reading, the
 // type hint, the typed front-matter readers) walks the same nodes.
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,9 +29,10 @@ struct Node {
   // document's error.
   bool truncated = false;
   Mark mark;                  // where the node begins (line and column from 1)
-  std::string tag;            // as libyaml resolves it ("!private", "tag:yaml.org,2002:str"); empty: none
-  std::string anchor;         // the anchor defined on this node; empty: none
-  std::string text;           // scalars: the value (quotes removed, escapes and folding applied); aliases: the anchor name
+  // The texts live in the document's own storage, valid while it lives.
+  std::string_view tag;       // as libyaml resolves it ("!private", "tag:yaml.org,2002:str"); empty: none
+  std::string_view anchor;    // the anchor defined on this node; empty: none
+  std::string_view text;      // scalars: the value (quotes removed, escapes and folding applied); aliases: the anchor name
   NodeId target = kNoNode;    // aliases: the node the anchor names
   std::uint32_t first_child = 0;   // index into Document::children()
   std::uint32_t child_count = 0;   // sequences: items; mappings: 2 per entry (key, value)
@@ -77,7 +80,22 @@ class Document {
   std::uint64_t event_count() const { return event_count_; }
 
  private:
+  // Holds the node texts in a few large blocks rather than one allocation
+  // per text; blocks never move, so the views stay valid when the document does.
+  class TextStore {
+   public:
+    explicit TextStore(std::size_t first_block = 0) : next_block_(first_block) {}
+    std::string_view copy(const char* s, std::size_t n);
+
+   private:
+    std::vector<std::unique_ptr<char[]>> blocks_;
+    char* free_ = nullptr;
+    std::size_t left_ = 0;
+    std::size_t next_block_;
+  };
+
   std::vector<Node> nodes_;
+  TextStore texts_;
   std::vector<NodeId> children_;
   NodeId root_ = kNoNode;
   bool void_root_ = false;

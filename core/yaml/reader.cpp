@@ -235,7 +235,7 @@ Result<YamlValue> read_node(const Reader& r, ValueMode mode, bool ignore_tag) {
     if (n.tag.size() == 1) return std::unexpected(at.place(Error::message("empty YAML tag is not allowed")));
     auto inner = read_node(at, mode, true);
     if (!inner) return std::unexpected(at.place(std::move(inner).error()));
-    return YamlValue::tagged(n.tag, std::move(*inner));
+    return YamlValue::tagged(std::string(n.tag), std::move(*inner));
   }
   if (n.kind == NodeKind::Scalar) return at.place(resolve_scalar(n, ignore_tag));
   return read_collection(at, mode);
@@ -295,7 +295,7 @@ Result<std::string> read_text(const Reader& r) {
   auto res = r.resolved();
   if (!res) return std::unexpected(std::move(res).error());
   const Node& n = res->node();
-  if (n.kind == NodeKind::Scalar) return n.text;
+  if (n.kind == NodeKind::Scalar) return std::string(n.text);
   return std::unexpected(res->place(invalid_type(n, "a string")));
 }
 

@@ -340,7 +340,7 @@ YamlValue resolve_untagged(std::string_view v) {
 }  // namespace
 
 Result<YamlValue> resolve_scalar(const Node& n, bool ignore_tag) {
-  const std::string& v = n.text;
+  const std::string_view v = n.text;
   if (!n.tag.empty() && !ignore_tag) {
     if (n.tag == kTagBool) {
       if (auto b = parse_bool(v)) return YamlValue::boolean(*b);
@@ -362,7 +362,7 @@ Result<YamlValue> resolve_scalar(const Node& n, bool ignore_tag) {
   } else if (n.style == ScalarStyle::Plain) {
     return resolve_untagged(v);
   }
-  return YamlValue::string(v);
+  return YamlValue::string(std::string(v));
 }
 
 std::string found_words(const YamlValue& v) {
