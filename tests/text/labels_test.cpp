@@ -32,6 +32,50 @@ TEST(LabelsEventKind, TranslatedUnlessOtherWithLabel) {
   EXPECT_EQ(event_kind_label(event(EventKind::FirstCommunion)), "First communion");
 }
 
+TEST(LabelsEventKind, EveryKindByItsNumber) {
+  const char* const labels[] = {
+      "Birth",
+      "Death",
+      "Burial",
+      "Cremation",
+      "Marriage",
+      "Divorce",
+      "Baptism",
+      "Emigration",
+      "Immigration",
+      "Naturalization",
+      "Graduation",
+      "Retirement",
+      "Census",
+      "Adoption",
+      "Engagement",
+      "Marriage banns",
+      "Marriage contract",
+      "Marriage license",
+      "Marriage settlement",
+      "Separation",
+      "Annulment",
+      "Residence",
+      "Will",
+      "Probate",
+      "Confirmation",
+      "First communion",
+      "Blessing",
+      "Bar mitzvah",
+      "Bat mitzvah",
+      "Ordination",
+      "Other",
+  };
+  static_assert(std::size(labels) == kEventKindCount);
+  for (int k = 0; k < kEventKindCount; ++k) {
+    Event e = event(static_cast<EventKind>(k));
+    e.label = "Own label";  // ignored for every kind but other
+    EXPECT_EQ(event_kind_label(e), k == kEventKindCount - 1 ? "Own label" : labels[k]) << k;
+    e.label.reset();
+    EXPECT_EQ(event_kind_label(e), labels[k]) << k;
+  }
+}
+
 TEST(LabelsLifeYears, Lines) {
   struct Case {
     std::optional<Event> birth;
