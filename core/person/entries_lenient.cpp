@@ -31,22 +31,37 @@ std::optional<std::string> get_trimmed_scalar(const Mapping& m, std::string_view
 
 namespace {
 
-// The extra keys of a mapping: string keys (tags looked through) that are
-// not among the exclusions, each with a copy of its value; a later key
-// replaces an earlier one with the same text.
-ExtraKeys filter_extra_keys(const Mapping& m, std::initializer_list<std::string_view> exclusions) {
-  ExtraKeys out;
+ExtraPairs filter_extra_keys(const Mapping& m, std::initializer_list<std::string_view> exclusions) {
+  ExtraPairs out;
   for (const auto& e : m.entries()) {
     const YamlValue& key = e.key.look_through_tags();
     if (!key.is_string()) continue;
     const std::string& k = key.as_string();
     if (std::find(exclusions.begin(), exclusions.end(), std::string_view(k)) != exclusions.end()) continue;
-    out.insert_or_assign(k, e.value);
+    out.emplace_back(k, e.value);
   }
   return out;
 }
 
+// A later pair replaces an earlier one with the same key text.
+ExtraKeys extra_of(ExtraPairs pairs) {
+  ExtraKeys out;
+  for (auto& [key, value] : pairs) out.insert_or_assign(std::move(key), std::move(value));
+  return out;
+}
+
 }  // namespace
+
+ExtraPairs filter_event_extra_keys(const Mapping& m) {
+  return filter_extra_keys(
+      m, {"with", "sources", "kind", "type", "date", "place", "value", "note", "cause", "age", "agency", "address"});
+}
+
+ExtraPairs filter_citation_extra_keys(const Mapping& m) {
+  return filter_extra_keys(m, {"source", "id", "page", "certainty", "note", "date", "text", "event", "role"});
+}
+
+ExtraPairs filter_relation_extra_keys(const Mapping& m) { return filter_extra_keys(m, {"kind", "person", "note"}); }
 
 std::vector<CitationFm> collect_citation_list(const Sequence& items) {
   std::vector<CitationFm> out;
@@ -84,8 +99,7 @@ std::optional<EventFm> read_event_fm(const YamlValue& item) {
   out.age = get_trimmed_scalar(m, "age");
   out.agency = get_trimmed_scalar(m, "agency");
   out.address = get_trimmed_scalar(m, "address");
-  out.extra = filter_extra_keys(
-      m, {"with", "sources", "kind", "type", "date", "place", "value", "note", "cause", "age", "agency", "address"});
+  out.extra = extra_of(filter_event_extra_keys(m));
   return out;
 }
 
@@ -102,8 +116,7 @@ std::optional<CitationFm> read_citation_fm(const YamlValue& item) {
     out.text = get_trimmed_scalar(m, "text");
     out.event = get_trimmed_scalar(m, "event");
     out.role = get_trimmed_scalar(m, "role");
-    out.extra =
-        filter_extra_keys(m, {"source", "id", "page", "certainty", "note", "date", "text", "event", "role"});
+    out.extra = extra_of(filter_citation_extra_keys(m));
     return out;
   }
   auto t = scalar_to_text(item);
@@ -118,7 +131,7 @@ std::optional<RelationFm> read_relation_fm(const YamlValue& item) {
   if (!v.is_mapping()) return std::nullopt;
   const Mapping& m = v.as_mapping();
   RelationFm out;
-  out.extra = filter_extra_keys(m, {"kind", "person", "note"});
+  out.extra = extra_of(filter_relation_extra_keys(m));
   out.extra.erase("type");
   out.kind = get_trimmed_scalar(m, "kind");
   out.person = get_trimmed_scalar(m, "person");

@@ -97,21 +97,20 @@ Result<void> read_photo_field(PhotoTagFm& t, int field, const Reader& v) {
 
 // One strict record: the declared keys go to `read_field`, every other key
 // to `extra`.
-template <std::size_t N, std::size_t K, class Rec, class ReadField>
+template <std::size_t N, std::size_t K, class Rec, class Identify, class ReadField>
 Result<void> read_entry(const Reader& r, std::string_view expecting, const std::array<std::string_view, N>& names,
                         const std::array<yaml::FieldKey, K>& keys, std::span<const int> required, Rec& out,
-                        ReadField&& read_field) {
+                        Identify&& identify, ReadField&& read_field) {
   yaml::RecordFields fields(names, keys);
   yaml::ExtraCollector extra;
   return yaml::read_record(
       r, expecting,
       [&](const Reader& key, const Reader& value) -> Result<void> {
-        auto k = yaml::read_key_text(key);
+        auto k = identify(key);
         if (!k) return std::unexpected(std::move(k).error());
-        const int f = fields.identify(*k);
-        if (f < 0) return extra.add(std::string(*k), value);
-        if (auto t = fields.take(f); !t) return t;
-        return read_field(out, f, value);
+        if (!k->declared()) return extra.add(std::string(k->text), value);
+        if (auto t = fields.take(k->field); !t) return t;
+        return read_field(out, k->field, value);
       },
       [&]() -> Result<void> {
         if (auto m = fields.require(required); !m) return m;
@@ -128,6 +127,16 @@ bool operator==(const PhotoTagFm& a, const PhotoTagFm& b) {
   auto same = [](float x, float y) { return std::bit_cast<std::uint32_t>(x) == std::bit_cast<std::uint32_t>(y); };
   return a.photo == b.photo && same(a.x, b.x) && same(a.y, b.y) && same(a.w, b.w) && same(a.h, b.h) &&
          a.extra == b.extra;
+}
+
+Result<yaml::KeyField> identify_marriage_fm_key(const Reader& key) {
+  static const yaml::RecordFields kFields(kMarriageNames, kMarriageKeys);
+  return yaml::identify_key(key, kFields);
+}
+
+Result<yaml::KeyField> identify_photo_tag_fm_key(const Reader& key) {
+  static const yaml::RecordFields kFields(kPhotoNames, kPhotoKeys);
+  return yaml::identify_key(key, kFields);
 }
 
 Result<ParentSets> read_parent_sets(const Reader& r) {
@@ -159,7 +168,8 @@ Result<ParentSets> read_parent_sets(const Reader& r) {
 
 Result<MarriageFm> read_marriage_fm(const Reader& r) {
   MarriageFm out;
-  auto done = read_entry(r, "struct MarriageFm", kMarriageNames, kMarriageKeys, {}, out, read_marriage_field);
+  auto done = read_entry(r, "struct MarriageFm", kMarriageNames, kMarriageKeys, {}, out, identify_marriage_fm_key,
+                         read_marriage_field);
   if (!done) return std::unexpected(std::move(done).error());
   return out;
 }
@@ -170,7 +180,8 @@ Result<std::vector<MarriageFm>> read_marriage_list(const Reader& r) {
 
 Result<PhotoTagFm> read_photo_tag_fm(const Reader& r) {
   PhotoTagFm out;
-  auto done = read_entry(r, "struct PhotoTagFm", kPhotoNames, kPhotoKeys, kPhotoRequired, out, read_photo_field);
+  auto done = read_entry(r, "struct PhotoTagFm", kPhotoNames, kPhotoKeys, kPhotoRequired, out,
+                         identify_photo_tag_fm_key, read_photo_field);
   if (!done) return std::unexpected(std::move(done).error());
   return out;
 }

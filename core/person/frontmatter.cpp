@@ -105,11 +105,10 @@ Result<void> read_field(PersonFrontmatter& p, int field, const Reader& v) {
 
 }  // namespace
 
-int person_field_of_key(std::string_view key) {
-  for (const auto& k : kPersonKeys) {
-    if (k.key == key) return k.field;
-  }
-  return -1;
+Result<yaml::KeyField> identify_person_frontmatter_key(const Reader& key) {
+  static const yaml::RecordFields kFields(std::span<const std::string_view>(kPersonFieldNames, kPersonFieldCount),
+                                          kPersonKeys);
+  return yaml::identify_key(key, kFields);
 }
 
 Result<PersonFrontmatter> read_person_frontmatter(const Reader& root) {
@@ -119,12 +118,11 @@ Result<PersonFrontmatter> read_person_frontmatter(const Reader& root) {
   auto done = yaml::read_record(
       root, "struct PersonFrontmatter",
       [&](const Reader& key, const Reader& value) -> Result<void> {
-        auto k = yaml::read_key_text(key);
+        auto k = identify_person_frontmatter_key(key);
         if (!k) return std::unexpected(std::move(k).error());
-        const int f = fields.identify(*k);
-        if (f < 0) return extra.add(std::string(*k), value);
-        if (auto t = fields.take(f); !t) return t;
-        return read_field(out, f, value);
+        if (!k->declared()) return extra.add(std::string(k->text), value);
+        if (auto t = fields.take(k->field); !t) return t;
+        return read_field(out, k->field, value);
       },
       [&]() -> Result<void> {
         if (auto m = fields.require(kRequired); !m) return m;

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "yaml/reader.h"
@@ -67,6 +68,14 @@ struct RelationFm {
 std::optional<std::string> scalar_to_text(const YamlValue& v);
 // The trimmed, non-blank text of a plain string key of a mapping, or none.
 std::optional<std::string> get_trimmed_scalar(const yaml::Mapping& m, std::string_view key);
+
+// The pairs (key text, copy of the value) from which an entry's `extra` is
+// built, in document order: string keys (tags looked through) other than the
+// keys the entry reads; a relation's `type` is dropped afterwards.
+using ExtraPairs = std::vector<std::pair<std::string, YamlValue>>;
+ExtraPairs filter_event_extra_keys(const yaml::Mapping& m);
+ExtraPairs filter_citation_extra_keys(const yaml::Mapping& m);
+ExtraPairs filter_relation_extra_keys(const yaml::Mapping& m);
 
 std::optional<EventFm> read_event_fm(const YamlValue& item);
 std::optional<CitationFm> read_citation_fm(const YamlValue& item);
@@ -129,6 +138,11 @@ struct PhotoTagFm {
 // One of the three forms of `Repr`; else "data did not match any variant of
 // untagged enum Repr" (unplaced: the record gives it its position).
 yaml::Result<ParentSets> read_parent_sets(const yaml::Reader& r);
+// The field that the key of one entry selects (MarriageFm: `spouse` 0 to
+// `annulled_sources` 17; PhotoTagFm: `photo` 0, `x`, `y`, `w`, `h` 4), or the
+// key's text for any other key.
+yaml::Result<yaml::KeyField> identify_marriage_fm_key(const yaml::Reader& key);
+yaml::Result<yaml::KeyField> identify_photo_tag_fm_key(const yaml::Reader& key);
 yaml::Result<std::vector<MarriageFm>> read_marriage_list(const yaml::Reader& r);
 yaml::Result<MarriageFm> read_marriage_fm(const yaml::Reader& r);
 yaml::Result<std::vector<PhotoTagFm>> read_photo_tag_list(const yaml::Reader& r);
@@ -193,9 +207,10 @@ inline constexpr int kPersonFieldCount = 47;
 // The key names in field order (the names used in messages).
 extern const std::string_view kPersonFieldNames[kPersonFieldCount];
 
-// A key's field number (0 to 46, alternative keys included), or -1 for a key
-// the record does not declare.
-int person_field_of_key(std::string_view key);
+// The field (0 to 46) that the key of one entry selects, alternative keys
+// included, or the key's text for a key the record does not declare; a key
+// that is a sequence or mapping is "invalid type: ..., expected field identifier".
+yaml::Result<yaml::KeyField> identify_person_frontmatter_key(const yaml::Reader& key);
 
 // Reads the front matter at `root` (the reader carries the nesting budget).
 yaml::Result<PersonFrontmatter> read_person_frontmatter(const yaml::Reader& root);

@@ -303,6 +303,21 @@ class RecordFields {
   std::uint64_t seen_ = 0;  // at most 64 fields
 };
 
+// What the key of one entry names: a field of the record, or, for a key the
+// record does not declare, the key's text (a view into the document).
+struct KeyField {
+  int field = -1;  // -1: an undeclared key
+  std::string_view text;
+  bool declared() const { return field >= 0; }
+};
+
+// The key's text (read_key_text) matched against the record's keys.
+inline Result<KeyField> identify_key(const Reader& key, const RecordFields& fields) {
+  auto text = read_key_text(key);
+  if (!text) return std::unexpected(std::move(text).error());
+  return KeyField{fields.identify(*text), *text};
+}
+
 // The undeclared keys of one mapping, kept in written order.
 class ExtraCollector {
  public:

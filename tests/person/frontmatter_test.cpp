@@ -210,3 +210,50 @@ TEST(PersonFrontmatter, RepetitionLimit) {
   }
   EXPECT_EQ(err(bomb), "repetition limit exceeded");
 }
+
+namespace {
+
+// The identification of the first key of a one-entry mapping: the field
+// number, the undeclared key's text, or the error text.
+template <class Identify>
+std::string identify_first_key(const std::string& text, Identify identify) {
+  auto doc = zr::yaml::Document::parse(text);
+  zr::yaml::ReadContext ctx(doc);
+  auto root = zr::yaml::Reader::root(ctx);
+  std::string out;
+  auto walked = zr::yaml::for_each_entry(root, [&](const zr::yaml::Reader& key, const zr::yaml::Reader&) {
+    auto k = identify(key);
+    if (!k) {
+      out = k.error().text();
+    } else {
+      out = k->declared() ? std::to_string(k->field) : "other " + std::string(k->text);
+    }
+    return zr::yaml::Result<void>(std::unexpected(zr::yaml::Error::message("first key only")));
+  });
+  EXPECT_FALSE(walked);
+  return out;
+}
+
+}  // namespace
+
+TEST(PersonFrontmatter, KeyIdentification) {
+  struct Case {
+    const char* text;
+    const char* want;
+  } cases[] = {
+      {"gedcom_id: x\n", "0"},         {"id: x\n", "0"},
+      {"birth_date: x\n", "11"},       {"born_place: x\n", "12"},
+      {"birth_place: x\n", "12"},      {"died_place: x\n", "14"},
+      {"died_sources: x\n", "46"},     {"!t sex: x\n", "10"},
+      {"'aliases': x\n", "1"},         {"Born: x\n", "other Born"},
+      {"'born ': x\n", "other born "}, {"1850: x\n", "other 1850"},
+      {"[a, b]: x\n", "invalid type: sequence, expected field identifier"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(identify_first_key(c.text, zr::person::identify_person_frontmatter_key), c.want) << c.text;
+  }
+  EXPECT_EQ(identify_first_key("annulled_sources: x\n", zr::person::identify_marriage_fm_key), "17");
+  EXPECT_EQ(identify_first_key("Spouse: x\n", zr::person::identify_marriage_fm_key), "other Spouse");
+  EXPECT_EQ(identify_first_key("h: 1\n", zr::person::identify_photo_tag_fm_key), "4");
+  EXPECT_EQ(identify_first_key("X: 1\n", zr::person::identify_photo_tag_fm_key), "other X");
+}
