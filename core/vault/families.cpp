@@ -43,14 +43,6 @@ ResolvedSets resolve_parent_set_links(const StemMap& ids_by_stem, const ParentSe
   return out;
 }
 
-std::vector<Citation> convert_citations_cloned(std::vector<person::CitationFm> entries) {
-  std::vector<Citation> out;
-  for (auto& e : entries) {
-    if (auto c = person::convert_citation(std::move(e))) out.push_back(std::move(*c));
-  }
-  return out;
-}
-
 std::optional<std::string> trimmed(const std::optional<std::string>& s) {
   if (!s) return std::nullopt;
   return text::trimmed_non_blank(*s);
@@ -61,7 +53,7 @@ std::optional<Event> dated_event(EventKind kind, const std::optional<std::string
                                  const std::optional<std::string>& place, const std::optional<std::string>& note,
                                  std::vector<person::CitationFm> sources) {
   Event e = Event::empty(kind);
-  e.citations = convert_citations_cloned(std::move(sources));
+  e.citations = person::convert_citations(std::move(sources));
   e.date = trimmed(date);
   if (place && !text::is_blank(*place)) e.place = text::wiki_link_to_ref(*place);
   e.note = trimmed(note);
@@ -170,7 +162,7 @@ std::pair<MarriageRecord, bool> convert_marriage_entry(person::MarriageFm entry,
   r.union_kind = union_kind_from_word(entry.union_);
   r.extra = std::move(entry.extra);
   r.extra.erase("type");
-  r.citations = convert_citations_cloned(std::move(entry.sources));
+  r.citations = person::convert_citations(std::move(entry.sources));
   bool resolved = true;
   std::string_view key = text::parse_wiki_link(entry.spouse).target;
   if (!key.empty()) {
