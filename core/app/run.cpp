@@ -41,6 +41,15 @@ void install_vault_calendar(const std::string& vault) {
   calendar::install_custom_calendar(loaded ? std::move(*loaded) : std::nullopt);
 }
 
+// Best effort: the console itself may be what failed.
+int report_fault(Console& console, std::string_view what) noexcept {
+  try {
+    console.err(fmt::format("internal error: {}\n", what));
+  } catch (...) {
+  }
+  return kExitFault;
+}
+
 }  // namespace
 
 void register_process_values() {
@@ -87,12 +96,10 @@ int run_program(int argc, const char* const* argv, Console& console) {
     const std::span<const char* const> all(argv, static_cast<std::size_t>(argc));
     return run_cli(all.empty() ? all : all.subspan(1), console);
   } catch (const std::exception& fault) {
-    // Best effort: the console itself may be what failed.
-    try {
-      console.err(fmt::format("internal error: {}\n", fault.what()));
-    } catch (const std::exception&) {
-    }
-    return kExitFault;
+    return report_fault(console, fault.what());
+  } catch (...) {
+    // Not every library throws standard exceptions.
+    return report_fault(console, "unexpected fault");
   }
 }
 

@@ -1,6 +1,8 @@
 #include "app/run.h"
 
 #include <cstdlib>
+#include <filesystem>
+#include <string_view>
 
 #include <gtest/gtest.h>
 
@@ -26,6 +28,39 @@ bool registers_before_reading_arguments() {
 TEST(CliRunDeathTest, RegistersProcessValuesEvenWhenArgumentsAreMissing) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(std::exit(registers_before_reading_arguments() ? 0 : 1), ::testing::ExitedWithCode(0), "");
+}
+
+// Throws a value that is no std::exception, as some libraries do.
+class ThrowingConsole final : public Console {
+ public:
+  explicit ThrowingConsole(bool err_throws) : err_throws_(err_throws) {}
+  void out(std::string_view) override { throw 7; }
+  void err(std::string_view text) override {
+    if (err_throws_) throw 7;
+    err_text.append(text);
+  }
+  std::string err_text;
+
+ private:
+  bool err_throws_;
+};
+
+bool odd_faults_end_with_code_101() {
+  std::string vault = (std::filesystem::temp_directory_path() / "zr-fault-XXXXXX").string();
+  if (::mkdtemp(vault.data()) == nullptr) return false;
+  const char* const argv[] = {"zarorederer-ode", vault.c_str(), "stats"};
+
+  ThrowingConsole quiet_err(false);
+  const int first = run_program(3, argv, quiet_err);
+  ThrowingConsole broken_err(true);
+  const int second = run_program(3, argv, broken_err);
+  std::filesystem::remove_all(vault);
+  return first == 101 && quiet_err.err_text.ends_with(")\ninternal error: unexpected fault\n") && second == 101;
+}
+
+TEST(CliRunDeathTest, FaultThatIsNoStandardExceptionEndsWithCode101) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(std::exit(odd_faults_end_with_code_101() ? 0 : 1), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
