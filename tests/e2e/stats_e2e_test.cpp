@@ -1,5 +1,8 @@
 // The program run end to end on small vaults: start-up, the error path and
 // the `stats` command.
+#include <map>
+#include <utility>
+
 #include <gtest/gtest.h>
 
 #include "e2e/run_binary.h"
@@ -62,6 +65,10 @@ TEST(E2eStats, FaultyCalendarIsPassedOverSilently) {
       "[[day]]\nname = \"Midwinter\"\nmonth = 1\nday = 1\n",          // named day without months
       "[[month]]\nname = \"  \"\ndays = 30\n",                        // blank name
       "[[month]]\nname = \"Frost\"\ndays = 30\n[[day]]\nname = \"X\"\nmonth = 2\nday = 1\n",
+      "[[month]]\nname = \"Frost\"\ndays = 30\n[[day]]\nname = \"X\"\nmonth = 0\nday = 1\n",
+      "[[month]]\nname = \"Frost\"\ndays = 30\n[[day]]\nname = \"X\"\nmonth = 1\nday = 0\n",
+      "[[month]]\nname = \"Frost\"\ndays = 30\n[[day]]\nname = \"X\"\nmonth = 1\nday = 31\n",
+      "[[era]]\nname = \"\"\nstart = 1\n",                          // blank era name
       "month = [",                                                    // not TOML
       "",                                                             // valid: empty calendar
   };
@@ -76,10 +83,21 @@ TEST(E2eStats, FaultyCalendarIsPassedOverSilently) {
   }
 }
 
-TEST(E2eStats, ExampleVaultLeavesItsCountersAlone) {
+// Every file below `root` with its bytes and its modification time.
+std::map<std::string, std::pair<std::string, fs::file_time_type>> snapshot(const fs::path& root) {
+  std::map<std::string, std::pair<std::string, fs::file_time_type>> files;
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    if (!entry.is_regular_file()) continue;
+    files[fs::relative(entry.path(), root).generic_string()] = {read_whole(entry.path()), entry.last_write_time()};
+  }
+  return files;
+}
+
+TEST(E2eStats, ExampleVaultFiguresAndVaultLeftUnchanged) {
   Scratch s;
   const fs::path vault = s.copy_vault(fs::path(ZR_SOURCE_DIR) / "examples" / "vault");
   const std::string counters = read_whole(vault / "counters.toml");
+  const auto before = snapshot(vault);
   const RunResult r = s.run({"vault", "stats"});
   EXPECT_EQ(r.out,
             "persons:      13\n"
@@ -94,6 +112,8 @@ TEST(E2eStats, ExampleVaultLeavesItsCountersAlone) {
   EXPECT_EQ(r.err, "vault: vault (14 persons, 4 families, 3 sources)\n");
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_EQ(read_whole(vault / "counters.toml"), counters);
+  // No note, no settings file of the vault is touched, and nothing is added.
+  EXPECT_EQ(snapshot(vault), before);
 }
 
 TEST(E2eCli, TooFewArguments) {
