@@ -46,12 +46,14 @@ bool operator==(const PlaceFrontmatter& a, const PlaceFrontmatter& b) {
          a.historical_names == b.historical_names && a.extra == b.extra;
 }
 
-int identify_historical_name_key(std::string_view key) {
-  return yaml::RecordFields(kHistoricalNames, kHistoricalKeys).identify(key);
+yaml::Result<yaml::KeyField> identify_historical_name_key(const yaml::Reader& key) {
+  static const yaml::RecordFields kFields(kHistoricalNames, kHistoricalKeys);
+  return yaml::identify_key(key, kFields);
 }
 
-int identify_place_frontmatter_key(std::string_view key) {
-  return yaml::RecordFields(kPlaceNames, kPlaceKeys).identify(key);
+yaml::Result<yaml::KeyField> identify_place_frontmatter_key(const yaml::Reader& key) {
+  static const yaml::RecordFields kFields(kPlaceNames, kPlaceKeys);
+  return yaml::identify_key(key, kFields);
 }
 
 yaml::Result<std::optional<double>> read_coordinate(const yaml::Reader& value) {
@@ -63,11 +65,14 @@ yaml::Result<std::optional<double>> read_coordinate(const yaml::Reader& value) {
   return std::optional<double>{*v};
 }
 
-yaml::Result<HistoricalName> read_historical_name(const yaml::Reader& item) {
+namespace {
+
+// Undeclared keys are read over and dropped.
+yaml::Result<HistoricalName> visit_historical_name(const yaml::Reader& map) {
   HistoricalName hn;
   yaml::RecordFields fields(kHistoricalNames, kHistoricalKeys);
-  auto read = detail::read_fields(
-      item, "struct HistoricalName", fields, kHistoricalRequired, nullptr,
+  auto read = detail::visit_fields(
+      map, identify_historical_name_key, fields, kHistoricalRequired, nullptr,
       [&](int field, const yaml::Reader& v) -> yaml::Result<void> {
         switch (field) {
           case kHName: return store(hn.name, yaml::read_text(v));
@@ -79,16 +84,23 @@ yaml::Result<HistoricalName> read_historical_name(const yaml::Reader& item) {
   return hn;
 }
 
+}  // namespace
+
+yaml::Result<HistoricalName> read_historical_name(const yaml::Reader& item) {
+  return detail::read_struct<HistoricalName>(item, "struct HistoricalName", visit_historical_name,
+                                             visit_historical_name);
+}
+
 yaml::Result<std::vector<HistoricalName>> read_historical_name_list(const yaml::Reader& value) {
   return yaml::read_list<HistoricalName>(
       value, [](const yaml::Reader& it) { return read_historical_name(it); });
 }
 
-yaml::Result<PlaceFrontmatter> read_place_frontmatter(const yaml::Reader& root) {
+yaml::Result<PlaceFrontmatter> visit_place_frontmatter(const yaml::Reader& map) {
   PlaceFrontmatter fm;
   yaml::RecordFields fields(kPlaceNames, kPlaceKeys);
-  auto read = detail::read_fields(
-      root, "struct PlaceFrontmatter", fields, kPlaceRequired, &fm.extra,
+  auto read = detail::visit_fields(
+      map, identify_place_frontmatter_key, fields, kPlaceRequired, &fm.extra,
       [&](int field, const yaml::Reader& v) -> yaml::Result<void> {
         switch (field) {
           case kId: return store(fm.id, yaml::read_text(v));
@@ -107,6 +119,11 @@ yaml::Result<PlaceFrontmatter> read_place_frontmatter(const yaml::Reader& root) 
       });
   if (!read) return std::unexpected(std::move(read).error());
   return fm;
+}
+
+yaml::Result<PlaceFrontmatter> read_place_frontmatter(const yaml::Reader& root) {
+  return detail::read_struct<PlaceFrontmatter>(root, "struct PlaceFrontmatter", visit_place_frontmatter,
+                                               visit_place_frontmatter);
 }
 
 yaml::Result<PlaceFrontmatter> read_place_frontmatter(const yaml::Document& doc) {

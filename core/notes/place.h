@@ -41,9 +41,11 @@ struct PlaceFrontmatter {
   friend bool operator==(const PlaceFrontmatter& a, const PlaceFrontmatter& b);
 };
 
-// Field numbers of the keys, or -1 for another key.
-int identify_historical_name_key(std::string_view key);   // name 0, from 1, to 2
-int identify_place_frontmatter_key(std::string_view key);  // id 0 ... historical_names 11
+// The field that a key selects (HistoricalName: name 0, from 1, to 2;
+// PlaceFrontmatter: id 0 ... historical_names 11), or the key's text for any
+// other key; a key that is a sequence or mapping is an error.
+yaml::Result<yaml::KeyField> identify_historical_name_key(const yaml::Reader& key);
+yaml::Result<yaml::KeyField> identify_place_frontmatter_key(const yaml::Reader& key);
 
 // A coordinate: none for a null form; a plain decimal number (sign, digits
 // with at most one point, exponent) that is finite at 64 bits, or the words
@@ -54,6 +56,9 @@ yaml::Result<std::optional<double>> read_coordinate(const yaml::Reader& value);
 yaml::Result<HistoricalName> read_historical_name(const yaml::Reader& item);
 yaml::Result<std::vector<HistoricalName>> read_historical_name_list(const yaml::Reader& value);
 
+// The field loop over the front matter's mapping (its nesting level taken),
+// or over an empty front matter as a mapping without keys.
+yaml::Result<PlaceFrontmatter> visit_place_frontmatter(const yaml::Reader& map);
 // Reads the front matter at `root` ("struct PlaceFrontmatter").
 yaml::Result<PlaceFrontmatter> read_place_frontmatter(const yaml::Reader& root);
 // One reading of a parsed document, with the document rules.

@@ -33,19 +33,21 @@ constexpr yaml::FieldKey kResearchKeys[] = {
 
 }  // namespace
 
-int identify_log_fm_key(std::string_view key) {
-  return yaml::RecordFields(kLogNames, kLogKeys).identify(key);
+yaml::Result<yaml::KeyField> identify_log_fm_key(const yaml::Reader& key) {
+  static const yaml::RecordFields kFields(kLogNames, kLogKeys);
+  return yaml::identify_key(key, kFields);
 }
 
-int identify_search_fm_key(std::string_view key) {
-  return yaml::RecordFields(kSearchNames, kSearchKeys).identify(key);
+yaml::Result<yaml::KeyField> identify_search_fm_key(const yaml::Reader& key) {
+  static const yaml::RecordFields kFields(kSearchNames, kSearchKeys);
+  return yaml::identify_key(key, kFields);
 }
 
-yaml::Result<LogFm> read_log_fm(const yaml::Reader& item) {
+yaml::Result<LogFm> visit_log_fm(const yaml::Reader& map) {
   LogFm fm;
   yaml::RecordFields fields(kLogNames, kLogKeys);
-  auto read = detail::read_fields(
-      item, "struct LogFm", fields, {}, &fm.extra,
+  auto read = detail::visit_fields(
+      map, identify_log_fm_key, fields, {}, &fm.extra,
       [&](int field, const yaml::Reader& v) -> yaml::Result<void> {
         if (field == 0) return store(fm.date, yaml::read_optional_text(v));
         return store(fm.text, yaml::read_text(v));
@@ -54,11 +56,11 @@ yaml::Result<LogFm> read_log_fm(const yaml::Reader& item) {
   return fm;
 }
 
-yaml::Result<SearchFm> read_search_fm(const yaml::Reader& item) {
+yaml::Result<SearchFm> visit_search_fm(const yaml::Reader& map) {
   SearchFm fm;
   yaml::RecordFields fields(kSearchNames, kSearchKeys);
-  auto read = detail::read_fields(
-      item, "struct SearchFm", fields, {}, &fm.extra,
+  auto read = detail::visit_fields(
+      map, identify_search_fm_key, fields, {}, &fm.extra,
       [&](int field, const yaml::Reader& v) -> yaml::Result<void> {
         switch (field) {
           case kSDate: return store(fm.date, yaml::read_optional_text(v));
@@ -75,6 +77,19 @@ yaml::Result<SearchFm> read_search_fm(const yaml::Reader& item) {
   return fm;
 }
 
+SearchFm visit_search_fm_empty() { return SearchFm{}; }
+
+yaml::Result<LogFm> read_log_fm(const yaml::Reader& item) {
+  return detail::read_struct<LogFm>(item, "struct LogFm", visit_log_fm,
+                                    [](const yaml::Reader&) -> yaml::Result<LogFm> { return LogFm{}; });
+}
+
+yaml::Result<SearchFm> read_search_fm(const yaml::Reader& item) {
+  return detail::read_struct<SearchFm>(
+      item, "struct SearchFm", visit_search_fm,
+      [](const yaml::Reader&) -> yaml::Result<SearchFm> { return visit_search_fm_empty(); });
+}
+
 yaml::Result<std::vector<LogFm>> read_log_list(const yaml::Reader& value) {
   return yaml::read_list<LogFm>(value, [](const yaml::Reader& it) { return read_log_fm(it); });
 }
@@ -84,11 +99,18 @@ yaml::Result<std::vector<SearchFm>> read_search_list(const yaml::Reader& value) 
                                    [](const yaml::Reader& it) { return read_search_fm(it); });
 }
 
-yaml::Result<ResearchFrontmatter> read_research_frontmatter(const yaml::Reader& root) {
+namespace {
+
+yaml::Result<yaml::KeyField> identify_research_frontmatter_key(const yaml::Reader& key) {
+  static const yaml::RecordFields kFields(kResearchNames, kResearchKeys);
+  return yaml::identify_key(key, kFields);
+}
+
+yaml::Result<ResearchFrontmatter> visit_research_frontmatter(const yaml::Reader& map) {
   ResearchFrontmatter fm;
   yaml::RecordFields fields(kResearchNames, kResearchKeys);
-  auto read = detail::read_fields(
-      root, "struct ResearchFrontmatter", fields, {}, &fm.extra,
+  auto read = detail::visit_fields(
+      map, identify_research_frontmatter_key, fields, {}, &fm.extra,
       [&](int field, const yaml::Reader& v) -> yaml::Result<void> {
         switch (field) {
           case kAliases: return store(fm.aliases, yaml::read_optional_raw(v));
@@ -104,6 +126,13 @@ yaml::Result<ResearchFrontmatter> read_research_frontmatter(const yaml::Reader& 
       });
   if (!read) return std::unexpected(std::move(read).error());
   return fm;
+}
+
+}  // namespace
+
+yaml::Result<ResearchFrontmatter> read_research_frontmatter(const yaml::Reader& root) {
+  return detail::read_struct<ResearchFrontmatter>(root, "struct ResearchFrontmatter", visit_research_frontmatter,
+                                                  visit_research_frontmatter);
 }
 
 yaml::Result<ResearchFrontmatter> read_research_frontmatter(const yaml::Document& doc) {

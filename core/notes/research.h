@@ -51,9 +51,17 @@ struct ResearchFrontmatter {
   friend bool operator==(const ResearchFrontmatter&, const ResearchFrontmatter&) = default;
 };
 
-// Field numbers of the entry keys, or -1 for another key.
-int identify_log_fm_key(std::string_view key);     // date 0, text 1
-int identify_search_fm_key(std::string_view key);  // date 0 ... note 7, in field order
+// The field that the key of an entry selects (LogFm: date 0, text 1;
+// SearchFm: date 0 ... note 7, in field order), or the key's text for any
+// other key; a key that is a sequence or mapping is an error.
+yaml::Result<yaml::KeyField> identify_log_fm_key(const yaml::Reader& key);
+yaml::Result<yaml::KeyField> identify_search_fm_key(const yaml::Reader& key);
+
+// The field loop over the mapping of one entry (its nesting level taken).
+yaml::Result<LogFm> visit_log_fm(const yaml::Reader& map);
+yaml::Result<SearchFm> visit_search_fm(const yaml::Reader& map);
+// The SearchFm of an empty item: every field at its default.
+SearchFm visit_search_fm_empty();
 
 // One item of `log` or `searches`: a mapping, or an empty value for the
 // record with every field at its default ("struct LogFm", "struct SearchFm").

@@ -27,11 +27,18 @@ constexpr int kRequired[] = {kTitle};
 
 }  // namespace
 
-yaml::Result<SourceFrontmatter> read_source_frontmatter(const yaml::Reader& root) {
+namespace {
+
+yaml::Result<yaml::KeyField> identify_source_frontmatter_key(const yaml::Reader& key) {
+  static const yaml::RecordFields kFields(kNames, kKeys);
+  return yaml::identify_key(key, kFields);
+}
+
+yaml::Result<SourceFrontmatter> visit_source_frontmatter(const yaml::Reader& map) {
   SourceFrontmatter fm;
   yaml::RecordFields fields(kNames, kKeys);
-  auto read = detail::read_fields(
-      root, "struct SourceFrontmatter", fields, kRequired, &fm.extra,
+  auto read = detail::visit_fields(
+      map, identify_source_frontmatter_key, fields, kRequired, &fm.extra,
       [&](int field, const yaml::Reader& v) -> yaml::Result<void> {
         using detail::store;
         switch (field) {
@@ -51,6 +58,13 @@ yaml::Result<SourceFrontmatter> read_source_frontmatter(const yaml::Reader& root
       });
   if (!read) return std::unexpected(std::move(read).error());
   return fm;
+}
+
+}  // namespace
+
+yaml::Result<SourceFrontmatter> read_source_frontmatter(const yaml::Reader& root) {
+  return detail::read_struct<SourceFrontmatter>(root, "struct SourceFrontmatter", visit_source_frontmatter,
+                                                visit_source_frontmatter);
 }
 
 yaml::Result<SourceFrontmatter> read_source_frontmatter(const yaml::Document& doc) {

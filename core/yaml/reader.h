@@ -343,6 +343,11 @@ class ExtraCollector {
 template <class OnEntry, class OnEnd>
 Result<void> read_record(const Reader& r, std::string_view expecting, OnEntry&& on_entry, OnEnd&& on_end);
 
+// The part of read_record after the record's mapping was entered: walks its
+// entries and settles the fields, placing unplaced errors at the mapping.
+template <class OnEntry, class OnEnd>
+Result<void> visit_record(const Reader& map, OnEntry&& on_entry, OnEnd&& on_end);
+
 // ===========================================================================
 // Template definitions.
 
@@ -377,13 +382,20 @@ Result<void> read_record(const Reader& r, std::string_view expecting, OnEntry&& 
   if (n.kind == NodeKind::Mapping) {
     auto entered = at.entered();
     if (!entered) return std::unexpected(std::move(entered).error());
-    auto walked = for_each_entry(*entered, on_entry);
-    if (!walked) return std::unexpected(at.place(std::move(walked).error()));
-  } else if (!n.is_empty_plain()) {
-    return std::unexpected(at.place(invalid_type(n, expecting)));
+    return visit_record(*entered, on_entry, on_end);
   }
+  if (!n.is_empty_plain()) return std::unexpected(at.place(invalid_type(n, expecting)));
   auto ended = on_end();
   if (!ended) return std::unexpected(at.place(std::move(ended).error()));
+  return {};
+}
+
+template <class OnEntry, class OnEnd>
+Result<void> visit_record(const Reader& map, OnEntry&& on_entry, OnEnd&& on_end) {
+  auto walked = for_each_entry(map, on_entry);
+  if (!walked) return std::unexpected(map.place(std::move(walked).error()));
+  auto ended = on_end();
+  if (!ended) return std::unexpected(map.place(std::move(ended).error()));
   return {};
 }
 
