@@ -3,8 +3,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "vault/loader.h"
 #include "vault/temp_vault.h"
 
 namespace zr::vault {
@@ -77,6 +79,53 @@ TEST(VaultCounters, InvalidFileIsLeftUntouched) {
     sync_counters(v.root(), tree_with_persons({"@I9@"}));
     EXPECT_EQ(v.read("counters.toml"), text);
   }
+}
+
+TEST(VaultCounters, ReadsEveryPlaceANumberCanStandInALoadedVault) {
+  // Each row: one note's front matter (after type and gedcom_id) and the
+  // counters file the load leaves; "" when nothing is raised.
+  struct Case {
+    const char* yaml;
+    const char* want;
+  };
+  const Case cases[] = {
+      {"parents: [[\"[[I44|Grandfather]]\"]]\n", "person = 44\nsource = 0\nresearch = 0\nplace = 0\n"},
+      {"adoptive_parents: [[\" I45 \"]]\n", "person = 45\nsource = 0\nresearch = 0\nplace = 0\n"},
+      {"parents: [[\"[[Grandfather]]\"]]\n", ""},
+      {"marriages:\n  - spouse: '[[ @I61@ ]]'\n", "person = 61\nsource = 0\nresearch = 0\nplace = 0\n"},
+      // The `with` entries of a marriage entry kept on its person are not read.
+      {"marriages:\n  - spouse: Nobody\n    events: [{kind: census, with: [I80]}]\n", ""},
+      {"marriages:\n  - spouse: Nobody\n    events: [{kind: census, place: '[[L9|Town]]', sources: [{source: S8}]}]\n",
+       "person = 0\nsource = 8\nresearch = 0\nplace = 9\n"},
+      {"events: [{kind: census, with: ['[[I70|Uncle]]']}]\n", "person = 70\nsource = 0\nresearch = 0\nplace = 0\n"},
+      {"relations: [{kind: friend, person: I71}]\n", "person = 71\nsource = 0\nresearch = 0\nplace = 0\n"},
+      {"sources: [{source: '[[S30]]'}]\n", "person = 0\nsource = 30\nresearch = 0\nplace = 0\n"},
+      // A free text is not read, even when it begins like an identity.
+      {"sources: [{source: 'S31 and more'}]\n", ""},
+      {"born: '1900'\nbirthplace: '[[L4|Town]]'\nborn_sources: [{source: S5}]\n",
+       "person = 0\nsource = 5\nresearch = 0\nplace = 4\n"},
+      {"facts: [{kind: occupation, value: miller, place: '[[L6|Mill]]', sources: [{source: S7}]}]\n",
+       "person = 0\nsource = 7\nresearch = 0\nplace = 6\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.yaml);
+    testing::TempVault v;
+    v.write("Persons/Anna.md", fmt::format("---\ntype: person\ngedcom_id: Anna\n{}---\n", c.yaml));
+    ASSERT_TRUE(load_vault(v.root()));
+    EXPECT_EQ(v.exists("counters.toml") ? v.read("counters.toml") : "", c.want);
+  }
+}
+
+TEST(VaultCounters, ReadsFamiliesAndResearchNotesOfALoadedVault) {
+  testing::TempVault v;
+  v.write("Persons/A.md",
+          "---\ntype: person\ngedcom_id: A\nmarriages:\n  - spouse: '[[B]]'\n    sources: [{source: S3}]\n"
+          "    events: [{kind: census, with: [I12], place: '[[L2|Here]]'}]\n---\n");
+  v.write("Persons/B.md", "---\ntype: person\ngedcom_id: B\n---\n");
+  v.write("Research/Why.md",
+          "---\ntype: research\ngedcom_id: '@Q4@'\npeople: [I13]\nsearches: [{found: S14}, {found: 'S15 text'}]\n---\n");
+  ASSERT_TRUE(load_vault(v.root()));
+  EXPECT_EQ(v.read("counters.toml"), "person = 13\nsource = 14\nresearch = 4\nplace = 2\n");
 }
 
 TEST(VaultCounters, UnreadableNotesReserveTheirNumbers) {

@@ -424,6 +424,62 @@ TEST(VaultLoad, ReadsSourcesAndResearchNotes) {
   EXPECT_EQ(v.read("counters.toml"), "person = 8\nsource = 30\nresearch = 3\nplace = 0\n");
 }
 
+TEST(VaultLoad, SourceAndResearchNotesThatShareAnIdentityOrStem) {
+  testing::TempVault v;
+  v.write("Sources/S1.md", "---\ntype: source\ngedcom_id: S1\ntitle: One\n---\n");
+  v.write("Sources/Old/Copy.md", "---\ntype: source\ngedcom_id: '@S1@'\ntitle: Copy\n---\n");
+  // Named "Unknown" without an identity: canonical for the sort, then known by its stem.
+  v.write("Sources/Unknown.md", "---\ntype: source\ntitle: U\n---\n");
+  v.write("Sources/Old/S2.md", "---\ntype: source\ngedcom_id: S2\ntitle: Two\n---\n");
+  v.write("Research/Old/Q3.md", "---\ntype: research\ngedcom_id: Q3\n---\n");
+  v.write("Research/Q3 copy.md", "---\ntype: research\ngedcom_id: Q3\ntitle: Copy\n---\n");
+  v.write("Persons/P.md", person("@I1@", "sources: [{source: '[[Copy|old copy]]'}, {source: '[[Unknown]]'}]\n"));
+  Tree t = load_ok(v);
+  ASSERT_EQ(t.sources.size(), 3u);
+  EXPECT_EQ(t.sources.at("@S1@").title, "One");
+  EXPECT_EQ(t.source_note_names.at("@S1@"), "S1");
+  EXPECT_TRUE(t.sources.contains("@S_Unknown@"));
+  const auto& cites = t.persons.at("@I1@").citations;
+  ASSERT_EQ(cites.size(), 2u);
+  EXPECT_EQ(cites[0].source, CitationSource::reference("S1"));
+  EXPECT_EQ(cites[0].label, std::nullopt);
+  EXPECT_EQ(cites[1].source, CitationSource::reference("S_Unknown"));
+  using Paths = std::vector<std::string>;
+  EXPECT_EQ(t.duplicate_identities, (IdMap<Paths>{{"@S1@", {"Sources/Old/Copy.md", "Sources/S1.md"}},
+                                                  {"Q3", {"Research/Old/Q3.md", "Research/Q3 copy.md"}}}));
+  // The canonical research note is handled last and lies away from Research/Q3.md.
+  EXPECT_EQ(t.research_notes.at("Q3").title, "Q3");
+  EXPECT_EQ(t.relocated_notes, (IdMap<std::string>{{"@S2@", "Sources/Old/S2.md"}, {"Q3", "Research/Old/Q3.md"}}));
+}
+
+TEST(VaultLoad, MarriageEventOfTheEntryOutranksItsDatedGroup) {
+  testing::TempVault v;
+  v.write("Persons/Jan.md",
+          person("@I1@",
+                 "marriages:\n  - spouse: '[[Ann]]'\n    married: '1901'\n    married_place: Town\n"
+                 "    married_note: group note\n    married_sources: [{source: S2}]\n"
+                 "    events: [{kind: marriage, date: '1900', sources: [{source: S1}]}]\n"
+                 "  - spouse: ''\n    divorced_sources: [{source: S3}]\n  - spouse: ''\n    annulled: ' '\n"));
+  v.write("Persons/Ann.md", person("@I2@"));
+  Tree t = load_ok(v);
+  const Family* f = family_of(t, "@I1@", "@I2@");
+  ASSERT_TRUE(f);
+  ASSERT_EQ(f->events.size(), 1u);
+  const Event& e = f->events[0];
+  EXPECT_EQ(e.date, "1900");
+  ASSERT_TRUE(e.place);
+  EXPECT_EQ(e.place->name, "Town");
+  EXPECT_EQ(e.note, "group note");
+  ASSERT_EQ(e.citations.size(), 1u);
+  EXPECT_EQ(e.citations[0].source.text, "S1");
+  // A group with only sources gives an undated event; a blank group gives none.
+  const Family* solo = family_of(t, "@I1@", std::nullopt);
+  ASSERT_TRUE(solo);
+  ASSERT_EQ(solo->events.size(), 1u);
+  EXPECT_EQ(solo->events[0].kind, EventKind::Divorce);
+  EXPECT_EQ(solo->events[0].date, std::nullopt);
+}
+
 TEST(VaultLoad, ResultDoesNotDependOnThreads) {
   testing::TempVault v;
   for (int i = 1; i <= 300; ++i) {
