@@ -64,6 +64,33 @@ std::vector<std::string_view> parts_of(std::string_view s) {
   return parts;
 }
 
+// The bytes at s[i] that begin a sequence but break off before it is
+// whole: they stand for one character, so they get one replacement.
+std::size_t invalid_sequence_length(std::string_view s, std::size_t i) {
+  auto b = static_cast<unsigned char>(s[i]);
+  std::size_t n = 0;
+  unsigned char lo = 0x80, hi = 0xBF;  // the range of the second byte
+  if (b >= 0xC2 && b <= 0xDF) {
+    n = 2;
+  } else if (b >= 0xE0 && b <= 0xEF) {
+    n = 3;
+    if (b == 0xE0) lo = 0xA0;
+    if (b == 0xED) hi = 0x9F;
+  } else if (b >= 0xF0 && b <= 0xF4) {
+    n = 4;
+    if (b == 0xF0) lo = 0x90;
+    if (b == 0xF4) hi = 0x8F;
+  } else {
+    return 1;
+  }
+  std::size_t k = 1;
+  for (; k < n && i + k < s.size(); ++k) {
+    auto c = static_cast<unsigned char>(s[i + k]);
+    if (k == 1 ? (c < lo || c > hi) : (c < 0x80 || c > 0xBF)) break;
+  }
+  return k;
+}
+
 }  // namespace
 
 std::expected<void, platform::OsError> walk_markdown_files(const std::filesystem::path& folder, WalkMode mode,
@@ -120,6 +147,7 @@ std::string lossy_text(std::string_view bytes) {
     char32_t c = text::utf8::decode(bytes, i, len);
     if (c == text::utf8::kInvalid) {
       out += "\xEF\xBF\xBD";
+      len = invalid_sequence_length(bytes, i);
     } else {
       out.append(bytes.substr(i, len));
     }
