@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "yaml/reader.h"
+
 namespace zr::notes::test_support {
 
 template <class Read>
@@ -22,6 +24,27 @@ void expect_rejected(Read&& read, std::string_view text, std::string_view messag
   ASSERT_FALSE(r.has_value()) << text;
   EXPECT_NE(r.error().text().find(message), std::string::npos)
       << text << "\n -> " << r.error().text();
+}
+
+// How `identify` names the first key of a mapping: the field number, "other "
+// and the text of an undeclared key, or the error text.
+template <class Identify>
+std::string identify_first_key(const std::string& text, Identify&& identify) {
+  auto doc = yaml::Document::parse(text);
+  yaml::ReadContext ctx(doc);
+  auto root = yaml::Reader::root(ctx);
+  std::string out;
+  auto walked = yaml::for_each_entry(root, [&](const yaml::Reader& key, const yaml::Reader&) {
+    auto k = identify(key);
+    if (!k) {
+      out = k.error().text();
+    } else {
+      out = k->declared() ? std::to_string(k->field) : "other " + std::string(k->text);
+    }
+    return yaml::Result<void>(std::unexpected(yaml::Error::message("first key only")));
+  });
+  EXPECT_FALSE(walked);
+  return out;
 }
 
 }  // namespace zr::notes::test_support

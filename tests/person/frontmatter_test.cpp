@@ -1,6 +1,7 @@
 // The person front matter as written: alternative keys, the required key,
 // value forms, extra keys and the error texts.
 #include "person/frontmatter.h"
+#include "notes/read_helpers.h"
 
 #include <gtest/gtest.h>
 
@@ -211,30 +212,7 @@ TEST(PersonFrontmatter, RepetitionLimit) {
   EXPECT_EQ(err(bomb), "repetition limit exceeded");
 }
 
-namespace {
-
-// The identification of the first key of a one-entry mapping: the field
-// number, the undeclared key's text, or the error text.
-template <class Identify>
-std::string identify_first_key(const std::string& text, Identify identify) {
-  auto doc = zr::yaml::Document::parse(text);
-  zr::yaml::ReadContext ctx(doc);
-  auto root = zr::yaml::Reader::root(ctx);
-  std::string out;
-  auto walked = zr::yaml::for_each_entry(root, [&](const zr::yaml::Reader& key, const zr::yaml::Reader&) {
-    auto k = identify(key);
-    if (!k) {
-      out = k.error().text();
-    } else {
-      out = k->declared() ? std::to_string(k->field) : "other " + std::string(k->text);
-    }
-    return zr::yaml::Result<void>(std::unexpected(zr::yaml::Error::message("first key only")));
-  });
-  EXPECT_FALSE(walked);
-  return out;
-}
-
-}  // namespace
+using zr::notes::test_support::identify_first_key;
 
 TEST(PersonFrontmatter, KeyIdentification) {
   struct Case {
