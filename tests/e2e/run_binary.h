@@ -63,6 +63,15 @@ class Scratch {
   // Runs the program with `args` in `root`; standard output goes to
   // `stdout_path` when given (such as /dev/full), else it is captured.
   RunResult run(const std::vector<std::string>& args, const std::string& stdout_path = "") const {
+    return run_with(args, stdout_path, false);
+  }
+
+  // The same with standard output a pipe that nobody reads any more.
+  RunResult run_into_closed_pipe(const std::vector<std::string>& args) const { return run_with(args, "", true); }
+
+ private:
+  RunResult run_with(const std::vector<std::string>& args, const std::string& stdout_path, bool closed_pipe) const {
+    const bool captured = stdout_path.empty() && !closed_pipe;
     const std::string out_file = stdout_path.empty() ? (root_ / ".stdout").string() : stdout_path;
     const std::string err_file = (root_ / ".stderr").string();
     const std::string binary = ZR_BINARY;
@@ -84,10 +93,13 @@ class Scratch {
     for (const std::string& e : env_text) envp.push_back(const_cast<char*>(e.c_str()));
     envp.push_back(nullptr);
 
+    int pipe_fds[2] = {-1, -1};
+    if (closed_pipe && ::pipe(pipe_fds) != 0) return RunResult{};
     const pid_t pid = ::fork();
     if (pid == 0) {
       // Only async-signal-safe calls between fork and exec.
-      const int out_fd = ::open(out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (closed_pipe) ::close(pipe_fds[0]);
+      const int out_fd = closed_pipe ? pipe_fds[1] : ::open(out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       const int err_fd = ::open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       const int in_fd = ::open("/dev/null", O_RDONLY);
       if (out_fd < 0 || err_fd < 0 || in_fd < 0 || ::chdir(dir.c_str()) != 0) ::_exit(127);
@@ -97,16 +109,20 @@ class Scratch {
       ::execve(binary.c_str(), argv.data(), envp.data());
       ::_exit(127);
     }
+    if (closed_pipe) {
+      // The read end goes before the program writes: its output has no reader.
+      ::close(pipe_fds[0]);
+      ::close(pipe_fds[1]);
+    }
     RunResult result;
     int status = 0;
     if (pid < 0 || ::waitpid(pid, &status, 0) != pid) return result;
     result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    if (stdout_path.empty()) result.out = read_whole(out_file);
+    if (captured) result.out = read_whole(out_file);
     result.err = read_whole(err_file);
     return result;
   }
 
- private:
   fs::path root_;
 };
 

@@ -177,5 +177,15 @@ TEST(E2eCli, UnwritableStandardOutputIsAnInternalFault) {
   EXPECT_TRUE(r.err.starts_with(std::string(kFamilySummary) + "internal error: ")) << r.err;
 }
 
+// A reader that went away (such as `| head -0`) is a console that can no
+// longer be written, not a signal that kills the program.
+TEST(E2eCli, ClosedPipeOnStandardOutputIsAnInternalFault) {
+  Scratch s;
+  s.copy_vault(fixture_vault("family"));
+  const RunResult r = s.run_into_closed_pipe({"vault", "stats"});
+  EXPECT_EQ(r.exit_code, 101);
+  EXPECT_TRUE(r.err.starts_with(std::string(kFamilySummary) + "internal error: ")) << r.err;
+}
+
 }  // namespace
 }  // namespace zr::e2e
