@@ -55,6 +55,7 @@ std::uint32_t line_count(std::string_view text) {
 bool is_string_key(const yaml::Node& key) {
   if (key.kind != yaml::NodeKind::Scalar || !key.tag.empty()) return false;
   if (key.style != yaml::ScalarStyle::Plain) return true;
+  if (auto fast = detail::plain_key_is_string(key.text)) return *fast;
   auto v = yaml::resolve_scalar(key);
   return v && v->is_string();
 }
@@ -65,8 +66,11 @@ bool is_string_key(const yaml::Node& key) {
 // else is left to the generic reading itself.
 bool surely_reads_generically(const yaml::Document& doc) {
   if (doc.error() || doc.more_documents() || doc.root() == yaml::kNoNode) return false;
-  std::vector<std::pair<yaml::NodeId, int>> stack{{doc.root(), 1}};
-  std::vector<std::string_view> keys;
+  // Kept per thread: every note would otherwise allocate both afresh.
+  thread_local std::vector<std::pair<yaml::NodeId, int>> stack;
+  thread_local std::vector<std::string_view> keys;
+  stack.clear();
+  stack.emplace_back(doc.root(), 1);
   while (!stack.empty()) {
     auto [id, depth] = stack.back();
     stack.pop_back();
@@ -94,6 +98,18 @@ bool surely_reads_generically(const yaml::Document& doc) {
 }
 
 }  // namespace
+
+namespace detail {
+
+std::optional<bool> plain_key_is_string(std::string_view text) {
+  if (text.empty()) return std::nullopt;
+  const char c = text[0];
+  // Every number form begins with a digit, a sign or a dot.
+  if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) return !yaml::is_null_word(text) && !yaml::parse_bool(text);
+  return std::nullopt;
+}
+
+}  // namespace detail
 
 std::expected<std::string, platform::OsError> read_note_text(const std::filesystem::path& path,
                                                              std::optional<ModificationTime>* mtime) {
