@@ -36,6 +36,13 @@ void insert_or_assign_node(Map& map, typename Map::node_type node) {
   if (!result.inserted) result.position->second = std::move(result.node.mapped());
 }
 
+// Aliases that only repeat the person's expected note name go.
+void prune_note_name_aliases(IdMap<Person>& persons, const std::unordered_map<std::string, std::string>& index) {
+  for (auto& [id, person] : persons) {
+    if (auto name = index.find(id); name != index.end()) std::erase(person.aliases, name->second);
+  }
+}
+
 }  // namespace
 
 void record_relocated_note(IdMap<std::string>& relocated, std::string_view expected_path, const std::string& identity,
@@ -45,6 +52,12 @@ void record_relocated_note(IdMap<std::string>& relocated, std::string_view expec
     return;
   }
   relocated.insert_or_assign(identity, std::move(relative_path));
+}
+
+void record_relocated_note_for_path(IdMap<std::string>& relocated, const std::string& identity, std::string_view stem,
+                                    std::string relative_path) {
+  record_relocated_note(relocated, fmt::format("Research/{}.md", note_file_stem_for_id(identity)), identity, stem,
+                        std::move(relative_path));
 }
 
 IdMap<std::vector<std::string>> collect_duplicate_identities(NotePathsById note_paths_by_id) {
@@ -126,12 +139,7 @@ PersonSide collate_persons(std::vector<NoteOutcome> outcomes, const std::vector<
   // whole, but only when some person has an alias it could remove.
   bool any_alias = std::ranges::any_of(side.persons, [](const auto& p) { return !p.second.aliases.empty(); });
   if (!any_alias) return side;
-  auto index = build_person_note_name_index(side.persons);
-  for (auto& [id, person] : side.persons) {
-    auto name = index.find(id);
-    if (name == index.end()) continue;
-    std::erase(person.aliases, name->second);
-  }
+  prune_note_name_aliases(side.persons, build_person_note_name_index(side.persons));
   return side;
 }
 

@@ -37,6 +37,9 @@ PersonSide collate_persons(std::vector<NoteOutcome> outcomes, const std::vector<
 // identity but lies elsewhere than `expected_path`, outside skipped folders.
 void record_relocated_note(IdMap<std::string>& relocated, std::string_view expected_path, const std::string& identity,
                            std::string_view stem, std::string relative_path);
+// The same with the expected path in "Research".
+void record_relocated_note_for_path(IdMap<std::string>& relocated, const std::string& identity, std::string_view stem,
+                                    std::string relative_path);
 
 // Stable: entries named after their identity go last, so their records win.
 template <class Entry, class IdOf, class StemOf>

@@ -99,6 +99,14 @@ void merge_marriage_record(Candidates& candidates, const std::string& person, Ma
   for (auto& [k, v] : record.extra) c.extra.try_emplace(k, std::move(v));
 }
 
+// The marriage pass: persons in identity order, each one's records in note order.
+template <class Work>
+void merge_marriage_records(Candidates& candidates, const std::vector<Work*>& order) {
+  for (Work* w : order) {
+    for (MarriageRecord& r : w->resolved.marriages) merge_marriage_record(candidates, *w->id, std::move(r));
+  }
+}
+
 }  // namespace
 
 UnionKind union_kind_from_word(const std::optional<std::string>& word) {
@@ -232,9 +240,7 @@ void form_families(IdMap<Person>& persons, IdMap<Family>& families, IdMap<Person
       }
     }
   }
-  for (Work* w : order) {
-    for (MarriageRecord& r : w->resolved.marriages) merge_marriage_record(candidates, *w->id, std::move(r));
-  }
+  merge_marriage_records(candidates, order);
 
   std::vector<Candidates::value_type*> numbered;
   numbered.reserve(candidates.size());

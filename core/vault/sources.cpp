@@ -43,14 +43,15 @@ bool resolve_text(bool& is_reference, std::string& s, const IdMap<Source>& sourc
   return true;
 }
 
-void resolve_citations(std::vector<Citation>& citations, const IdMap<Source>& sources, const StemMap& ids_by_stem) {
+void resolve_source_citations(std::vector<Citation>& citations, const IdMap<Source>& sources,
+                              const StemMap& ids_by_stem) {
   for (Citation& c : citations) {
     if (resolve_source_reference(c.source, sources, ids_by_stem)) c.label.reset();
   }
 }
 
 void resolve_event_citations(std::vector<Event>& events, const IdMap<Source>& sources, const StemMap& ids_by_stem) {
-  for (Event& e : events) resolve_citations(e.citations, sources, ids_by_stem);
+  for (Event& e : events) resolve_source_citations(e.citations, sources, ids_by_stem);
 }
 
 template <class Entry>
@@ -102,6 +103,41 @@ std::vector<Entry> read_folder(const std::filesystem::path& root, std::string_vi
       entries, [](const Entry& e) -> const std::string& { return e.record.id; },
       [](const Entry& e) -> const std::string& { return e.file_stem; });
   return entries;
+}
+
+// One source entry into the maps; a later entry of an identity replaces an earlier one.
+void register_source_note(SourceNoteEntry e, SourceSide& side, NotePathsById& note_paths_by_id,
+                          IdMap<std::string>& relocated_notes) {
+  if (text::is_blank(e.record.id)) e.record.id = fmt::format("@S_{}@", e.file_stem);
+  const std::string id = e.record.id;
+  note_paths_by_id[id].push_back(e.path);
+  record_relocated_note(relocated_notes, fmt::format("Sources/{}.md", note_file_stem_for_id(id)), id, e.file_stem,
+                        std::move(e.path));
+  if (e.mtime) side.source_mtimes.insert_or_assign(id, *e.mtime);
+  side.source_note_names.insert_or_assign(id, e.file_stem);
+  side.source_ids_by_stem.insert_or_assign(std::move(e.file_stem), id);
+  side.sources.insert_or_assign(id, std::move(e.record));
+}
+
+// One research entry into the maps, its people and findings pointed at identities.
+void register_research_note(ResearchNoteEntry e, ResearchSide& side, const StemMap& person_ids_by_stem,
+                            const SourceSide& sources, NotePathsById& note_paths_by_id,
+                            IdMap<std::string>& relocated_notes) {
+  const std::string id = e.record.id;
+  note_paths_by_id[id].push_back(e.path);
+  record_relocated_note_for_path(relocated_notes, id, e.file_stem, std::move(e.path));
+  side.research_note_names.insert_or_assign(id, e.file_stem);
+  for (std::string& person : e.record.people) {
+    if (auto it = person_ids_by_stem.find(person); it != person_ids_by_stem.end()) person = it->second;
+  }
+  for (ResearchSearch& s : e.record.searches) {
+    if (s.found.kind == SearchFound::Kind::Nothing) continue;
+    bool is_reference = s.found.kind == SearchFound::Kind::SourceRef;
+    resolve_text(is_reference, s.found.text, sources.sources, sources.source_ids_by_stem);
+    s.found.kind = is_reference ? SearchFound::Kind::SourceRef : SearchFound::Kind::Text;
+  }
+  if (e.mtime) side.research_mtimes.insert_or_assign(id, *e.mtime);
+  side.research_notes.insert_or_assign(id, std::move(e.record));
 }
 
 }  // namespace
@@ -171,33 +207,23 @@ SourceSide load_source_notes(const std::filesystem::path& root, IdMap<Person>& p
   SourceSide side;
   auto entries = read_folder(root, "Sources", preread, &PrereadNote::source, markdown::NoteKind::Source,
                              &source_entry_of);
-  for (SourceNoteEntry& e : entries) {
-    if (text::is_blank(e.record.id)) e.record.id = fmt::format("@S_{}@", e.file_stem);
-    const std::string id = e.record.id;
-    note_paths_by_id[id].push_back(e.path);
-    record_relocated_note(relocated_notes, fmt::format("Sources/{}.md", note_file_stem_for_id(id)), id, e.file_stem,
-                          std::move(e.path));
-    if (e.mtime) side.source_mtimes.insert_or_assign(id, *e.mtime);
-    side.source_note_names.insert_or_assign(id, e.file_stem);
-    side.source_ids_by_stem.insert_or_assign(std::move(e.file_stem), id);
-    side.sources.insert_or_assign(id, std::move(e.record));
-  }
+  for (SourceNoteEntry& e : entries) register_source_note(std::move(e), side, note_paths_by_id, relocated_notes);
 
   const IdMap<Source>& found = side.sources;
   const StemMap& stems = side.source_ids_by_stem;
   for_each_record(persons, [&](Person& p) {
-    resolve_citations(p.citations, found, stems);
-    if (p.birth) resolve_citations(p.birth->citations, found, stems);
-    if (p.death) resolve_citations(p.death->citations, found, stems);
+    resolve_source_citations(p.citations, found, stems);
+    if (p.birth) resolve_source_citations(p.birth->citations, found, stems);
+    if (p.death) resolve_source_citations(p.death->citations, found, stems);
     resolve_event_citations(p.events, found, stems);
-    for (Attribute& a : p.attributes) resolve_citations(a.citations, found, stems);
+    for (Attribute& a : p.attributes) resolve_source_citations(a.citations, found, stems);
     for (MarriageRecord& m : p.unresolved_links.marriages) {
-      resolve_citations(m.citations, found, stems);
+      resolve_source_citations(m.citations, found, stems);
       resolve_event_citations(m.events, found, stems);
     }
   });
   for_each_record(families, [&](Family& f) {
-    resolve_citations(f.citations, found, stems);
+    resolve_source_citations(f.citations, found, stems);
     resolve_event_citations(f.events, found, stems);
   });
   return side;
@@ -210,22 +236,7 @@ ResearchSide load_research_notes(const std::filesystem::path& root, const StemMa
   auto entries = read_folder(root, "Research", preread, &PrereadNote::research, markdown::NoteKind::Research,
                              &research_entry_of);
   for (ResearchNoteEntry& e : entries) {
-    const std::string id = e.record.id;
-    note_paths_by_id[id].push_back(e.path);
-    record_relocated_note(relocated_notes, fmt::format("Research/{}.md", note_file_stem_for_id(id)), id,
-                          e.file_stem, std::move(e.path));
-    side.research_note_names.insert_or_assign(id, e.file_stem);
-    for (std::string& person : e.record.people) {
-      if (auto it = person_ids_by_stem.find(person); it != person_ids_by_stem.end()) person = it->second;
-    }
-    for (ResearchSearch& s : e.record.searches) {
-      if (s.found.kind == SearchFound::Kind::Nothing) continue;
-      bool is_reference = s.found.kind == SearchFound::Kind::SourceRef;
-      resolve_text(is_reference, s.found.text, sources.sources, sources.source_ids_by_stem);
-      s.found.kind = is_reference ? SearchFound::Kind::SourceRef : SearchFound::Kind::Text;
-    }
-    if (e.mtime) side.research_mtimes.insert_or_assign(id, *e.mtime);
-    side.research_notes.insert_or_assign(id, std::move(e.record));
+    register_research_note(std::move(e), side, person_ids_by_stem, sources, note_paths_by_id, relocated_notes);
   }
   return side;
 }
