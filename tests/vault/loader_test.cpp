@@ -371,6 +371,7 @@ TEST(VaultLoad, ReadsSourcesAndResearchNotes) {
   v.write("Sources/S7.md", "---\ntype: source\ngedcom_id: S12\ntitle: Census\n---\n");
   v.write("Sources/Blank.md", "---\ntype: source\ngedcom_id: '  '\ntitle: B\n---\n");
   v.write("Sources/NoTitle.md", "---\ntype: source\ngedcom_id: S40\n---\n");
+  v.write("Sources/Twice.md", "---\ntype: source\ngedcom_id: S41\ntitle: A\ntitle: B\n---\n");
   v.write("Sources/Misplaced.md", person("@I8@"));
   v.write("Elsewhere/S50.md", "---\ntype: source\ngedcom_id: S50\ntitle: Outside\n---\n");
   v.write("Persons/I1.md",
@@ -385,6 +386,9 @@ TEST(VaultLoad, ReadsSourcesAndResearchNotes) {
   v.write("Research/Q3.md", "---\ntype: research\ngedcom_id: Q3\ntitle: Why\nstatus: Solved\n---\n");
   Tree t = load_ok(v);
   ASSERT_EQ(t.sources.size(), 3u);
+  // A repeated key: listed by the person pass, passed over by the source reader.
+  ASSERT_EQ(t.unreadable_notes.size(), 1u);
+  EXPECT_EQ(t.unreadable_notes[0].path, "Sources/Twice.md");
   const Source& parish = t.sources.at("@S_Parish Register@");
   EXPECT_EQ(parish.title, " Parish Register ");
   EXPECT_EQ(parish.aliases, (std::vector<std::string>{"parish register", "1850"}));
