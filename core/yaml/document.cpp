@@ -93,7 +93,11 @@ std::string_view Document::TextStore::copy(const char* s, std::size_t n) {
 
 class DocumentBuilder {
  public:
-  explicit DocumentBuilder(Document& doc) : doc_(doc) {}
+  explicit DocumentBuilder(Document& doc) : doc_(doc) {
+    // Enough for a usual front matter, so the stacks do not regrow.
+    open_.reserve(16);
+    kids_.reserve(64);
+  }
 
   void build(std::string_view text) {
     ParserGuard pg;
