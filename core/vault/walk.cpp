@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cerrno>
 
+#include <tbb/parallel_sort.h>
+
 #include "text/utf8.h"
 
 namespace zr::vault {
@@ -122,7 +124,9 @@ bool path_order_less(std::string_view a, std::string_view b) {
 }
 
 void sort_in_path_order(std::vector<std::filesystem::path>& paths) {
-  std::ranges::sort(paths, [](const std::filesystem::path& a, const std::filesystem::path& b) {
+  // On the pool: a vault's paths are many, and nothing else runs meanwhile.
+  // Paths are distinct, so the order is the same as a sequential sort's.
+  tbb::parallel_sort(paths.begin(), paths.end(), [](const std::filesystem::path& a, const std::filesystem::path& b) {
     return path_order_less(a.native(), b.native());
   });
 }
