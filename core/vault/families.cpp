@@ -17,7 +17,8 @@ namespace zr::vault {
 namespace {
 
 using ParentSets = person::ParentSets;
-using ResolvedSets = std::vector<std::vector<std::string>>;
+// Views into the stem map's identities, which outlive the forming.
+using ResolvedSets = std::vector<std::vector<std::string_view>>;
 
 // Resolves each set's links through the stem map; sets with a link that
 // names no person note are kept in `unresolved`.
@@ -26,19 +27,21 @@ ResolvedSets resolve_parent_set_links(const StemMap& ids_by_stem, const ParentSe
   ResolvedSets out;
   for (const auto& set : sets) {
     UnresolvedParentSet kept;
+    std::vector<std::string_view> resolved;
     for (const std::string& link : set) {
       std::string_view key = text::parse_wiki_link(link).target;
       if (key.empty()) continue;
-      if (auto it = ids_by_stem.find(std::string(key)); it != ids_by_stem.end()) {
-        kept.resolved.push_back(it->second);
+      if (auto it = ids_by_stem.find(key); it != ids_by_stem.end()) {
+        resolved.push_back(it->second);
       } else {
         kept.unresolved.push_back(link);
       }
     }
     if (!kept.unresolved.empty()) {
-      unresolved.push_back(kept);
+      kept.resolved.assign(resolved.begin(), resolved.end());
+      unresolved.push_back(std::move(kept));
     }
-    if (!kept.resolved.empty()) out.push_back(std::move(kept.resolved));
+    if (!resolved.empty()) out.push_back(std::move(resolved));
   }
   return out;
 }
@@ -66,8 +69,25 @@ void take_if_absent(std::optional<T>& mine, std::optional<T>& theirs) {
   if (!mine && theirs) mine = std::move(theirs);
 }
 
+// A couple as views into storage that outlives the forming; a pair orders
+// like text::IdentityPair (first, then an absent second before any).
+using CoupleKey = std::pair<std::string_view, std::optional<std::string_view>>;
+
+struct CoupleKeyHash {
+  std::size_t operator()(const CoupleKey& p) const noexcept {
+    std::size_t h = std::hash<std::string_view>{}(p.first);
+    return p.second ? h * 31 + std::hash<std::string_view>{}(*p.second) + 1 : h;
+  }
+};
+
+CoupleKey ordered_couple(std::string_view a, std::string_view b) {
+  if (a == b) return {a, std::nullopt};
+  if (b < a) std::swap(a, b);
+  return {a, b};
+}
+
 struct CandidateFamily {
-  std::vector<std::string> children;
+  std::vector<std::string_view> children;
   std::map<std::string, ChildKind, std::less<>> child_kinds;
   std::vector<Event> events;
   std::vector<Citation> citations;
@@ -78,17 +98,19 @@ struct CandidateFamily {
 };
 
 // Grouped by hash; numbered afterwards in couple-key order.
-using Candidates = std::unordered_map<text::IdentityPair, CandidateFamily, text::IdentityPairHash>;
+using Candidates = std::unordered_map<CoupleKey, CandidateFamily, CoupleKeyHash>;
 
 struct PersonFamilyLinks {
   ResolvedSets sets[4];  // birth, adopted, step, foster
   std::vector<MarriageRecord> marriages;
 };
 
-void merge_marriage_record(Candidates& candidates, const std::string& person, MarriageRecord record) {
-  text::IdentityPair key = record.spouse.empty() ? text::IdentityPair{person, std::nullopt}
-                                                 : text::ordered_pair(person, record.spouse);
-  CandidateFamily& c = candidates[std::move(key)];
+CoupleKey marriage_key(const std::string& person, const MarriageRecord& record) {
+  return record.spouse.empty() ? CoupleKey{person, std::nullopt} : ordered_couple(person, record.spouse);
+}
+
+// The spouse stays in the record: the key views it.
+void merge_marriage_record(CandidateFamily& c, MarriageRecord& record) {
   if (c.union_kind == UnionKind::Marriage) c.union_kind = record.union_kind;
   for (Event& e : record.events) merge_or_push_entry(c.events, std::move(e));
   if (c.citations.empty()) c.citations = std::move(record.citations);
@@ -99,13 +121,10 @@ void merge_marriage_record(Candidates& candidates, const std::string& person, Ma
   for (auto& [k, v] : record.extra) c.extra.try_emplace(k, std::move(v));
 }
 
-// The marriage pass: persons in identity order, each one's records in note order.
-template <class Work>
-void merge_marriage_records(Candidates& candidates, const std::vector<Work*>& order) {
-  for (Work* w : order) {
-    for (MarriageRecord& r : w->resolved.marriages) merge_marriage_record(candidates, *w->id, std::move(r));
-  }
-}
+// Couples are split into shards by hash; each shard takes every
+// contribution in the same order, so a couple sees them as one pass would.
+constexpr std::size_t kShards = 16;
+std::size_t shard_of(const CoupleKey& key) { return CoupleKeyHash{}(key) % kShards; }
 
 }  // namespace
 
@@ -174,7 +193,7 @@ std::pair<MarriageRecord, bool> convert_marriage_entry(person::MarriageFm entry,
   bool resolved = true;
   std::string_view key = text::parse_wiki_link(entry.spouse).target;
   if (!key.empty()) {
-    if (auto it = person_ids_by_stem.find(std::string(key)); it != person_ids_by_stem.end()) {
+    if (auto it = person_ids_by_stem.find(key); it != person_ids_by_stem.end()) {
       r.spouse = it->second;
     } else {
       r.spouse = entry.spouse;
@@ -197,12 +216,11 @@ void form_families(IdMap<Person>& persons, IdMap<Family>& families, IdMap<Person
   };
   std::vector<Work> work;
   work.reserve(person_links.size());
-  for (auto& [id, links] : person_links) {
-    auto p = persons.find(id);
-    work.push_back({&id, &links, p == persons.end() ? nullptr : &p->second, {}});
-  }
+  for (auto& [id, links] : person_links) work.push_back({&id, &links, nullptr, {}});
   tbb::parallel_for(std::size_t{0}, work.size(), [&](std::size_t i) {
     Work& w = work[i];
+    // Lookups only read the map; each task writes its own person.
+    if (auto p = persons.find(*w.id); p != persons.end()) w.person = &p->second;
     PersonLinks& links = *w.links;
     PersonFamilyLinks& pf = w.resolved;
     UnresolvedLinks u;
@@ -222,42 +240,51 @@ void form_families(IdMap<Person>& persons, IdMap<Family>& families, IdMap<Person
   for (Work& w : work) order.push_back(&w);
   std::ranges::sort(order, [](const Work* a, const Work* b) { return *a->id < *b->id; });
 
-  Candidates candidates;
+  std::vector<Candidates> shards(kShards);
   constexpr ChildKind kKinds[] = {ChildKind::Birth, ChildKind::Adopted, ChildKind::Step, ChildKind::Foster};
-  for (const Work* w : order) {
-    const std::string& child = *w->id;
-    for (int k = 0; k < 4; ++k) {
-      for (const auto& set : w->resolved.sets[k]) {
-        text::IdentityPair key =
-            set.size() == 1 ? text::IdentityPair{set[0], std::nullopt} : text::ordered_pair(set[0], set[1]);
-        CandidateFamily& c = candidates[std::move(key)];
-        // Children arrive person by person, so a repeat is always the last one.
-        if (c.children.empty() || c.children.back() != child) c.children.push_back(child);
-        if (kKinds[k] != ChildKind::Birth) {
-          auto [it, fresh] = c.child_kinds.try_emplace(child, kKinds[k]);
-          if (!fresh) it->second = std::max(it->second, kKinds[k]);
+  tbb::parallel_for(std::size_t{0}, kShards, [&](std::size_t shard) {
+    Candidates& candidates = shards[shard];
+    candidates.reserve(work.size() / kShards + 1);
+    for (const Work* w : order) {
+      const std::string& child = *w->id;
+      for (int k = 0; k < 4; ++k) {
+        for (const auto& set : w->resolved.sets[k]) {
+          CoupleKey key = set.size() == 1 ? CoupleKey{set[0], std::nullopt} : ordered_couple(set[0], set[1]);
+          if (shard_of(key) != shard) continue;
+          CandidateFamily& c = candidates[key];
+          // Children arrive person by person, so a repeat is always the last one.
+          if (c.children.empty() || c.children.back() != child) c.children.push_back(child);
+          if (kKinds[k] != ChildKind::Birth) {
+            auto [it, fresh] = c.child_kinds.try_emplace(child, kKinds[k]);
+            if (!fresh) it->second = std::max(it->second, kKinds[k]);
+          }
         }
       }
     }
-  }
-  merge_marriage_records(candidates, order);
+    // The marriage pass: persons in identity order, each one's records in note order.
+    for (Work* w : order) {
+      for (MarriageRecord& r : w->resolved.marriages) {
+        CoupleKey key = marriage_key(*w->id, r);
+        if (shard_of(key) == shard) merge_marriage_record(candidates[key], r);
+      }
+    }
+  });
 
   std::vector<Candidates::value_type*> numbered;
-  numbered.reserve(candidates.size());
-  for (auto& entry : candidates) numbered.push_back(&entry);
+  for (auto& candidates : shards) {
+    for (auto& entry : candidates) numbered.push_back(&entry);
+  }
   std::ranges::sort(numbered, [](const auto* a, const auto* b) { return a->first < b->first; });
-  std::vector<Family> formed;
-  formed.reserve(candidates.size());
-  std::uint64_t n = 0;
-  for (auto* entry : numbered) {
-    const text::IdentityPair& key = entry->first;
-    CandidateFamily& c = entry->second;
-    Family& f = formed.emplace_back();
-    f.id = fmt::format("@F{}@", ++n);
+  std::vector<Family> formed(numbered.size());
+  tbb::parallel_for(std::size_t{0}, numbered.size(), [&](std::size_t i) {
+    const CoupleKey& key = numbered[i]->first;
+    CandidateFamily& c = numbered[i]->second;
+    Family& f = formed[i];
+    f.id = fmt::format("@F{}@", i + 1);
     std::ranges::sort(c.children);
-    f.partner_a = key.first;
-    f.partner_b = key.second;
-    f.children = std::move(c.children);
+    f.partner_a = std::string(key.first);
+    if (key.second) f.partner_b = std::string(*key.second);
+    f.children.assign(c.children.begin(), c.children.end());
     f.child_kinds = std::move(c.child_kinds);
     f.events = std::move(c.events);
     f.citations = std::move(c.citations);
@@ -265,8 +292,8 @@ void form_families(IdMap<Person>& persons, IdMap<Family>& families, IdMap<Person
     f.media = std::move(c.media);
     f.extra = std::move(c.extra);
     f.union_kind = c.union_kind;
-  }
-  candidates.clear();
+  });
+  shards.clear();
 
   // The person lists, in numbering order; the two lists are apart fields, so
   // they are filled side by side.

@@ -14,8 +14,14 @@
 
 namespace zr::vault {
 
+// Looks up by string_view without building a string per query.
+struct StemHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+};
+
 // Note file stem -> identity of the note that has it.
-using StemMap = std::unordered_map<std::string, std::string>;
+using StemMap = std::unordered_map<std::string, std::string, StemHash, std::equal_to<>>;
 
 // Trimmed and lower-cased: the partner words, the civil words, else marriage.
 UnionKind union_kind_from_word(const std::optional<std::string>& word);

@@ -484,6 +484,39 @@ TEST(VaultLoad, MarriageEventOfTheEntryOutranksItsDatedGroup) {
   EXPECT_EQ(solo->events[0].date, std::nullopt);
 }
 
+TEST(VaultLoad, ManyCouplesNumberInByteOrderAndMergeInPersonOrder) {
+  testing::TempVault v;
+  std::vector<std::string> husbands;
+  for (int k = 0; k < 60; ++k) {
+    std::string h = fmt::format("@H{}@", k);
+    husbands.push_back(h);
+    v.write(fmt::format("Persons/H{}.md", k),
+            person(h, fmt::format("marriages:\n  - spouse: \"[[W{}]]\"\n    married: '19{:02}'\n    note: h\n", k, k)));
+    v.write(fmt::format("Persons/W{}.md", k),
+            person(fmt::format("@W{}@", k),
+                   fmt::format("marriages:\n  - spouse: \"[[H{}]]\"\n    married: '1800'\n    note: w\n"
+                               "    married_place: P{}\n",
+                               k, k)));
+    v.write(fmt::format("Persons/C{}.md", k), person(fmt::format("@C{}@", k), fmt::format("parents: [[W{0}, H{0}]]\n", k)));
+  }
+  Tree t = load_ok(v);
+  ASSERT_EQ(t.families.size(), 60u);
+  std::ranges::sort(husbands);
+  for (std::size_t n = 0; n < husbands.size(); ++n) {
+    const Family& f = t.families.at(fmt::format("@F{}@", n + 1));
+    std::string k = husbands[n].substr(2, husbands[n].size() - 3);
+    EXPECT_EQ(f.partner_a, husbands[n]);
+    EXPECT_EQ(f.partner_b, fmt::format("@W{}@", k));
+    EXPECT_EQ(f.children, std::vector<std::string>{fmt::format("@C{}@", k)});
+    EXPECT_EQ(f.note, "h");
+    ASSERT_EQ(f.events.size(), 1u);
+    EXPECT_EQ(f.events[0].date, fmt::format("19{:02}", std::stoi(k)));
+    ASSERT_TRUE(f.events[0].place);
+    EXPECT_EQ(f.events[0].place->name, fmt::format("P{}", k));
+    EXPECT_EQ(t.persons.at(husbands[n]).own_families, std::vector<std::string>{f.id});
+  }
+}
+
 TEST(VaultLoad, ResultDoesNotDependOnThreads) {
   testing::TempVault v;
   for (int i = 1; i <= 300; ++i) {
