@@ -121,8 +121,8 @@ void merge_marriage_record(CandidateFamily& c, MarriageRecord& record) {
   for (auto& [k, v] : record.extra) c.extra.try_emplace(k, std::move(v));
 }
 
-// Couples are split into shards by hash; each shard takes every
-// contribution in the same order, so a couple sees them as one pass would.
+// Couples are split into shards by hash; a couple's contributions all reach
+// one shard in pass order, so it sees them as one pass would.
 constexpr std::size_t kShards = 16;
 std::size_t shard_of(const CoupleKey& key) { return CoupleKeyHash{}(key) % kShards; }
 
@@ -240,35 +240,52 @@ void form_families(IdMap<Person>& persons, IdMap<Family>& families, IdMap<Person
   for (Work& w : work) order.push_back(&w);
   std::ranges::sort(order, [](const Work* a, const Work* b) { return *a->id < *b->id; });
 
-  std::vector<Candidates> shards(kShards);
+  // One pass hashes each contribution and deals it to its shard; a shard
+  // keeps the pass order, children first, then the marriage records.
+  struct Contribution {
+    CoupleKey key;
+    const std::string* child;
+    ChildKind kind;
+    MarriageRecord* record;
+  };
+  std::vector<std::vector<Contribution>> dealt(kShards);
+  for (auto& list : dealt) list.reserve(work.size() / kShards * 2);
   constexpr ChildKind kKinds[] = {ChildKind::Birth, ChildKind::Adopted, ChildKind::Step, ChildKind::Foster};
-  tbb::parallel_for(std::size_t{0}, kShards, [&](std::size_t shard) {
-    Candidates& candidates = shards[shard];
-    candidates.reserve(work.size() / kShards + 1);
-    for (const Work* w : order) {
-      const std::string& child = *w->id;
-      for (int k = 0; k < 4; ++k) {
-        for (const auto& set : w->resolved.sets[k]) {
-          CoupleKey key = set.size() == 1 ? CoupleKey{set[0], std::nullopt} : ordered_couple(set[0], set[1]);
-          if (shard_of(key) != shard) continue;
-          CandidateFamily& c = candidates[key];
-          // Children arrive person by person, so a repeat is always the last one.
-          if (c.children.empty() || c.children.back() != child) c.children.push_back(child);
-          if (kKinds[k] != ChildKind::Birth) {
-            auto [it, fresh] = c.child_kinds.try_emplace(child, kKinds[k]);
-            if (!fresh) it->second = std::max(it->second, kKinds[k]);
-          }
-        }
+  for (const Work* w : order) {
+    for (int k = 0; k < 4; ++k) {
+      for (const auto& set : w->resolved.sets[k]) {
+        CoupleKey key = set.size() == 1 ? CoupleKey{set[0], std::nullopt} : ordered_couple(set[0], set[1]);
+        dealt[shard_of(key)].push_back({key, w->id, kKinds[k], nullptr});
       }
     }
-    // The marriage pass: persons in identity order, each one's records in note order.
-    for (Work* w : order) {
-      for (MarriageRecord& r : w->resolved.marriages) {
-        CoupleKey key = marriage_key(*w->id, r);
-        if (shard_of(key) == shard) merge_marriage_record(candidates[key], r);
+  }
+  // The marriage pass: persons in identity order, each one's records in note order.
+  for (Work* w : order) {
+    for (MarriageRecord& r : w->resolved.marriages) {
+      CoupleKey key = marriage_key(*w->id, r);
+      dealt[shard_of(key)].push_back({key, nullptr, ChildKind::Birth, &r});
+    }
+  }
+  std::vector<Candidates> shards(kShards);
+  tbb::parallel_for(std::size_t{0}, kShards, [&](std::size_t shard) {
+    Candidates& candidates = shards[shard];
+    candidates.reserve(dealt[shard].size());
+    for (const Contribution& x : dealt[shard]) {
+      CandidateFamily& c = candidates[x.key];
+      if (x.record) {
+        merge_marriage_record(c, *x.record);
+        continue;
+      }
+      const std::string& child = *x.child;
+      // Children arrive person by person, so a repeat is always the last one.
+      if (c.children.empty() || c.children.back() != child) c.children.push_back(child);
+      if (x.kind != ChildKind::Birth) {
+        auto [it, fresh] = c.child_kinds.try_emplace(child, x.kind);
+        if (!fresh) it->second = std::max(it->second, x.kind);
       }
     }
   });
+  dealt.clear();
 
   std::vector<Candidates::value_type*> numbered;
   for (auto& candidates : shards) {
