@@ -1,6 +1,7 @@
 #include "vault/loader.h"
 
 #include <fmt/format.h>
+#include <tbb/parallel_invoke.h>
 
 #include "vault/collate.h"
 #include "vault/counters.h"
@@ -31,12 +32,15 @@ std::expected<Tree, LoadError> load_vault(const std::filesystem::path& vault) {
   paths.clear();
   IdMap<Family> families;
   form_families(side.persons, families, side.person_links, side.person_ids_by_stem);
-  side.person_links.clear();
-
-  sort_person_links(side.persons, families);
-  clear_linked_research_flags(side.persons);
-  rewrite_person_references(side.persons, families, side.person_ids_by_stem);
-  remove_shared_event_copies(side.persons);
+  // The spent links are freed while the persons are finished; neither side
+  // touches the other's data.
+  tbb::parallel_invoke([&] { side.person_links.clear(); },
+                       [&] {
+                         sort_person_links(side.persons, families);
+                         clear_linked_research_flags(side.persons);
+                         rewrite_person_references(side.persons, families, side.person_ids_by_stem);
+                         remove_shared_event_copies(side.persons);
+                       });
 
   SourceSide sources = load_source_notes(vault, side.persons, families, side.note_paths_by_id, side.relocated_notes,
                                          pass->preread);
