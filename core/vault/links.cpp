@@ -64,18 +64,18 @@ bool events_equal_except_with(const Event& a, const Event& b) {
 void remove_shared_event_copies(IdMap<Person>& persons) {
   // Index: (person, named identity) -> positions of that person's events
   // whose `with` names it, in event order.
-  std::unordered_map<std::string, std::vector<std::uint32_t>> naming;
-  auto index_key = [](std::string_view owner, std::string_view named) {
-    std::string k;
-    k.reserve(owner.size() + named.size() + 1);
-    k.append(owner).push_back('\0');
-    k.append(named);
-    return k;
+  // Keys view the identities and `with` texts, which stay put until removal.
+  using Key = std::pair<std::string_view, std::string_view>;
+  struct KeyHash {
+    std::size_t operator()(const Key& k) const noexcept {
+      return std::hash<std::string_view>{}(k.first) * 31 + std::hash<std::string_view>{}(k.second);
+    }
   };
+  std::unordered_map<Key, std::vector<std::uint32_t>, KeyHash> naming;
   for (const auto& [id, p] : persons) {
     for (std::uint32_t i = 0; i < p.events.size(); ++i) {
       for (const std::string& w : p.events[i].with) {
-        auto& list = naming[index_key(id, w)];
+        auto& list = naming[Key{id, w}];
         if (list.empty() || list.back() != i) list.push_back(i);
       }
     }
@@ -97,7 +97,7 @@ void remove_shared_event_copies(IdMap<Person>& persons) {
         if (!(r < key)) continue;
         auto q = persons.find(r);
         if (q == persons.end()) continue;
-        auto it = naming.find(index_key(r, key));
+        auto it = naming.find(Key{r, key});
         if (it == naming.end()) continue;
         for (std::uint32_t pos : it->second) {
           if (events_equal_except_with(q->second.events[pos], e)) {
