@@ -11,55 +11,32 @@ Error Error::message(std::string msg) {
   return e;
 }
 
-Error Error::recursion_limit(Mark at) {
+Error Error::placed_error(Kind kind, std::string msg, std::optional<Mark> at) {
   Error e;
-  e.kind_ = Kind::RecursionLimit;
+  e.kind_ = kind;
   e.placed_ = true;
-  e.message_ = "recursion limit exceeded";
+  e.message_ = std::move(msg);
   e.mark_ = at;
   return e;
 }
+
+Error Error::recursion_limit(Mark at) { return placed_error(Kind::RecursionLimit, "recursion limit exceeded", at); }
 
 Error Error::repetition_limit() {
-  Error e;
-  e.kind_ = Kind::RepetitionLimit;
-  e.placed_ = true;
-  e.message_ = "repetition limit exceeded";
-  return e;
+  return placed_error(Kind::RepetitionLimit, "repetition limit exceeded", std::nullopt);
 }
 
-Error Error::unknown_anchor(Mark at) {
-  Error e;
-  e.kind_ = Kind::UnknownAnchor;
-  e.placed_ = true;
-  e.message_ = "unknown anchor";
-  e.mark_ = at;
-  return e;
-}
+Error Error::unknown_anchor(Mark at) { return placed_error(Kind::UnknownAnchor, "unknown anchor", at); }
 
 Error Error::more_than_one_document() {
-  Error e;
-  e.kind_ = Kind::MoreThanOneDocument;
-  e.placed_ = true;
-  e.message_ = "deserializing from YAML containing more than one document is not supported";
-  return e;
+  return placed_error(Kind::MoreThanOneDocument,
+                      "deserializing from YAML containing more than one document is not supported", std::nullopt);
 }
 
-Error Error::end_of_stream() {
-  Error e;
-  e.kind_ = Kind::EndOfStream;
-  e.placed_ = true;
-  e.message_ = "EOF while parsing a value";
-  return e;
-}
+Error Error::end_of_stream() { return placed_error(Kind::EndOfStream, "EOF while parsing a value", std::nullopt); }
 
 Error Error::syntax(std::string text, Mark problem) {
-  Error e;
-  e.kind_ = Kind::Syntax;
-  e.placed_ = true;
-  e.message_ = std::move(text);
-  e.mark_ = problem;
-  return e;
+  return placed_error(Kind::Syntax, std::move(text), problem);
 }
 
 Error Error::placed_at(Mark at, std::string path) && {

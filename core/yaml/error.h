@@ -62,6 +62,9 @@ class Error {
   friend bool operator==(const Error&, const Error&) = default;
 
  private:
+  // An error that already has its position (or never takes one).
+  static Error placed_error(Kind kind, std::string msg, std::optional<Mark> at);
+
   Kind kind_ = Kind::Message;
   bool placed_ = false;
   std::string message_;
