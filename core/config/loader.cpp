@@ -65,14 +65,8 @@ void copy_bad_config_once(const std::filesystem::path& settings, std::string_vie
   if (!claim_bad_config_copy()) return;
   std::filesystem::path bad = settings;
   bad.replace_extension("toml.bad");
-  std::filesystem::path temp = bad;
-  temp += "." + std::to_string(platform::process_id()) + ".tmp";
   // The copy keeps the settings file's permissions: it may hold private paths.
-  unsigned mode = platform::file_mode(settings).value_or(0600);
-  (void)platform::remove_file(temp);  // a leftover of an earlier process with our id
-  if (!platform::write_new_file(temp, bytes, mode) || !platform::replace_file(temp, bad)) {
-    (void)platform::remove_file(temp);
-  }
+  (void)platform::write_file_atomic(bad, bytes, platform::file_mode(settings).value_or(0600));
 }
 
 void migrate_legacy_app_keys(std::string_view text, AppConfig& config) {

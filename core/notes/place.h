@@ -41,6 +41,12 @@ struct PlaceFrontmatter {
   friend bool operator==(const PlaceFrontmatter& a, const PlaceFrontmatter& b);
 };
 
+// An accepted place note, as the vault walk hands it to the place index.
+struct PlaceNote {
+  std::string file_stem;  // empty when the file name is not UTF-8 text
+  PlaceFrontmatter front_matter;
+};
+
 // The field that a key selects (HistoricalName: name 0, from 1, to 2;
 // PlaceFrontmatter: id 0 ... historical_names 11), or the key's text for any
 // other key; a key that is a sequence or mapping is an error.

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <expected>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,6 +23,12 @@ struct OsError {
 // "{message} (os error {code})", or the message alone when there is no code.
 std::string describe(const OsError& error);
 OsError os_error_from_errno(int err);
+
+// What an error means, so that callers need no system error numbers.
+bool not_found(const OsError& error);       // no such file or folder
+bool exists(const OsError& error);          // the file to create is already there
+// The error of an empty or missing path, as the system words it.
+OsError path_not_found_error();
 
 enum class EntryKind : std::uint8_t { File, Directory, Other };
 
@@ -58,9 +65,24 @@ std::expected<std::string, OsError> read_file(const std::filesystem::path& path,
 std::expected<FileTime, OsError> modification_time(const std::filesystem::path& path);
 
 // Creates `path` exclusively (never through a link, never truncating an
-// existing file) with `mode`, writes `bytes`, flushes and closes it.
+// existing file) with `mode` (none: the user's default permissions), writes
+// `bytes`, flushes and closes it.
 std::expected<void, OsError> write_new_file(const std::filesystem::path& path, std::string_view bytes,
-                                            unsigned mode = 0644);
+                                            std::optional<unsigned> mode = std::nullopt);
+// Writes `bytes` as the whole new content of `target` in one step: a
+// temporary file "<target>.<pid>.tmp" is created exclusively beside it (a
+// stale one of ours is removed first; no link is followed, nothing is
+// truncated), written, flushed, closed and renamed over `target`. The file
+// gets `mode` when given, else the permission bits of the existing target,
+// else the user's default ones.
+// `before_rename`, when given, runs once the temporary file is complete; an
+// error from it abandons the write. On any failure the temporary file is
+// removed and `target` is left as it was.
+using BeforeRename = std::function<std::expected<void, OsError>()>;
+std::expected<void, OsError> write_file_atomic(const std::filesystem::path& target, std::string_view bytes,
+                                               std::optional<unsigned> mode = std::nullopt,
+                                               const BeforeRename& before_rename = {});
+
 // Permission bits of an existing file.
 std::expected<unsigned, OsError> file_mode(const std::filesystem::path& path);
 // Moves `from` over `to` in one step.
@@ -73,6 +95,11 @@ std::expected<void, OsError> create_directories(const std::filesystem::path& pat
 std::optional<std::filesystem::path> roaming_app_data_dir();
 
 std::uint32_t process_id();
+
+enum class StdStream : std::uint8_t { Out, Err };
+// Writes `text` whole to standard output or error and flushes it; the error
+// carries code 0 and no message when the system gave no reason.
+std::expected<void, OsError> write_std_stream(StdStream stream, std::string_view text);
 
 // Makes a write to a closed pipe fail as an error value instead of ending
 // the process, so the console path can report it.

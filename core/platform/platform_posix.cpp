@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -47,6 +48,10 @@ std::string describe(const OsError& error) {
 }
 
 OsError os_error_from_errno(int err) { return OsError{err, errno_text(err)}; }
+
+bool not_found(const OsError& error) { return error.code == ENOENT; }
+bool exists(const OsError& error) { return error.code == EEXIST; }
+OsError path_not_found_error() { return os_error_from_errno(ENOENT); }
 
 std::expected<std::vector<DirEntry>, OsError> list_dir(const std::filesystem::path& dir) {
   DIR* d = ::opendir(dir.c_str());
@@ -149,11 +154,12 @@ std::expected<FileTime, OsError> modification_time(const std::filesystem::path& 
 }
 
 std::expected<void, OsError> write_new_file(const std::filesystem::path& path, std::string_view bytes,
-                                            unsigned mode) {
-  Fd f{::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, static_cast<mode_t>(mode))};
+                                            std::optional<unsigned> mode) {
+  Fd f{::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+              static_cast<mode_t>(mode.value_or(0666)))};
   if (f.fd < 0) return fail();
-  // The umask may have narrowed the mode; the caller asked for this one.
-  if (::fchmod(f.fd, static_cast<mode_t>(mode)) != 0) return fail();
+  // The umask may have narrowed an asked-for mode; the caller wants that one.
+  if (mode && ::fchmod(f.fd, static_cast<mode_t>(*mode)) != 0) return fail();
   std::size_t done = 0;
   while (done < bytes.size()) {
     ssize_t n = ::write(f.fd, bytes.data() + done, bytes.size() - done);
@@ -167,6 +173,33 @@ std::expected<void, OsError> write_new_file(const std::filesystem::path& path, s
   int fd = f.fd;
   f.fd = -1;
   if (::close(fd) != 0) return fail();
+  return {};
+}
+
+std::expected<void, OsError> write_file_atomic(const std::filesystem::path& target, std::string_view bytes,
+                                               std::optional<unsigned> mode, const BeforeRename& before_rename) {
+  std::filesystem::path temp = target;
+  temp += fmt::format(".{}.tmp", process_id());
+  if (!mode) {
+    if (auto m = file_mode(target)) mode = *m;
+  }
+  // A stale temporary file of ours is removed, never written through.
+  (void)remove_file(temp);
+  if (auto w = write_new_file(temp, bytes, mode); !w) {
+    // An existing file by that name is not ours to remove.
+    if (!exists(w.error())) (void)remove_file(temp);
+    return w;
+  }
+  if (before_rename) {
+    if (auto b = before_rename(); !b) {
+      (void)remove_file(temp);
+      return b;
+    }
+  }
+  if (auto r = replace_file(temp, target); !r) {
+    (void)remove_file(temp);
+    return r;
+  }
   return {};
 }
 
@@ -197,6 +230,19 @@ std::optional<std::filesystem::path> roaming_app_data_dir() {
   if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg) return std::filesystem::path(xdg);
   if (const char* home = std::getenv("HOME"); home && *home) return std::filesystem::path(home) / ".config";
   return std::nullopt;
+}
+
+std::expected<void, OsError> write_std_stream(StdStream stream, std::string_view text) {
+  if (text.empty()) return {};
+  std::FILE* f = stream == StdStream::Out ? stdout : stderr;
+  errno = 0;
+  const std::size_t written = std::fwrite(text.data(), 1, text.size(), f);
+  if (written != text.size() || std::fflush(f) != 0) {
+    const int err = errno;
+    if (err == 0) return std::unexpected(OsError{});
+    return fail();
+  }
+  return {};
 }
 
 void ignore_broken_pipe() { ::signal(SIGPIPE, SIG_IGN); }

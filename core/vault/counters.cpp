@@ -1,6 +1,5 @@
 #include "vault/counters.h"
 
-#include <cerrno>
 #include <limits>
 #include <sstream>
 
@@ -62,7 +61,7 @@ void raise(std::uint64_t& counter, std::optional<std::uint64_t> n, bool& changed
 
 CountersRead load_counters(const std::filesystem::path& root) {
   auto bytes = platform::read_file(counters_path(root));
-  if (!bytes) return {Counters{}, bytes.error().code != ENOENT};
+  if (!bytes) return {Counters{}, !platform::not_found(bytes.error())};
   if (!text::utf8::is_valid(*bytes)) return {Counters{}, true};
   auto parsed = parse_counters(*bytes);
   if (!parsed) return {Counters{}, true};
@@ -71,7 +70,7 @@ CountersRead load_counters(const std::filesystem::path& root) {
 
 std::expected<std::string, platform::OsError> counters_text(const Counters& c) {
   for (std::uint64_t v : {c.person, c.source, c.research, c.place}) {
-    if (v > kTomlIntMax) return std::unexpected(platform::os_error_from_errno(ERANGE));
+    if (v > kTomlIntMax) return std::unexpected(platform::OsError{0, "counter beyond the TOML integer range"});
   }
   std::string out = fmt::format("person = {}\nsource = {}\nresearch = {}\nplace = {}\n", c.person, c.source,
                                 c.research, c.place);
@@ -88,22 +87,7 @@ std::expected<std::string, platform::OsError> counters_text(const Counters& c) {
 std::expected<void, platform::OsError> save_counters(const Counters& counters, const std::filesystem::path& root) {
   auto text = counters_text(counters);
   if (!text) return std::unexpected(text.error());
-  std::filesystem::path target = counters_path(root);
-  std::filesystem::path temp = target;
-  temp += fmt::format(".{}.tmp", platform::process_id());
-  // The new file keeps the old one's permissions.
-  unsigned mode = platform::file_mode(target).value_or(0644);
-  // A stale temporary file of ours is removed, never written through.
-  (void)platform::remove_file(temp);
-  if (auto w = platform::write_new_file(temp, *text, mode); !w) {
-    if (w.error().code != EEXIST) (void)platform::remove_file(temp);
-    return w;
-  }
-  if (auto r = platform::replace_file(temp, target); !r) {
-    (void)platform::remove_file(temp);
-    return r;
-  }
-  return {};
+  return platform::write_file_atomic(counters_path(root), *text);
 }
 
 std::optional<std::uint64_t> parse_prefixed_id_number(char letter, std::string_view text) {

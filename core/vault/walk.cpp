@@ -1,7 +1,6 @@
 #include "vault/walk.h"
 
 #include <algorithm>
-#include <cerrno>
 
 #include <tbb/parallel_sort.h>
 
@@ -97,7 +96,7 @@ std::size_t invalid_sequence_length(std::string_view s, std::size_t i) {
 
 std::expected<void, platform::OsError> walk_markdown_files(const std::filesystem::path& folder, WalkMode mode,
                                                            std::vector<std::filesystem::path>& out) {
-  if (folder.empty()) return std::unexpected(platform::os_error_from_errno(ENOENT));
+  if (folder.empty()) return std::unexpected(platform::path_not_found_error());
   Walker w{mode, out, {}};
   if (auto id = platform::file_id(folder)) w.active.push_back(*id);
   return w.walk(folder);
