@@ -1,6 +1,7 @@
 #include "model/model.h"
 
 #include <array>
+#include <bit>
 
 namespace zr {
 namespace {
@@ -50,6 +51,12 @@ std::string_view attribute_kind_word(AttributeKind kind) {
 
 std::optional<AttributeKind> attribute_kind_from_word(std::string_view word) {
   return find_word<AttributeKind>(kAttributeWords, word);
+}
+
+bool operator==(const PhotoTag& a, const PhotoTag& b) {
+  auto same = [](float x, float y) { return std::bit_cast<std::uint32_t>(x) == std::bit_cast<std::uint32_t>(y); };
+  return a.photo == b.photo && same(a.x, b.x) && same(a.y, b.y) && same(a.w, b.w) && same(a.h, b.h) &&
+         a.extra == b.extra;
 }
 
 }  // namespace zr

@@ -9,13 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "person/frontmatter.h"
-#include "yaml/value.h"
+#include "model/yaml_value.h"
 
 namespace zr {
-
-using yaml::ExtraKeys;
-using yaml::YamlValue;
 
 // Numbered from 0; readers outside this module index their tables by it.
 enum class Sex : std::uint8_t { Male = 0, Female = 1, Unknown = 2 };
@@ -178,15 +174,16 @@ struct UnresolvedLinks {
   friend bool operator==(const UnresolvedLinks&, const UnresolvedLinks&) = default;
 };
 
-// What the person builder hands to the vault loader beside the Person: the
-// parent sets and marriage entries as read, for forming families.
-struct PersonLinks {
-  person::ParentSets parents;
-  person::ParentSets adoptive_parents;
-  person::ParentSets step_parents;
-  person::ParentSets foster_parents;
-  std::vector<person::MarriageFm> marriages;
-  friend bool operator==(const PersonLinks&, const PersonLinks&) = default;
+// An area marked on a photo of the person: the photo file and the box.
+struct PhotoTag {
+  std::string photo;
+  float x = 0;
+  float y = 0;
+  float w = 0;
+  float h = 0;
+  ExtraKeys extra;
+  // Floats compare bit for bit (so NaN equals NaN).
+  friend bool operator==(const PhotoTag& a, const PhotoTag& b);
 };
 
 struct Person {
@@ -209,7 +206,7 @@ struct Person {
   std::vector<std::string> aliases;
   std::vector<std::string> tags;
   std::vector<std::string> media;
-  std::vector<person::PhotoTagFm> photo_tags;  // as read, without the extra key `type`
+  std::vector<PhotoTag> photo_tags;  // as read, without the extra key `type`
   // Filled by the vault loader.
   std::vector<std::string> parent_families;
   std::vector<std::string> own_families;

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "model/model.h"
-#include "notes/searches.h"
 
 namespace zr {
 
@@ -56,6 +55,35 @@ struct Source {
   std::vector<std::string> media;
   ExtraKeys extra;  // without `type`
   friend bool operator==(const Source&, const Source&) = default;
+};
+
+// The kind of record a search covered.
+enum class SearchKind : std::uint8_t { Birth = 0, Marriage = 1, Death = 2 };
+
+// What a search found: a source identity without at-signs, a free text (the
+// whole trimmed `found` value), or nothing.
+struct SearchFound {
+  enum class Kind : std::uint8_t { SourceRef = 0, Text = 1, Nothing = 2 };
+  Kind kind = Kind::Nothing;
+  std::string text;  // empty for Nothing
+
+  static SearchFound source_ref(std::string id) { return {Kind::SourceRef, std::move(id)}; }
+  static SearchFound free_text(std::string t) { return {Kind::Text, std::move(t)}; }
+  static SearchFound nothing() { return {}; }
+  friend bool operator==(const SearchFound&, const SearchFound&) = default;
+};
+
+struct ResearchSearch {
+  std::optional<std::string> date;  // as written, never blank
+  std::string portal;               // trimmed
+  std::string place;                // trimmed
+  std::vector<SearchKind> kinds;
+  std::optional<std::int32_t> from;
+  std::optional<std::int32_t> to;
+  SearchFound found;
+  std::optional<std::string> note;  // as written, never blank
+  ExtraKeys extra;
+  friend bool operator==(const ResearchSearch&, const ResearchSearch&) = default;
 };
 
 enum class ResearchStatus : std::uint8_t { Open = 0, Solved = 1, Abandoned = 2 };

@@ -3,6 +3,7 @@
 #include "person/citations.h"
 #include "person/events.h"
 #include "person/texts.h"
+#include "display/place_ref.h"
 #include "text/text.h"
 #include "text/wiki.h"
 
@@ -11,7 +12,7 @@ namespace {
 
 std::optional<PlaceRef> place_of(const std::optional<std::string>& text) {
   if (!text) return std::nullopt;
-  return text::wiki_link_to_ref(*text);
+  return display::wiki_link_to_ref(*text);
 }
 
 void add_flat_attribute(std::vector<Attribute>& out, AttributeKind kind,

@@ -6,11 +6,23 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "model/model.h"
 #include "person/frontmatter.h"
 
 namespace zr::person {
+
+// What the builder hands to the vault loader beside the Person: the parent
+// sets and marriage entries as read, for forming families.
+struct PersonLinks {
+  ParentSets parents;
+  ParentSets adoptive_parents;
+  ParentSets step_parents;
+  ParentSets foster_parents;
+  std::vector<MarriageFm> marriages;
+  friend bool operator==(const PersonLinks&, const PersonLinks&) = default;
+};
 
 // "male" and "female" exactly; any other text is unknown.
 Sex sex_of_word(std::string_view word);

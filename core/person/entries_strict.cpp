@@ -123,12 +123,6 @@ Result<void> read_entry(const Reader& r, std::string_view expecting, const std::
 
 }  // namespace
 
-bool operator==(const PhotoTagFm& a, const PhotoTagFm& b) {
-  auto same = [](float x, float y) { return std::bit_cast<std::uint32_t>(x) == std::bit_cast<std::uint32_t>(y); };
-  return a.photo == b.photo && same(a.x, b.x) && same(a.y, b.y) && same(a.w, b.w) && same(a.h, b.h) &&
-         a.extra == b.extra;
-}
-
 Result<yaml::KeyField> identify_marriage_fm_key(const Reader& key) {
   static const yaml::RecordFields kFields(kMarriageNames, kMarriageKeys);
   return yaml::identify_key(key, kFields);

@@ -1,6 +1,7 @@
 #include "person/events.h"
 
 #include "person/citations.h"
+#include "display/place_ref.h"
 #include "text/wiki.h"
 
 namespace zr::person {
@@ -14,7 +15,7 @@ std::optional<Event> convert_event(EventFm entry) {
   e.kind = kl->first;
   e.label = std::move(kl->second);
   e.date = trimmed_or_none(std::move(entry.date));
-  if (entry.place) e.place = text::wiki_link_to_ref(*entry.place);
+  if (entry.place) e.place = display::wiki_link_to_ref(*entry.place);
   e.value = trimmed_or_none(std::move(entry.value));
   e.note = trimmed_or_none(std::move(entry.note));
   e.cause = trimmed_or_none(std::move(entry.cause));

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "model/model.h"
 #include "yaml/reader.h"
 #include "yaml/value.h"
 
@@ -124,16 +125,8 @@ struct MarriageFm {
   friend bool operator==(const MarriageFm&, const MarriageFm&) = default;
 };
 
-struct PhotoTagFm {
-  std::string photo;
-  float x = 0;
-  float y = 0;
-  float w = 0;
-  float h = 0;
-  ExtraKeys extra;
-  // Floats compare bit for bit (so NaN equals NaN) for tests.
-  friend bool operator==(const PhotoTagFm& a, const PhotoTagFm& b);
-};
+// One entry of `photo_tags`: the model's record, read as written.
+using PhotoTagFm = PhotoTag;
 
 // One of the three forms of `Repr`; else "data did not match any variant of
 // untagged enum Repr" (unplaced: the record gives it its position).

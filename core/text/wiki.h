@@ -4,7 +4,6 @@
 #include <string>
 #include <string_view>
 
-#include "model/model.h"
 
 namespace zr::text {
 
@@ -25,9 +24,5 @@ using OwnedWikiLink = BasicWikiLink<std::string>;
 // link is a bare target (trimmed).
 WikiLink parse_wiki_link(std::string_view text);
 OwnedWikiLink wiki_link_to_owned(std::string_view text);
-
-// A place text or place link as a `PlaceRef`: an aliased link to "L" and
-// digits carries the identity; none when the name would be blank.
-std::optional<PlaceRef> wiki_link_to_ref(std::string_view text);
 
 }  // namespace zr::text

@@ -10,6 +10,7 @@
 
 #include "person/citations.h"
 #include "person/events.h"
+#include "display/place_ref.h"
 #include "text/text.h"
 #include "text/wiki.h"
 
@@ -58,7 +59,7 @@ std::optional<Event> dated_event(EventKind kind, const std::optional<std::string
   Event e = Event::empty(kind);
   e.citations = person::convert_citations(std::move(sources));
   e.date = trimmed(date);
-  if (place && !text::is_blank(*place)) e.place = text::wiki_link_to_ref(*place);
+  if (place && !text::is_blank(*place)) e.place = display::wiki_link_to_ref(*place);
   e.note = trimmed(note);
   if (!e.date && !e.place && !e.note && e.citations.empty()) return std::nullopt;
   return e;
@@ -205,12 +206,12 @@ std::pair<MarriageRecord, bool> convert_marriage_entry(person::MarriageFm entry,
   return {std::move(r), resolved};
 }
 
-void form_families(IdMap<Person>& persons, IdMap<Family>& families, IdMap<PersonLinks>& person_links,
+void form_families(IdMap<Person>& persons, IdMap<Family>& families, IdMap<person::PersonLinks>& person_links,
                    const StemMap& person_ids_by_stem) {
   // Per person, independently: resolve the links and convert the marriage entries.
   struct Work {
     const std::string* id;
-    PersonLinks* links;
+    person::PersonLinks* links;
     Person* person;
     PersonFamilyLinks resolved;
   };
@@ -221,7 +222,7 @@ void form_families(IdMap<Person>& persons, IdMap<Family>& families, IdMap<Person
     Work& w = work[i];
     // Lookups only read the map; each task writes its own person.
     if (auto p = persons.find(*w.id); p != persons.end()) w.person = &p->second;
-    PersonLinks& links = *w.links;
+    person::PersonLinks& links = *w.links;
     PersonFamilyLinks& pf = w.resolved;
     UnresolvedLinks u;
     pf.sets[0] = resolve_parent_set_links(person_ids_by_stem, links.parents, u.parents);

@@ -10,7 +10,7 @@
 
 #include "model/model.h"
 #include "model/tree.h"
-#include "person/frontmatter.h"
+#include "person/builder.h"
 
 namespace zr::vault {
 
@@ -36,7 +36,7 @@ std::pair<MarriageRecord, bool> convert_marriage_entry(person::MarriageFm entry,
 
 // Forms `families` from every person's links and fills each person's
 // parent families, own families and unresolved links.
-void form_families(IdMap<Person>& persons, IdMap<Family>& families, IdMap<PersonLinks>& person_links,
+void form_families(IdMap<Person>& persons, IdMap<Family>& families, IdMap<person::PersonLinks>& person_links,
                    const StemMap& person_ids_by_stem);
 
 // The parent-set keys in their fixed order.

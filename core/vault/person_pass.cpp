@@ -175,7 +175,7 @@ ParsedNote parse_note(const std::filesystem::path& path) {
   std::string id = built.first.id;
   IdMap<Person> person;
   note->record = person.extract(person.emplace(id, std::move(built.first)).first);
-  IdMap<PersonLinks> links;
+  IdMap<person::PersonLinks> links;
   note->links = links.extract(links.emplace(std::move(id), std::move(built.second)).first);
   note->file_stem = note_file_stem(path);
   note->mtime = mtime;

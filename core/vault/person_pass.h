@@ -12,6 +12,7 @@
 
 #include "model/model.h"
 #include "model/tree.h"
+#include "person/builder.h"
 #include "vault/load_error.h"
 #include "vault/note_entries.h"
 #include "yaml/error.h"
@@ -24,7 +25,7 @@ namespace zr::vault {
 struct PersonNote {
   std::string file_stem;
   IdMap<Person>::node_type record;
-  IdMap<PersonLinks>::node_type links;
+  IdMap<person::PersonLinks>::node_type links;
   std::optional<ModificationTime> mtime;
 
   const std::string& id() const { return record.key(); }

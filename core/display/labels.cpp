@@ -1,4 +1,4 @@
-#include "text/labels.h"
+#include "display/labels.h"
 
 #include <fmt/format.h>
 
@@ -6,11 +6,11 @@
 #include "i18n/i18n.h"
 #include "text/text.h"
 
-namespace zr::text {
+namespace zr::display {
 
 std::string event_kind_label(const Event& event) {
   if (event.kind == EventKind::Other && event.label) {
-    std::string_view label = trim(*event.label);
+    std::string_view label = text::trim(*event.label);
     if (!label.empty()) return std::string(label);
   }
   return i18n::translate(fmt::format("event.{}", event_kind_word(event.kind)));
@@ -34,4 +34,4 @@ std::vector<std::string> life_years_lines(const Person& person) {
   return lines;
 }
 
-}  // namespace zr::text
+}  // namespace zr::display

@@ -7,7 +7,7 @@
 
 #include "model/model.h"
 
-namespace zr::text {
+namespace zr::display {
 
 // The catalog text of "event.<kind>"; kind other with a non-blank label
 // shows that label, trimmed and untranslated.
@@ -20,4 +20,4 @@ std::optional<std::string> event_year_place_text(const std::optional<Event>& eve
 // The "life.born" line, then the "life.died" line, each when it has text.
 std::vector<std::string> life_years_lines(const Person& person);
 
-}  // namespace zr::text
+}  // namespace zr::display

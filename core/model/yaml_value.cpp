@@ -1,4 +1,4 @@
-#include "yaml/value.h"
+#include "model/yaml_value.h"
 
 #include <charconv>
 #include <cmath>
@@ -7,34 +7,34 @@
 
 #include "text/text.h"
 
-namespace zr::yaml {
+namespace zr {
 
 // ---------------------------------------------------------------------------
-// Number
+// YamlNumber
 
-Number Number::pos_int(std::uint64_t v) {
-  Number n;
+YamlNumber YamlNumber::pos_int(std::uint64_t v) {
+  YamlNumber n;
   n.kind_ = Kind::PosInt;
   n.u_ = v;
   return n;
 }
 
-Number Number::neg_int(std::int64_t v) {
+YamlNumber YamlNumber::neg_int(std::int64_t v) {
   if (v >= 0) return pos_int(static_cast<std::uint64_t>(v));
-  Number n;
+  YamlNumber n;
   n.kind_ = Kind::NegInt;
   n.i_ = v;
   return n;
 }
 
-Number Number::floating(double v) {
-  Number n;
+YamlNumber YamlNumber::floating(double v) {
+  YamlNumber n;
   n.kind_ = Kind::Float;
   n.f_ = v;
   return n;
 }
 
-double Number::as_f64() const {
+double YamlNumber::as_f64() const {
   switch (kind_) {
     case Kind::PosInt: return static_cast<double>(u_);
     case Kind::NegInt: return static_cast<double>(i_);
@@ -43,30 +43,30 @@ double Number::as_f64() const {
   return 0;
 }
 
-bool operator==(const Number& a, const Number& b) {
+bool operator==(const YamlNumber& a, const YamlNumber& b) {
   if (a.kind_ != b.kind_) return false;
   switch (a.kind_) {
-    case Number::Kind::PosInt: return a.u_ == b.u_;
-    case Number::Kind::NegInt: return a.i_ == b.i_;
-    case Number::Kind::Float:
+    case YamlNumber::Kind::PosInt: return a.u_ == b.u_;
+    case YamlNumber::Kind::NegInt: return a.i_ == b.i_;
+    case YamlNumber::Kind::Float:
       if (std::isnan(a.f_) && std::isnan(b.f_)) return true;
       return a.f_ == b.f_;
   }
   return false;
 }
 
-std::string yaml_number_text(const Number& n) {
+std::string yaml_number_text(const YamlNumber& n) {
   char buf[64];
   switch (n.kind()) {
-    case Number::Kind::PosInt: {
+    case YamlNumber::Kind::PosInt: {
       auto r = std::to_chars(buf, buf + sizeof buf, n.as_u64());
       return std::string(buf, r.ptr);
     }
-    case Number::Kind::NegInt: {
+    case YamlNumber::Kind::NegInt: {
       auto r = std::to_chars(buf, buf + sizeof buf, n.as_i64());
       return std::string(buf, r.ptr);
     }
-    case Number::Kind::Float: break;
+    case YamlNumber::Kind::Float: break;
   }
   const double v = n.as_f64();
   if (std::isnan(v)) return ".nan";
@@ -119,44 +119,44 @@ std::string yaml_number_text(const Number& n) {
 }
 
 // ---------------------------------------------------------------------------
-// Mapping
+// YamlMapping
 
-Mapping::Mapping() = default;
-Mapping::Mapping(const Mapping&) = default;
-Mapping::Mapping(Mapping&&) noexcept = default;
-Mapping& Mapping::operator=(const Mapping&) = default;
-Mapping& Mapping::operator=(Mapping&&) noexcept = default;
-Mapping::~Mapping() = default;
+YamlMapping::YamlMapping() = default;
+YamlMapping::YamlMapping(const YamlMapping&) = default;
+YamlMapping::YamlMapping(YamlMapping&&) noexcept = default;
+YamlMapping& YamlMapping::operator=(const YamlMapping&) = default;
+YamlMapping& YamlMapping::operator=(YamlMapping&&) noexcept = default;
+YamlMapping::~YamlMapping() = default;
 
-std::size_t Mapping::size() const { return entries_.size(); }
-bool Mapping::empty() const { return entries_.empty(); }
+std::size_t YamlMapping::size() const { return entries_.size(); }
+bool YamlMapping::empty() const { return entries_.empty(); }
 
-void Mapping::push_back(YamlValue key, YamlValue value) {
-  entries_.push_back(MappingEntry{std::move(key), std::move(value)});
+void YamlMapping::push_back(YamlValue key, YamlValue value) {
+  entries_.push_back(YamlMappingEntry{std::move(key), std::move(value)});
 }
 
-const YamlValue* Mapping::find(std::string_view key) const {
+const YamlValue* YamlMapping::find(std::string_view key) const {
   for (const auto& e : entries_) {
     if (e.key.is_string() && e.key.as_string() == key) return &e.value;
   }
   return nullptr;
 }
 
-YamlValue* Mapping::find(std::string_view key) {
+YamlValue* YamlMapping::find(std::string_view key) {
   for (auto& e : entries_) {
     if (e.key.is_string() && e.key.as_string() == key) return &e.value;
   }
   return nullptr;
 }
 
-bool operator==(const Mapping& a, const Mapping& b) { return a.entries_ == b.entries_; }
+bool operator==(const YamlMapping& a, const YamlMapping& b) { return a.entries_ == b.entries_; }
 
 // ---------------------------------------------------------------------------
 // YamlValue
 
 YamlValue::YamlValue(const YamlValue& o)
     : kind_(o.kind_), b_(o.b_), n_(o.n_), s_(o.s_), seq_(o.seq_),
-      map_(o.map_ ? std::make_unique<Mapping>(*o.map_) : nullptr),
+      map_(o.map_ ? std::make_unique<YamlMapping>(*o.map_) : nullptr),
       inner_(o.inner_ ? std::make_unique<YamlValue>(*o.inner_) : nullptr) {}
 
 YamlValue::YamlValue(YamlValue&& o) noexcept = default;
@@ -179,7 +179,7 @@ YamlValue YamlValue::boolean(bool b) {
   return v;
 }
 
-YamlValue YamlValue::number(Number n) {
+YamlValue YamlValue::number(YamlNumber n) {
   YamlValue v;
   v.kind_ = Kind::Number;
   v.n_ = n;
@@ -193,17 +193,17 @@ YamlValue YamlValue::string(std::string s) {
   return v;
 }
 
-YamlValue YamlValue::sequence(Sequence items) {
+YamlValue YamlValue::sequence(YamlSequence items) {
   YamlValue v;
   v.kind_ = Kind::Sequence;
   v.seq_ = std::move(items);
   return v;
 }
 
-YamlValue YamlValue::mapping(Mapping m) {
+YamlValue YamlValue::mapping(YamlMapping m) {
   YamlValue v;
   v.kind_ = Kind::Mapping;
-  v.map_ = std::make_unique<Mapping>(std::move(m));
+  v.map_ = std::make_unique<YamlMapping>(std::move(m));
   return v;
 }
 
@@ -215,8 +215,8 @@ YamlValue YamlValue::tagged(std::string tag, YamlValue value) {
   return v;
 }
 
-const Mapping& YamlValue::as_mapping() const { return *map_; }
-Mapping& YamlValue::as_mapping() { return *map_; }
+const YamlMapping& YamlValue::as_mapping() const { return *map_; }
+YamlMapping& YamlValue::as_mapping() { return *map_; }
 const std::string& YamlValue::tag() const { return s_; }
 const YamlValue& YamlValue::untagged() const { return *inner_; }
 YamlValue& YamlValue::untagged() { return *inner_; }
@@ -339,4 +339,4 @@ std::string debug_string(const YamlValue& v) {
   return out;
 }
 
-}  // namespace zr::yaml
+}  // namespace zr

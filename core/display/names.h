@@ -7,7 +7,7 @@
 #include "model/model.h"
 #include "model/tree.h"
 
-namespace zr::text {
+namespace zr::display {
 
 // The process-wide name style: off is the standard style, on the
 // birth-surname style. Off at start; nothing in the program turns it on.
@@ -34,4 +34,4 @@ struct CoupleOrder {
 CoupleOrder order_couple(const Tree& tree, std::optional<std::string_view> first,
                          std::optional<std::string_view> second);
 
-}  // namespace zr::text
+}  // namespace zr::display

@@ -1,17 +1,15 @@
-#include "yaml/value.h"
+#include "model/yaml_value.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
-#include "yaml/reader.h"
-
-using zr::yaml::Mapping;
-using zr::yaml::Number;
-using zr::yaml::YamlValue;
-using zr::yaml::yaml_number_text;
-using zr::yaml::yaml_value_to_string_list;
+using Mapping = zr::YamlMapping;
+using Number = zr::YamlNumber;
+using zr::YamlValue;
+using zr::yaml_number_text;
+using zr::yaml_value_to_string_list;
 
 namespace {
 
@@ -74,7 +72,7 @@ TEST(YamlValueToStringList, Table) {
   EXPECT_EQ(yaml_value_to_string_list(str("  Ann ")), std::vector<std::string>{"Ann"});
   EXPECT_TRUE(yaml_value_to_string_list(str("   ")).empty());
 
-  zr::yaml::Sequence seq = {str("Ann"),
+  zr::YamlSequence seq = {str("Ann"),
                             str(" "),
                             integer(7),
                             YamlValue::boolean(true),

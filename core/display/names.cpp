@@ -1,4 +1,4 @@
-#include "text/names.h"
+#include "display/names.h"
 
 #include <mutex>
 #include <shared_mutex>
@@ -6,7 +6,7 @@
 
 #include "text/text.h"
 
-namespace zr::text {
+namespace zr::display {
 namespace {
 
 std::shared_mutex g_style_lock;
@@ -30,7 +30,7 @@ const Person* find_in(const Map& persons, std::string_view id) {
 
 const Person* find_person(const Tree& tree, std::string_view id) { return find_in(tree.persons, id); }
 
-std::string_view trimmed(const std::optional<std::string>& s) { return s ? trim(*s) : std::string_view{}; }
+std::string_view trimmed(const std::optional<std::string>& s) { return s ? text::trim(*s) : std::string_view{}; }
 
 std::string join(std::string_view a, std::string_view b) {
   std::string out;
@@ -73,11 +73,11 @@ std::string person_display_name(const Person& person, bool birth_surname_style) 
   if (!given.empty()) return join(given, birth);
   if (display.empty()) return std::string(birth);
   if (!married.empty() && display.ends_with(married)) {
-    std::string_view rest = trim(display.substr(0, display.size() - married.size()));
+    std::string_view rest = text::trim(display.substr(0, display.size() - married.size()));
     return rest.empty() ? std::string(birth) : join(rest, birth);
   }
   std::size_t end = 0;
-  while (end < display.size() && white_space_at(display, end) == 0) ++end;
+  while (end < display.size() && text::white_space_at(display, end) == 0) ++end;
   return join(display.substr(0, end), birth);
 }
 
@@ -105,4 +105,4 @@ CoupleOrder order_couple(const Tree& tree, std::optional<std::string_view> first
   return {};
 }
 
-}  // namespace zr::text
+}  // namespace zr::display

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "text/labels.h"
+#include "display/labels.h"
 
 using namespace zr;
-using namespace zr::text;
+using namespace zr::display;
 
 namespace {
 
