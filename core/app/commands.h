@@ -2,6 +2,7 @@
 // The vault commands: their words, their numbers of further arguments and
 // their handlers.
 #include <cstddef>
+#include <cstdint>
 #include <expected>
 #include <memory>
 #include <span>
@@ -9,15 +10,26 @@
 #include <string_view>
 
 #include "app/console.h"
+#include "app/current_year.h"
+#include "config/config.h"
 #include "model/tree.h"
+#include "notes/place.h"
 
 namespace zr::app {
 
 struct CommandContext {
   std::shared_ptr<const Tree> tree;   // as loaded, shared read-only
   std::string_view vault;             // the vault folder as written
+  // The accepted notes below the vault's "Places", in path order, from the
+  // loader's one walk: the place index is built from them.
+  std::span<const notes::PlaceNote> place_notes;
   std::span<const std::string> args;  // the arguments after the command word
   Console& console;
+  // The user's settings, read afresh on each call (so a command that never
+  // needs them never reads them).
+  config::AppConfig (*settings)() = &config::load_app_config;
+  // The calendar year of the current date in UTC.
+  std::int32_t (*current_year)() = &current_utc_year;
 };
 
 // The exit code of a finished command, or the message for the error path.

@@ -76,7 +76,8 @@ int run_cli(std::span<const char* const> raw_args, Console& console) {
 
   install_vault_calendar(vault);
 
-  auto loaded = vault::load_vault(vault);
+  std::vector<notes::PlaceNote> place_notes;
+  auto loaded = vault::load_vault(vault, &place_notes);
   if (!loaded) return fail(console, vault::describe_load_error(loaded.error()));
   const std::shared_ptr<const Tree> tree = std::make_shared<const Tree>(std::move(*loaded));
   console.err(fmt::format("vault: {} ({} persons, {} families, {} sources)\n", vault,
@@ -86,7 +87,7 @@ int run_cli(std::span<const char* const> raw_args, Console& console) {
   const auto rest = std::span<const std::string>(args).subspan(2);
   const CommandDef* command = find_command(word, rest.size());
   if (command == nullptr) return fail(console, fmt::format("unknown or malformed command: {}", word));
-  const CommandResult result = command->handler(CommandContext{tree, vault, rest, console});
+  const CommandResult result = command->handler(CommandContext{tree, vault, place_notes, rest, console});
   if (!result) return fail(console, result.error());
   return *result;
 }

@@ -1,20 +1,17 @@
 #include "app/usage.h"
 
-#include <array>
+#include <vector>
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
+#include "reports/report_table.h"
+
 namespace zr::app {
-namespace {
-
-// The ids of the report table, in table order.
-constexpr std::array<std::string_view, 7> kReportIds = {
-    "family_sheet", "ahnentafel", "register", "pedigree", "summary", "fan", "book"};
-
-}  // namespace
 
 std::string usage_text() {
+  std::vector<std::string_view> ids;
+  for (const reports::ReportDef& def : reports::report_table()) ids.push_back(def.id);
   return fmt::format(
       "usage: zarorederer-ode <vault> <command>\n"
       "commands:\n"
@@ -24,7 +21,7 @@ std::string usage_text() {
       "  report <id> <person> <out>  printable PDF; id = {};\n"
       "                              person = @xref@ or an exact full name\n"
       "also: zarorederer-ode install-maps   (historical era packs, no vault needed)",
-      fmt::join(kReportIds, "|"));
+      fmt::join(ids, "|"));
 }
 
 void print_error_and_usage(Console& console, std::string_view message) {

@@ -74,11 +74,12 @@ yaml::Result<HistoricalName> visit_historical_name(const yaml::Reader& map) {
   auto read = detail::visit_fields(
       map, identify_historical_name_key, fields, kHistoricalRequired, nullptr,
       [&](int field, const yaml::Reader& v) -> yaml::Result<void> {
-        switch (field) {
+        switch (static_cast<NameField>(field)) {
           case kHName: return store(hn.name, yaml::read_text(v));
           case kHFrom: return store(hn.from, yaml::read_optional_i32(v));
-          default: return store(hn.to, yaml::read_optional_i32(v));
+          case kHTo: return store(hn.to, yaml::read_optional_i32(v));
         }
+        return {};  // no field of the record has that number
       });
   if (!read) return std::unexpected(std::move(read).error());
   return hn;
@@ -102,7 +103,7 @@ yaml::Result<PlaceFrontmatter> visit_place_frontmatter(const yaml::Reader& map) 
   auto read = detail::visit_fields(
       map, identify_place_frontmatter_key, fields, kPlaceRequired, &fm.extra,
       [&](int field, const yaml::Reader& v) -> yaml::Result<void> {
-        switch (field) {
+        switch (static_cast<PlaceField>(field)) {
           case kId: return store(fm.id, yaml::read_text(v));
           case kName: return store(fm.name, yaml::read_text(v));
           case kLat: return store(fm.lat, read_coordinate(v));
@@ -114,8 +115,9 @@ yaml::Result<PlaceFrontmatter> visit_place_frontmatter(const yaml::Reader& map) 
           case kCountry: return store(fm.country, yaml::read_optional_text(v));
           case kParish: return store(fm.parish, yaml::read_optional_text(v));
           case kCounty: return store(fm.county, yaml::read_optional_text(v));
-          default: return store(fm.historical_names, read_historical_name_list(v));
+          case kHistorical: return store(fm.historical_names, read_historical_name_list(v));
         }
+        return {};  // no field of the record has that number
       });
   if (!read) return std::unexpected(std::move(read).error());
   return fm;

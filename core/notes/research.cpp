@@ -62,7 +62,7 @@ yaml::Result<SearchFm> visit_search_fm(const yaml::Reader& map) {
   auto read = detail::visit_fields(
       map, identify_search_fm_key, fields, {}, &fm.extra,
       [&](int field, const yaml::Reader& v) -> yaml::Result<void> {
-        switch (field) {
+        switch (static_cast<SearchField>(field)) {
           case kSDate: return store(fm.date, yaml::read_optional_text(v));
           case kSPortal: return store(fm.portal, yaml::read_text(v));
           case kSPlace: return store(fm.place, yaml::read_text(v));
@@ -70,8 +70,9 @@ yaml::Result<SearchFm> visit_search_fm(const yaml::Reader& map) {
           case kSFrom: return store(fm.from, yaml::read_optional_i32(v));
           case kSTo: return store(fm.to, yaml::read_optional_i32(v));
           case kSFound: return store(fm.found, yaml::read_optional_text(v));
-          default: return store(fm.note, yaml::read_optional_text(v));
+          case kSNote: return store(fm.note, yaml::read_optional_text(v));
         }
+        return {};  // no field of the record has that number
       });
   if (!read) return std::unexpected(std::move(read).error());
   return fm;
@@ -112,7 +113,7 @@ yaml::Result<ResearchFrontmatter> visit_research_frontmatter(const yaml::Reader&
   auto read = detail::visit_fields(
       map, identify_research_frontmatter_key, fields, {}, &fm.extra,
       [&](int field, const yaml::Reader& v) -> yaml::Result<void> {
-        switch (field) {
+        switch (static_cast<ResearchField>(field)) {
           case kAliases: return store(fm.aliases, yaml::read_optional_raw(v));
           case kTitle: return store(fm.title, yaml::read_text(v));
           case kQuestion: return store(fm.question, yaml::read_text(v));
@@ -121,8 +122,9 @@ yaml::Result<ResearchFrontmatter> visit_research_frontmatter(const yaml::Reader&
           case kLog: return store(fm.log, read_log_list(v));
           case kSearches: return store(fm.searches, read_search_list(v));
           case kConclusion: return store(fm.conclusion, yaml::read_optional_text(v));
-          default: return store(fm.gedcom_id, yaml::read_text(v));
+          case kGedcomId: return store(fm.gedcom_id, yaml::read_text(v));
         }
+        return {};  // no field of the record has that number
       });
   if (!read) return std::unexpected(std::move(read).error());
   return fm;

@@ -41,7 +41,7 @@ yaml::Result<SourceFrontmatter> visit_source_frontmatter(const yaml::Reader& map
       map, identify_source_frontmatter_key, fields, kRequired, &fm.extra,
       [&](int field, const yaml::Reader& v) -> yaml::Result<void> {
         using detail::store;
-        switch (field) {
+        switch (static_cast<Field>(field)) {
           case kTitle: return store(fm.title, yaml::read_text(v));
           case kAliases: return store(fm.aliases, yaml::read_optional_raw(v));
           case kAuthor: return store(fm.author, yaml::read_optional_text(v));
@@ -53,8 +53,9 @@ yaml::Result<SourceFrontmatter> visit_source_frontmatter(const yaml::Reader& map
           case kUrl: return store(fm.url, yaml::read_optional_text(v));
           case kText: return store(fm.text, yaml::read_optional_text(v));
           case kMedia: return store(fm.media, yaml::read_text_list(v));
-          default: return store(fm.gedcom_id, yaml::read_text(v));
+          case kGedcomId: return store(fm.gedcom_id, yaml::read_text(v));
         }
+        return {};  // no field of the record has that number
       });
   if (!read) return std::unexpected(std::move(read).error());
   return fm;

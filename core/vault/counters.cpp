@@ -193,11 +193,12 @@ bool reconcile_counters(Counters& counters, const Tree& tree) {
   return changed;
 }
 
-void sync_counters(const std::filesystem::path& root, const Tree& tree) {
+void sync_counters(const std::filesystem::path& root, const Tree& tree,
+                   std::span<const std::filesystem::path> place_note_paths) {
   CountersRead read = load_counters(root);
   Counters& c = read.counters;
   bool changed = reconcile_counters(c, tree);
-  for (const auto& path : list_markdown_files(root / "Places")) {
+  for (const auto& path : place_note_paths) {
     std::string stem = note_file_stem(path);
     if (!stem.empty()) raise(c.place, parse_prefixed_id_number('L', stem), changed);
   }

@@ -5,6 +5,7 @@
 #include <expected>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include <toml++/toml.h>
@@ -47,6 +48,9 @@ std::optional<std::uint64_t> parse_prefixed_id_number(char letter, std::string_v
 bool reconcile_counters(Counters& counters, const Tree& tree);
 
 // The counters step of a load: never fails, writes only when raised.
-void sync_counters(const std::filesystem::path& root, const Tree& tree);
+// `place_note_paths` are the notes below the vault's "Places" (their file
+// names count as place identities in use).
+void sync_counters(const std::filesystem::path& root, const Tree& tree,
+                   std::span<const std::filesystem::path> place_note_paths = {});
 
 }  // namespace zr::vault

@@ -18,18 +18,19 @@ std::string describe_load_error(const LoadError& error) {
   return fmt::format("YAML error: {}", std::get<YamlLoadError>(error).message);
 }
 
-std::expected<Tree, LoadError> load_vault(const std::filesystem::path& vault) {
+std::expected<Tree, LoadError> load_vault(const std::filesystem::path& vault,
+                                          std::vector<notes::PlaceNote>* place_notes) {
   std::vector<std::filesystem::path> paths;
   if (auto walked = walk_markdown_files(vault, WalkMode::Strict, paths); !walked) {
     return std::unexpected(IoLoadError{walked.error()});
   }
   sort_in_path_order(paths);
 
-  auto pass = parse_person_notes(paths);
+  auto pass = parse_person_notes(vault, paths);
   if (!pass) return std::unexpected(std::move(pass).error());
 
   PersonSide side = collate_persons(std::move(pass->outcomes), paths, vault);
-  paths.clear();
+  std::erase_if(paths, [&](const std::filesystem::path& p) { return note_folder_of(vault, p) != NoteFolder::Places; });
   IdMap<Family> families;
   form_families(side.persons, families, side.person_links, side.person_ids_by_stem);
   // The spent links are freed while the persons are finished; neither side
@@ -42,10 +43,10 @@ std::expected<Tree, LoadError> load_vault(const std::filesystem::path& vault) {
                          remove_shared_event_copies(side.persons);
                        });
 
-  SourceSide sources = load_source_notes(vault, side.persons, families, side.note_paths_by_id, side.relocated_notes,
-                                         pass->preread);
-  ResearchSide research = load_research_notes(vault, side.person_ids_by_stem, sources, side.note_paths_by_id,
-                                              side.relocated_notes, pass->preread);
+  SourceSide sources = load_source_notes(std::move(pass->sources), side.persons, families, side.note_paths_by_id,
+                                         side.relocated_notes);
+  ResearchSide research = load_research_notes(std::move(pass->research), side.person_ids_by_stem, sources,
+                                              side.note_paths_by_id, side.relocated_notes);
 
   Tree tree = tree_default();
   tree.persons = std::move(side.persons);
@@ -61,7 +62,8 @@ std::expected<Tree, LoadError> load_vault(const std::filesystem::path& vault) {
   tree.relocated_notes = std::move(side.relocated_notes);
   tree.unreadable_notes = std::move(side.unreadable_notes);
   tree.duplicate_identities = collect_duplicate_identities(std::move(side.note_paths_by_id));
-  sync_counters(vault, tree);
+  sync_counters(vault, tree, paths);
+  if (place_notes) *place_notes = std::move(pass->places);
   tree.root = vault;
   return tree;
 }

@@ -2,14 +2,20 @@
 // Loading a vault folder into the Tree.
 #include <expected>
 #include <filesystem>
+#include <vector>
 
 #include "model/tree.h"
+#include "notes/place.h"
 #include "vault/load_error.h"
 
 namespace zr::vault {
 
 // Reads the vault folder, as the user gave it, into a new Tree. Fails only
-// when the folder tree cannot be walked or a note file cannot be read.
-std::expected<Tree, LoadError> load_vault(const std::filesystem::path& vault);
+// when the folder tree cannot be walked or a note file cannot be read. The
+// folder is walked once and every note read once; `place_notes`, when given,
+// receives the accepted place notes below "Places" in path order, for the
+// place index.
+std::expected<Tree, LoadError> load_vault(const std::filesystem::path& vault,
+                                          std::vector<notes::PlaceNote>* place_notes = nullptr);
 
 }  // namespace zr::vault

@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 #include "model/tree.h"
+#include "notes/place.h"
 #include "yaml/document.h"
 
 namespace zr::vault {
@@ -26,12 +26,14 @@ struct ResearchNoteEntry {
   std::optional<ModificationTime> mtime;
 };
 
-// A source or research note already read by the person pass, by note path.
-struct PrereadNote {
+// What the person pass keeps of a note in a kind folder, read as that
+// folder's kind: a source note of "Sources", a research note of "Research",
+// a place note of "Places".
+struct KindFolderNote {
   std::optional<SourceNoteEntry> source;
   std::optional<ResearchNoteEntry> research;
+  std::optional<notes::PlaceNote> place;
 };
-using PrereadNotes = std::unordered_map<std::string, PrereadNote>;
 
 // The record of a note of kind source or research from its parsed front
 // matter (`path` left empty: the caller makes it relative); none when the

@@ -11,6 +11,7 @@
 #include <tbb/parallel_for.h>
 
 #include "markdown/reader.h"
+#include "notes/place.h"
 #include "person/builder.h"
 #include "person/frontmatter.h"
 #include "text/utf8.h"
@@ -97,6 +98,37 @@ bool surely_reads_generically(const yaml::Document& doc) {
   return true;
 }
 
+// The record of a note that its kind folder reads as that folder's kind;
+// a note of another kind, or one that does not read, keeps nothing.
+void keep_kind_folder_note(const std::filesystem::path& root, const std::filesystem::path& path, NoteFolder folder,
+                           markdown::NoteKind kind, std::string_view text, const yaml::Document& doc,
+                           std::optional<ModificationTime> mtime, ParsedNote& out) {
+  auto with_path = [&](auto entry) {
+    if (entry) {
+      auto rel = note_relative_path(root, path);
+      if (!rel) entry.reset();
+      else entry->path = std::move(*rel);
+    }
+    return entry;
+  };
+  if (folder == NoteFolder::Sources && kind == markdown::NoteKind::Source) {
+    auto entry = with_path(source_entry_of(path, text, doc, mtime));
+    if (!entry) return;
+    out.kind_note = std::make_unique<KindFolderNote>();
+    out.kind_note->source = std::move(entry);
+  } else if (folder == NoteFolder::Research && kind == markdown::NoteKind::Research) {
+    auto entry = with_path(research_entry_of(path, text, doc, mtime));
+    if (!entry) return;
+    out.kind_note = std::make_unique<KindFolderNote>();
+    out.kind_note->research = std::move(entry);
+  } else if (folder == NoteFolder::Places && kind == markdown::NoteKind::Place) {
+    auto fm = notes::read_place_frontmatter(doc);
+    if (!fm) return;
+    out.kind_note = std::make_unique<KindFolderNote>();
+    out.kind_note->place = notes::PlaceNote{note_file_stem(path), std::move(*fm)};
+  }
+}
+
 }  // namespace
 
 namespace detail {
@@ -137,7 +169,7 @@ UnreadableNote make_unreadable_note(const std::filesystem::path& path, std::stri
   return note;
 }
 
-ParsedNote parse_note(const std::filesystem::path& path) {
+ParsedNote parse_note(const std::filesystem::path& root, const std::filesystem::path& path, NoteFolder folder) {
   std::optional<ModificationTime> mtime;
   auto text = read_note_text(path, &mtime);
   if (!text) return {LoadError{IoLoadError{std::move(text).error()}}, nullptr};
@@ -152,14 +184,7 @@ ParsedNote parse_note(const std::filesystem::path& path) {
   auto hint = markdown::read_type_hint(doc);
   auto kind = hint ? markdown::note_kind_of(hint->type) : markdown::NoteKind::Other;
   ParsedNote out{Skipped{}, nullptr};
-  if (kind == markdown::NoteKind::Source || kind == markdown::NoteKind::Research) {
-    out.other = std::make_unique<PrereadNote>();
-    if (kind == markdown::NoteKind::Source) {
-      out.other->source = source_entry_of(path, *text, doc, mtime);
-    } else {
-      out.other->research = research_entry_of(path, *text, doc, mtime);
-    }
-  }
+  keep_kind_folder_note(root, path, folder, kind, *text, doc, mtime, out);
   if (generic_error) {
     out.outcome = make_unreadable_note(path, *front, *generic_error);
     return out;
@@ -183,9 +208,8 @@ ParsedNote parse_note(const std::filesystem::path& path) {
   return out;
 }
 
-NoteOutcome parse_person_note(const std::filesystem::path& path) { return parse_note(path).outcome; }
-
-std::expected<PersonPass, LoadError> parse_person_notes(const std::vector<std::filesystem::path>& paths) {
+std::expected<PersonPass, LoadError> parse_person_notes(const std::filesystem::path& root,
+                                                        const std::vector<std::filesystem::path>& paths) {
   // Slot i holds the result of path i; an empty slot was never parsed.
   std::vector<std::optional<ParsedNote>> slots(paths.size());
   std::mutex failure_lock;
@@ -198,7 +222,7 @@ std::expected<PersonPass, LoadError> parse_person_notes(const std::vector<std::f
     stop.store(true, std::memory_order_relaxed);
   };
   auto parse_one = [&](std::size_t i) {
-    ParsedNote parsed = parse_note(paths[i]);
+    ParsedNote parsed = parse_note(root, paths[i], note_folder_of(root, paths[i]));
     if (auto* failed = std::get_if<LoadError>(&parsed.outcome)) {
       record_failure(std::move(*failed));
       return false;
@@ -224,7 +248,11 @@ std::expected<PersonPass, LoadError> parse_person_notes(const std::vector<std::f
   pass.outcomes.reserve(paths.size());
   for (std::size_t i = 0; i < slots.size(); ++i) {
     pass.outcomes.push_back(std::move(slots[i]->outcome));
-    if (slots[i]->other) pass.preread.insert_or_assign(paths[i].native(), std::move(*slots[i]->other));
+    if (KindFolderNote* kept = slots[i]->kind_note.get()) {
+      if (kept->source) pass.sources.push_back(std::move(*kept->source));
+      if (kept->research) pass.research.push_back(std::move(*kept->research));
+      if (kept->place) pass.places.push_back(std::move(*kept->place));
+    }
   }
   return pass;
 }

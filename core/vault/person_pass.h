@@ -15,6 +15,7 @@
 #include "person/builder.h"
 #include "vault/load_error.h"
 #include "vault/note_entries.h"
+#include "vault/walk.h"
 #include "yaml/error.h"
 
 namespace zr::vault {
@@ -38,24 +39,28 @@ struct Skipped {};
 // or a file that cannot be read (which ends the load).
 using NoteOutcome = std::variant<UnreadableNote, std::unique_ptr<PersonNote>, Skipped, LoadError>;
 
-NoteOutcome parse_person_note(const std::filesystem::path& path);
-
-// A note's outcome, with the record of a source or research note met on the
-// way (so those are parsed once, not again by their own step).
+// A note's outcome, with the record of a note of a kind folder met on the way
+// (so every note is read and parsed once, by this pass).
 struct ParsedNote {
   NoteOutcome outcome;
-  std::unique_ptr<PrereadNote> other;
+  std::unique_ptr<KindFolderNote> kind_note;
 };
-ParsedNote parse_note(const std::filesystem::path& path);
+// `folder` is where the note lies below `root` (see note_folder_of).
+ParsedNote parse_note(const std::filesystem::path& root, const std::filesystem::path& path, NoteFolder folder);
 
 struct PersonPass {
   std::vector<NoteOutcome> outcomes;  // one per path, in the order given
-  PrereadNotes preread;               // by note path
+  // The notes of the kind folders that read as their folder's kind, each
+  // list in the order of the paths.
+  std::vector<SourceNoteEntry> sources;
+  std::vector<ResearchNoteEntry> research;
+  std::vector<notes::PlaceNote> places;
 };
 
-// Runs the pass on the thread pool; the first read failure instead when any
-// note file cannot be read.
-std::expected<PersonPass, LoadError> parse_person_notes(const std::vector<std::filesystem::path>& paths);
+// Runs the pass on the thread pool over the paths of a walk of `root`, in
+// path order; the first read failure instead when any note file cannot be read.
+std::expected<PersonPass, LoadError> parse_person_notes(const std::filesystem::path& root,
+                                                        const std::vector<std::filesystem::path>& paths);
 
 // The record of a note whose front matter failed: the path with "/"
 // separators, the file line of the error, the error's text.

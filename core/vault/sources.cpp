@@ -15,10 +15,6 @@
 namespace zr::vault {
 namespace {
 
-template <class Entry>
-using EntryOf = std::optional<Entry> (*)(const std::filesystem::path&, std::string_view, const yaml::Document&,
-                                         std::optional<ModificationTime>);
-
 std::vector<std::string> aliases_without_title(const std::optional<YamlValue>& aliases, std::string_view title) {
   std::vector<std::string> out = yaml::yaml_value_to_string_list(aliases);
   std::erase(out, text::trim(title));
@@ -54,23 +50,6 @@ void resolve_event_citations(std::vector<Event>& events, const IdMap<Source>& so
   for (Event& e : events) resolve_source_citations(e.citations, sources, ids_by_stem);
 }
 
-template <class Entry>
-std::optional<Entry> preread_or_read(const std::filesystem::path& path, PrereadNotes& preread,
-                                     std::optional<Entry> PrereadNote::*member, markdown::NoteKind kind,
-                                     EntryOf<Entry> entry_of) {
-  if (auto it = preread.find(path.native()); it != preread.end()) return std::move(it->second.*member);
-  // Not met by the person pass (the folder changed meanwhile): read it here.
-  std::optional<ModificationTime> mtime;
-  auto text = read_note_text(path, &mtime);
-  if (!text) return std::nullopt;
-  auto front = markdown::split_front_matter(*text);
-  if (!front) return std::nullopt;
-  yaml::Document doc = yaml::Document::parse(*front);
-  auto hint = markdown::read_type_hint(doc);
-  if (!hint || markdown::note_kind_of(hint->type) != kind) return std::nullopt;
-  return entry_of(path, *text, doc, mtime);
-}
-
 // The parts every source and research entry takes alike.
 template <class Entry, class Fm>
 Entry entry_base(const std::filesystem::path& note, std::string_view text, Fm& fm,
@@ -85,24 +64,12 @@ Entry entry_base(const std::filesystem::path& note, std::string_view text, Fm& f
   return e;
 }
 
-// The entries of one kind folder with their relative paths, canonical last.
+// The entries of one kind folder, canonical notes last (so they win).
 template <class Entry>
-std::vector<Entry> read_folder(const std::filesystem::path& root, std::string_view folder, PrereadNotes& preread,
-                               std::optional<Entry> PrereadNote::*member, markdown::NoteKind kind,
-                               EntryOf<Entry> entry_of) {
-  std::vector<Entry> entries;
-  for (const auto& path : list_markdown_files(root / folder)) {
-    auto entry = preread_or_read(path, preread, member, kind, entry_of);
-    if (!entry) continue;
-    auto rel = note_relative_path(root, path);
-    if (!rel) continue;
-    entry->path = std::move(*rel);
-    entries.push_back(std::move(*entry));
-  }
+void sort_entries_canonical_last(std::vector<Entry>& entries) {
   sort_canonical_last(
       entries, [](const Entry& e) -> const std::string& { return e.record.id; },
       [](const Entry& e) -> const std::string& { return e.file_stem; });
-  return entries;
 }
 
 // One source entry into the maps; a later entry of an identity replaces an earlier one.
@@ -201,12 +168,10 @@ bool resolve_source_reference(CitationSource& source, const IdMap<Source>& sourc
   return found;
 }
 
-SourceSide load_source_notes(const std::filesystem::path& root, IdMap<Person>& persons, IdMap<Family>& families,
-                             NotePathsById& note_paths_by_id, IdMap<std::string>& relocated_notes,
-                             PrereadNotes& preread) {
+SourceSide load_source_notes(std::vector<SourceNoteEntry> entries, IdMap<Person>& persons, IdMap<Family>& families,
+                             NotePathsById& note_paths_by_id, IdMap<std::string>& relocated_notes) {
   SourceSide side;
-  auto entries = read_folder(root, "Sources", preread, &PrereadNote::source, markdown::NoteKind::Source,
-                             &source_entry_of);
+  sort_entries_canonical_last(entries);
   for (SourceNoteEntry& e : entries) register_source_note(std::move(e), side, note_paths_by_id, relocated_notes);
 
   const IdMap<Source>& found = side.sources;
@@ -229,12 +194,11 @@ SourceSide load_source_notes(const std::filesystem::path& root, IdMap<Person>& p
   return side;
 }
 
-ResearchSide load_research_notes(const std::filesystem::path& root, const StemMap& person_ids_by_stem,
+ResearchSide load_research_notes(std::vector<ResearchNoteEntry> entries, const StemMap& person_ids_by_stem,
                                  const SourceSide& sources, NotePathsById& note_paths_by_id,
-                                 IdMap<std::string>& relocated_notes, PrereadNotes& preread) {
+                                 IdMap<std::string>& relocated_notes) {
   ResearchSide side;
-  auto entries = read_folder(root, "Research", preread, &PrereadNote::research, markdown::NoteKind::Research,
-                             &research_entry_of);
+  sort_entries_canonical_last(entries);
   for (ResearchNoteEntry& e : entries) {
     register_research_note(std::move(e), side, person_ids_by_stem, sources, note_paths_by_id, relocated_notes);
   }

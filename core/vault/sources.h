@@ -1,11 +1,10 @@
 #pragma once
 // Source notes of "Sources" and research notes of "Research": their records,
 // and citations, research people and search findings pointed at identities.
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 #include "model/tree.h"
 #include "vault/collate.h"
@@ -25,11 +24,10 @@ struct SourceSide {
   StemMap source_ids_by_stem;
 };
 
-// Reads "Sources" and points every citation of persons and families at
-// source identities.
-SourceSide load_source_notes(const std::filesystem::path& root, IdMap<Person>& persons, IdMap<Family>& families,
-                             NotePathsById& note_paths_by_id, IdMap<std::string>& relocated_notes,
-                             PrereadNotes& preread);
+// Registers the source notes of "Sources" (in path order) and points every
+// citation of persons and families at source identities.
+SourceSide load_source_notes(std::vector<SourceNoteEntry> entries, IdMap<Person>& persons, IdMap<Family>& families,
+                             NotePathsById& note_paths_by_id, IdMap<std::string>& relocated_notes);
 
 struct ResearchSide {
   IdMap<ResearchNote> research_notes;
@@ -37,8 +35,10 @@ struct ResearchSide {
   IdMap<std::string> research_note_names;
 };
 
-ResearchSide load_research_notes(const std::filesystem::path& root, const StemMap& person_ids_by_stem,
+// Registers the research notes of "Research" (in path order), their people
+// and findings pointed at identities.
+ResearchSide load_research_notes(std::vector<ResearchNoteEntry> entries, const StemMap& person_ids_by_stem,
                                  const SourceSide& sources, NotePathsById& note_paths_by_id,
-                                 IdMap<std::string>& relocated_notes, PrereadNotes& preread);
+                                 IdMap<std::string>& relocated_notes);
 
 }  // namespace zr::vault

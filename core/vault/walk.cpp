@@ -109,6 +109,22 @@ std::vector<std::filesystem::path> list_markdown_files(const std::filesystem::pa
   return out;
 }
 
+NoteFolder note_folder_of(const std::filesystem::path& root, const std::filesystem::path& note) {
+  std::string_view rest = note.native();
+  const std::string_view base = root.native();
+  if (!rest.starts_with(base)) return NoteFolder::Other;
+  rest.remove_prefix(base.size());
+  while (rest.starts_with('/')) rest.remove_prefix(1);
+  const std::size_t slash = rest.find('/');
+  // A note right below the root lies in no folder.
+  if (slash == std::string_view::npos) return NoteFolder::Other;
+  const std::string_view first = rest.substr(0, slash);
+  if (first == "Sources") return NoteFolder::Sources;
+  if (first == "Research") return NoteFolder::Research;
+  if (first == "Places") return NoteFolder::Places;
+  return NoteFolder::Other;
+}
+
 bool path_order_less(std::string_view a, std::string_view b) {
   // Equal leading bytes make equal parts: start at the part where they differ.
   std::size_t k = static_cast<std::size_t>(std::ranges::mismatch(a, b).in1 - a.begin());

@@ -1,5 +1,6 @@
 #pragma once
 // Finding the notes of a folder tree, their order, and their paths as text.
+#include <cstdint>
 #include <expected>
 #include <filesystem>
 #include <optional>
@@ -21,6 +22,12 @@ enum class WalkMode { Strict, Lenient };
 // starting with "." are not entered, nor is a folder already being walked.
 std::expected<void, platform::OsError> walk_markdown_files(const std::filesystem::path& folder, WalkMode mode,
                                                            std::vector<std::filesystem::path>& out);
+
+// The folder of the vault a note lies in, by the first part of its path
+// below the root: the kind folders hold the source, research and place notes.
+enum class NoteFolder : std::uint8_t { Other, Sources, Research, Places };
+// `note` is a path that a walk of `root` yielded.
+NoteFolder note_folder_of(const std::filesystem::path& root, const std::filesystem::path& note);
 
 // The notes below `folder` in path order; a missing folder gives none.
 std::vector<std::filesystem::path> list_markdown_files(const std::filesystem::path& folder);

@@ -1,4 +1,5 @@
 #include "vault/counters.h"
+#include "vault/walk.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -45,7 +46,7 @@ TEST(VaultCounters, NothingWrittenWhenNothingIsRaised) {
 TEST(VaultCounters, CreatesFileWithFourCounterLines) {
   testing::TempVault v;
   v.write("Places/Europe/L17.md", "x");
-  sync_counters(v.root(), tree_with_persons({"@I1@", "I7"}));
+  sync_counters(v.root(), tree_with_persons({"@I1@", "I7"}), list_markdown_files(v.root() / "Places"));
   EXPECT_EQ(v.read("counters.toml"), "person = 7\nsource = 0\nresearch = 0\nplace = 17\n");
 }
 

@@ -533,3 +533,33 @@ TEST(VaultLoad, ResultDoesNotDependOnThreads) {
 
 }  // namespace
 }  // namespace zr::vault
+
+namespace zr::vault {
+namespace {
+
+// The one walk hands each kind folder its own notes: place notes of "Places"
+// go to the place index, every file name there counts for the place counter.
+TEST(VaultLoad, PlaceNotesComeFromTheOneWalk) {
+  testing::TempVault v;
+  v.write("Places/Europe/L17.md", "---\ntype: place\nid: L17\nname: Krakow\n---\n");
+  v.write("Places/L3.md", "---\ntype: place\nname: Gdansk\n---\n");
+  v.write("Places/L40.md", "no front matter");
+  v.write("Places/Bad.md", "---\ntype: place\nname: [x]\n---\n");
+  v.write("Places/Person.md", person("@I2@"));
+  v.write("Other/L90.md", "---\ntype: place\nid: L90\nname: Outside\n---\n");
+  for (std::string root : {v.root().string(), v.root().string() + "/"}) {
+    std::vector<notes::PlaceNote> places;
+    auto tree = load_vault(root, &places);
+    ASSERT_TRUE(tree);
+    EXPECT_TRUE(tree->persons.contains("@I2@"));
+    ASSERT_EQ(places.size(), 2u);
+    EXPECT_EQ(places[0].file_stem, "L17");
+    EXPECT_EQ(places[0].front_matter.name, "Krakow");
+    EXPECT_EQ(places[1].file_stem, "L3");
+    EXPECT_EQ(places[1].front_matter.id, "");
+  }
+  EXPECT_EQ(v.read("counters.toml"), "person = 2\nsource = 0\nresearch = 0\nplace = 40\n");
+}
+
+}  // namespace
+}  // namespace zr::vault
