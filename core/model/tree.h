@@ -141,6 +141,7 @@ struct Tree {
   IdMap<std::string> relocated_notes;         // identity -> relative path
   IdMap<std::vector<std::string>> duplicate_identities;  // identity -> 2+ relative paths, byte order
   std::vector<UnreadableNote> unreadable_notes;           // by path, byte order
+  friend bool operator==(const Tree&, const Tree&) = default;
 };
 
 // The empty tree: every map empty, no root.

@@ -90,6 +90,10 @@ std::expected<void, OsError> replace_file(const std::filesystem::path& from, con
 std::expected<void, OsError> remove_file(const std::filesystem::path& path);
 std::expected<void, OsError> create_directories(const std::filesystem::path& path);
 
+// `path` made absolute with every link, "." and ".." of its existing leading
+// part resolved; the rest is appended as written.
+std::expected<std::filesystem::path, OsError> resolved_path(const std::filesystem::path& path);
+
 // The user's roaming application-data folder: $XDG_CONFIG_HOME, else
 // $HOME/.config; none when neither is set.
 std::optional<std::filesystem::path> roaming_app_data_dir();

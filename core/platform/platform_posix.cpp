@@ -226,6 +226,13 @@ std::expected<void, OsError> create_directories(const std::filesystem::path& pat
   return {};
 }
 
+std::expected<std::filesystem::path, OsError> resolved_path(const std::filesystem::path& path) {
+  std::error_code ec;
+  std::filesystem::path out = std::filesystem::weakly_canonical(std::filesystem::absolute(path, ec), ec);
+  if (ec) return std::unexpected(os_error_from_errno(ec.value()));
+  return out;
+}
+
 std::optional<std::filesystem::path> roaming_app_data_dir() {
   if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg) return std::filesystem::path(xdg);
   if (const char* home = std::getenv("HOME"); home && *home) return std::filesystem::path(home) / ".config";

@@ -1,0 +1,58 @@
+#include "privacy/anonymize.h"
+
+#include <algorithm>
+
+#include "privacy/living.h"
+
+namespace zr::privacy {
+namespace {
+
+bool is_in(const LivingSet& living, const std::optional<std::string>& id) { return id && living.contains(*id); }
+
+}  // namespace
+
+void strip_living_family(Family& family, const LivingSet& living) {
+  if (!living.contains(family.partner_a) && !is_in(living, family.partner_b)) return;
+  family.events.clear();
+  family.citations.clear();
+  family.media.clear();
+  family.note.reset();
+  family.extra.clear();
+}
+
+void prune_living_links(Tree& tree, const LivingSet& living) {
+  for (auto& [id, person] : tree.persons) {
+    std::erase_if(person.relations, [&](const Relation& r) { return living.contains(r.person); });
+  }
+  for (auto& [id, family] : tree.families) {
+    std::erase_if(family.child_kinds, [&](const auto& entry) { return living.contains(entry.first); });
+  }
+}
+
+std::shared_ptr<const Tree> anonymize_living_persons(std::shared_ptr<const Tree> tree, bool on,
+                                                     std::int32_t current_year) {
+  if (!on || tree->persons.empty()) return tree;
+  const bool anyone_living = std::ranges::any_of(
+      tree->persons, [&](const auto& entry) { return is_living(entry.second, current_year); });
+  if (!anyone_living) return tree;
+
+  auto copy = std::make_shared<Tree>(*tree);
+  LivingSet living;
+  for (const auto& [id, person] : copy->persons) {
+    if (is_living(person, current_year)) living.insert(id);
+  }
+  for (const std::string& id : living) {
+    Person stub = make_living_stub(copy->persons.at(id));
+    copy->person_mtimes.erase(id);
+    copy->relocated_notes.erase(id);
+    copy->person_note_names.erase(id);
+    copy->duplicate_identities.erase(id);
+    copy->persons.insert_or_assign(id, std::move(stub));
+  }
+  prune_living_links(*copy, living);
+  for (auto& [id, family] : copy->families) strip_living_family(family, living);
+  tree.reset();
+  return copy;
+}
+
+}  // namespace zr::privacy
