@@ -5,7 +5,7 @@
 #include "app/output_file.h"
 #include "app/output_view.h"
 #include "platform/platform.h"
-#include "vault/temp_vault.h"
+#include "support/temp_dir.h"
 
 namespace zr::app {
 namespace {
@@ -41,8 +41,8 @@ TEST(OutputView, SettingDecidesWhetherLivingPersonsAreStubs) {
 }
 
 TEST(OutputFile, RefusesNotesAndVaultFilesAndReplacesOthersWhole) {
-  testing::TempVault v;
-  testing::TempVault out;
+  testing::TempDir v;
+  testing::TempDir out;
   v.write("Persons/I1.md", "note");
   v.write("counters.toml", "person = 1\n");
   BufferConsole console;

@@ -9,6 +9,7 @@
 #include "config/product_identity.h"
 #include "dates/dates.h"
 #include "quality/thresholds.h"
+#include "support/temp_dir.h"
 
 namespace zr::app {
 namespace {
@@ -46,15 +47,14 @@ class ThrowingConsole final : public Console {
 };
 
 bool odd_faults_end_with_code_101() {
-  std::string vault = (std::filesystem::temp_directory_path() / "zr-fault-XXXXXX").string();
-  if (::mkdtemp(vault.data()) == nullptr) return false;
+  const testing::TempDir temp("zr-fault");
+  const std::string vault = temp.root().string();
   const char* const argv[] = {"zarorederer-ode", vault.c_str(), "stats"};
 
   ThrowingConsole quiet_err(false);
   const int first = run_program(3, argv, quiet_err);
   ThrowingConsole broken_err(true);
   const int second = run_program(3, argv, broken_err);
-  std::filesystem::remove_all(vault);
   return first == 101 && quiet_err.err_text.ends_with(")\ninternal error: unexpected fault\n") && second == 101;
 }
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "calendar/custom.h"
+#include "support/temp_dir.h"
 
 using namespace zr::calendar;
 
@@ -134,9 +134,9 @@ TEST(CalendarValidate, RulesInOrder) {
 }
 
 TEST(CalendarLoad, FileOutcomesAndInstall) {
-  auto dir = std::filesystem::temp_directory_path() / ("zr_calendar_test_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
-  auto write = [&](std::string_view bytes) { std::ofstream(dir / "calendar.toml", std::ios::binary) << bytes; };
+  const zr::testing::TempDir temp;
+  const std::filesystem::path& dir = temp.root();
+  auto write = [&](std::string_view bytes) { temp.write("calendar.toml", bytes); };
 
   auto none = load_custom_calendar(dir);
   ASSERT_TRUE(none.has_value());
@@ -156,7 +156,6 @@ TEST(CalendarLoad, FileOutcomesAndInstall) {
   auto faulty = load_custom_calendar(dir);
   ASSERT_FALSE(faulty.has_value());
   EXPECT_NE(faulty.error().find("missing field `name`"), std::string::npos);
-  std::filesystem::remove_all(dir);
 
   install_custom_calendar(std::move(**ok));
   auto held = installed_custom_calendar();

@@ -7,33 +7,38 @@
 #include <vector>
 
 #include "config/config.h"
-#include "config/config_test_support.h"
 #include "config/product_identity.h"
+#include "support/child_process.h"
+#include "support/env.h"
+#include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 using namespace zr::config;
-using namespace zr::config::testing;
+using zr::testing::ChildOutcome;
+using zr::testing::run_in_child;
 
 namespace {
 
 class ConfigLoader : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() / ("zr_config_" + std::to_string(::getpid()) + "_" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root_);
-    fs::create_directories(root_ / "home");
-    ::setenv("HOME", (root_ / "home").c_str(), 1);
-    ::setenv("XDG_CONFIG_HOME", (root_ / "xdg").c_str(), 1);
+    dir_.mkdir("home");
+    home_.set((root_ / "home").string());
+    xdg_.set((root_ / "xdg").string());
   }
-  void TearDown() override { fs::remove_all(root_); }
 
-  fs::path settings() const { return root_ / "xdg" / zr::product_identity().application_id / "config.toml"; }
-  fs::path bad() const { return settings().parent_path() / "config.toml.bad"; }
+  // The settings file and its rejected copy, relative to the private folder.
+  std::string settings_rel() const { return "xdg/" + zr::product_identity().application_id + "/config.toml"; }
+  std::string bad_rel() const { return settings_rel() + ".bad"; }
+  fs::path settings() const { return root_ / settings_rel(); }
+  fs::path bad() const { return root_ / bad_rel(); }
+  void write_settings(std::string_view bytes) const { dir_.write(settings_rel(), bytes); }
+  std::string read_bad() const { return dir_.read(bad_rel()); }
 
-  fs::path root_;
-  EnvRestore home_{"HOME"};
-  EnvRestore xdg_{"XDG_CONFIG_HOME"};
+  zr::testing::TempDir dir_{"zr-config"};
+  const fs::path root_ = dir_.root();
+  zr::testing::EnvRestore home_{"HOME"};
+  zr::testing::EnvRestore xdg_{"XDG_CONFIG_HOME"};
 };
 
 }  // namespace
@@ -42,9 +47,9 @@ TEST_F(ConfigLoader, BaseFolder) {
   EXPECT_EQ(app_data_base_dir(), root_ / "xdg");
   EXPECT_EQ(config_file_path(), settings());
   EXPECT_EQ(app_data_dir(), settings().parent_path());
-  ::unsetenv("XDG_CONFIG_HOME");
+  xdg_.unset();
   EXPECT_EQ(app_data_base_dir(), root_ / "home" / ".config");
-  ::unsetenv("HOME");
+  home_.unset();
   EXPECT_EQ(app_data_base_dir(), fs::path("."));
   EXPECT_EQ(config_file_path(), fs::path(".") / zr::product_identity().application_id / "config.toml");
 }
@@ -54,12 +59,12 @@ TEST_F(ConfigLoader, UnreadableFilesGiveDefaultsWithoutCopy) {
   EXPECT_EQ(load_app_config(), default_app_config());
   EXPECT_TRUE(anonymizes_living(load_app_config()));
   // Empty file: accepted as it is.
-  write_bytes(settings(), "");
+  write_settings("");
   EXPECT_EQ(load_app_config(), default_app_config());
   // Not UTF-8, although the rest would be a valid, even a faulty, document.
-  write_bytes(settings(), "anonymize_living_on_export = false\nlanguage = \"\xC3\x28\"\n");
+  write_settings("anonymize_living_on_export = false\nlanguage = \"\xC3\x28\"\n");
   EXPECT_EQ(load_app_config(), default_app_config());
-  write_bytes(settings(), "theme = \"\xED\xA0\x80\"\n");  // an encoded surrogate
+  write_settings("theme = \"\xED\xA0\x80\"\n");  // an encoded surrogate
   EXPECT_EQ(load_app_config(), default_app_config());
   // A folder of that name.
   fs::remove(settings());
@@ -69,7 +74,7 @@ TEST_F(ConfigLoader, UnreadableFilesGiveDefaultsWithoutCopy) {
 }
 
 TEST_F(ConfigLoader, AcceptedFileIsRead) {
-  write_bytes(settings(), "\xEF\xBB\xBF" "anonymize_living_on_export = false\nlanguage = \"pl\"\n");
+  write_settings("\xEF\xBB\xBF" "anonymize_living_on_export = false\nlanguage = \"pl\"\n");
   AppConfig config = load_app_config();
   EXPECT_FALSE(anonymizes_living(config));
   EXPECT_EQ(config.language, "pl");
@@ -78,20 +83,20 @@ TEST_F(ConfigLoader, AcceptedFileIsRead) {
 
 TEST_F(ConfigLoader, RejectedFileIsCopiedOnceWithItsBytes) {
   const std::string broken = "anonymize_living_on_export = false\ntheme = \"Dark\"\r\n# \xC3\xA9\n";
-  write_bytes(settings(), broken);
-  write_bytes(bad(), "an older copy that is much longer than the new one, to be replaced whole\n");
-  int code = run_in_child([&] {
+  write_settings(broken);
+  dir_.write(bad_rel(), "an older copy that is much longer than the new one, to be replaced whole\n");
+  const ChildOutcome code = run_in_child([&] {
     AppConfig config = load_app_config();
     if (config != default_app_config() || !anonymizes_living(config)) return 1;
-    if (read_bytes(bad()) != broken) return 2;
+    if (read_bad() != broken) return 2;
     // A second rejected file in the same process leaves the copy alone.
-    write_bytes(settings(), "a = ");
+    write_settings("a = ");
     if (load_app_config() != default_app_config()) return 3;
-    if (read_bytes(bad()) != broken) return 4;
+    if (read_bad() != broken) return 4;
     return 0;
   });
-  EXPECT_EQ(code, 0);
-  EXPECT_EQ(read_bytes(bad()), broken);
+  EXPECT_EQ(code, ChildOutcome::exited(0));
+  EXPECT_EQ(read_bad(), broken);
   for (const auto& entry : fs::directory_iterator(settings().parent_path())) {
     EXPECT_TRUE(entry.path().filename() == "config.toml" || entry.path().filename() == "config.toml.bad")
         << entry.path();
@@ -99,22 +104,22 @@ TEST_F(ConfigLoader, RejectedFileIsCopiedOnceWithItsBytes) {
 }
 
 TEST_F(ConfigLoader, FailedCopyIsNotTriedAgain) {
-  write_bytes(settings(), "[a]\n[a]\n");
+  write_settings("[a]\n[a]\n");
   fs::create_directories(bad());  // nothing can be renamed over a folder
-  int code = run_in_child([&] {
+  const ChildOutcome code = run_in_child([&] {
     if (load_app_config() != default_app_config()) return 1;
     if (!fs::is_directory(bad())) return 2;
     fs::remove(bad());
     if (load_app_config() != default_app_config()) return 3;
     return fs::exists(bad()) ? 4 : 0;
   });
-  EXPECT_EQ(code, 0);
+  EXPECT_EQ(code, ChildOutcome::exited(0));
   // The temporary file of the failed copy is gone.
   EXPECT_EQ(std::distance(fs::directory_iterator(settings().parent_path()), fs::directory_iterator{}), 1);
 }
 
 TEST_F(ConfigLoader, OneClaimWinsAmongThreads) {
-  int code = run_in_child([] {
+  const ChildOutcome code = run_in_child([] {
     std::atomic<int> won{0};
     std::vector<std::thread> threads;
     for (int k = 0; k < 8; ++k) {
@@ -125,13 +130,12 @@ TEST_F(ConfigLoader, OneClaimWinsAmongThreads) {
     for (auto& t : threads) t.join();
     return won.load() == 1 && !claim_bad_config_copy() ? 0 : 1;
   });
-  EXPECT_EQ(code, 0);
+  EXPECT_EQ(code, ChildOutcome::exited(0));
 }
 
 TEST_F(ConfigLoader, MigratesOlderLayouts) {
-  write_bytes(settings(),
-              "# settings\ngeneteka_voivodeship = \"mazowieckie\"\nshow_church_feasts = true\n"
-              "vault_path = \"C:\\\\Users\\\\me\\\\Smith Family\"\n");
+  write_settings("# settings\ngeneteka_voivodeship = \"mazowieckie\"\nshow_church_feasts = true\n"
+                 "vault_path = \"C:\\\\Users\\\\me\\\\Smith Family\"\n");
   AppConfig config = load_app_config();
   ASSERT_EQ(config.app.size(), 2u);
   EXPECT_EQ(config.app["geneteka_voivodeship"].value<std::string>(), "mazowieckie");
@@ -141,11 +145,11 @@ TEST_F(ConfigLoader, MigratesOlderLayouts) {
             (VaultEntry{"smith-family", "Smith Family", "C:\\Users\\me\\Smith Family", false, std::nullopt}));
   EXPECT_EQ(config.vault_path, "C:\\Users\\me\\Smith Family");
   // The file keeps its older layout.
-  EXPECT_TRUE(read_bytes(settings()).starts_with("# settings\ngeneteka_voivodeship"));
+  EXPECT_TRUE(dir_.read(settings_rel()).starts_with("# settings\ngeneteka_voivodeship"));
 }
 
 TEST_F(ConfigLoader, EmptyVaultPathTakesTheProductName) {
-  write_bytes(settings(), "vault_path = \"\"\nvaults = []\n");
+  write_settings("vault_path = \"\"\nvaults = []\n");
   AppConfig config = load_app_config();
   ASSERT_EQ(config.vaults.size(), 1u);
   EXPECT_EQ(config.vaults[0].name, zr::product_identity().display_name);
@@ -180,7 +184,7 @@ TEST(ConfigLegacyKeys, MovedOnlyFromTheTopBeforeAnyBracket) {
 }
 
 TEST(ConfigProductIdentity, SetOnceWithFallback) {
-  int code = run_in_child([] {
+  const ChildOutcome code = run_in_child([] {
     if (zr::registered_product_identity() == nullptr) {
       const zr::ProductIdentity fallback{"wendmark", "Wendmark", "0.0.0"};
       if (zr::product_identity() != fallback) return 1;
@@ -196,5 +200,5 @@ TEST(ConfigProductIdentity, SetOnceWithFallback) {
     if (config.vaults.at(0).id != "wendmark-family" || config.vaults.at(0).name != "Wendmark Family") return 6;
     return config_file_path().parent_path().filename() == "wendmark-family" ? 0 : 7;
   });
-  EXPECT_EQ(code, 0);
+  EXPECT_EQ(code, ChildOutcome::exited(0));
 }

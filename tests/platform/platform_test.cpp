@@ -3,26 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "support/env.h"
+#include "support/temp_dir.h"
+
 namespace fs = std::filesystem;
 using namespace zr::platform;
 
-namespace {
-fs::path temp_dir() {
-  auto dir = fs::temp_directory_path() / ("zr_platform_" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  return dir;
-}
-}  // namespace
-
 TEST(Platform, ReadWriteReplace) {
-  auto dir = temp_dir();
+  const zr::testing::TempDir scratch;
+  const fs::path dir = scratch.root();
   ASSERT_TRUE(write_new_file(dir / "a", "hello", 0600).has_value());
   EXPECT_FALSE(write_new_file(dir / "a", "again").has_value());  // exclusive
   EXPECT_EQ(read_file(dir / "a").value(), "hello");
@@ -35,19 +29,19 @@ TEST(Platform, ReadWriteReplace) {
   ASSERT_FALSE(missing.has_value());
   EXPECT_EQ(missing.error().code, ENOENT);
   EXPECT_EQ(describe(missing.error()), "No such file or directory (os error 2)");
-  fs::remove_all(dir);
 }
 
 TEST(Platform, ReadRefusesFifoAndFolder) {
-  auto dir = temp_dir();
+  const zr::testing::TempDir scratch;
+  const fs::path dir = scratch.root();
   ASSERT_EQ(::mkfifo((dir / "p.md").c_str(), 0600), 0);
   EXPECT_FALSE(read_file(dir / "p.md").has_value());
   EXPECT_FALSE(read_file(dir).has_value());
-  fs::remove_all(dir);
 }
 
 TEST(Platform, ListDirFollowsLinks) {
-  auto dir = temp_dir();
+  const zr::testing::TempDir scratch;
+  const fs::path dir = scratch.root();
   fs::create_directories(dir / "sub");
   std::ofstream(dir / "f.md") << "x";
   fs::create_directory_symlink(dir / "sub", dir / "link");
@@ -70,26 +64,23 @@ TEST(Platform, ListDirFollowsLinks) {
     }
   }
   EXPECT_EQ(file_id(dir / "sub").value(), file_id(dir / "link").value());
-  fs::remove_all(dir);
 }
 
 TEST(Platform, RoamingFolderFromEnvironment) {
-  const char* old_xdg = std::getenv("XDG_CONFIG_HOME");
-  const char* old_home = std::getenv("HOME");
-  std::string saved_xdg = old_xdg ? old_xdg : "", saved_home = old_home ? old_home : "";
-  ::setenv("XDG_CONFIG_HOME", "/x/cfg", 1);
+  const zr::testing::EnvRestore xdg("XDG_CONFIG_HOME");
+  const zr::testing::EnvRestore home("HOME");
+  xdg.set("/x/cfg");
   EXPECT_EQ(roaming_app_data_dir(), fs::path("/x/cfg"));
-  ::unsetenv("XDG_CONFIG_HOME");
-  ::setenv("HOME", "/home/u", 1);
+  xdg.unset();
+  home.set("/home/u");
   EXPECT_EQ(roaming_app_data_dir(), fs::path("/home/u/.config"));
-  ::unsetenv("HOME");
+  home.unset();
   EXPECT_EQ(roaming_app_data_dir(), std::nullopt);
-  if (old_xdg) ::setenv("XDG_CONFIG_HOME", saved_xdg.c_str(), 1);
-  if (old_home) ::setenv("HOME", saved_home.c_str(), 1);
 }
 
 TEST(Platform, AtomicWriteReplacesWholeOrNothing) {
-  auto dir = temp_dir();
+  const zr::testing::TempDir scratch;
+  const fs::path dir = scratch.root();
   const fs::path target = dir / "out.txt";
   const fs::path temp = fs::path(target.string() + "." + std::to_string(process_id()) + ".tmp");
 
@@ -121,5 +112,4 @@ TEST(Platform, AtomicWriteReplacesWholeOrNothing) {
   EXPECT_FALSE(write_file_atomic(dir / "sub", "four").has_value());
   EXPECT_TRUE(fs::is_directory(dir / "sub" / "x"));
   EXPECT_TRUE(not_found(read_file(dir / "nothing").error()));
-  fs::remove_all(dir);
 }

@@ -7,8 +7,8 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "support/temp_dir.h"
 #include "vault/loader.h"
-#include "vault/temp_vault.h"
 
 namespace zr::vault {
 namespace {
@@ -35,7 +35,7 @@ Tree tree_with_persons(std::initializer_list<const char*> ids) {
 }
 
 TEST(VaultCounters, NothingWrittenWhenNothingIsRaised) {
-  testing::TempVault v;
+  testing::TempDir v;
   sync_counters(v.root(), tree_with_persons({"@X1@", "Anna"}));
   EXPECT_FALSE(v.exists("counters.toml"));
   v.write("counters.toml", "person = 50 # kept as written\n");
@@ -44,14 +44,14 @@ TEST(VaultCounters, NothingWrittenWhenNothingIsRaised) {
 }
 
 TEST(VaultCounters, CreatesFileWithFourCounterLines) {
-  testing::TempVault v;
+  testing::TempDir v;
   v.write("Places/Europe/L17.md", "x");
   sync_counters(v.root(), tree_with_persons({"@I1@", "I7"}), list_markdown_files(v.root() / "Places"));
   EXPECT_EQ(v.read("counters.toml"), "person = 7\nsource = 0\nresearch = 0\nplace = 17\n");
 }
 
 TEST(VaultCounters, RewriteKeepsOtherKeysAndFormatVersion) {
-  testing::TempVault v;
+  testing::TempDir v;
   v.write("counters.toml",
           "# comment\nperson = 5\nzeta = \"kept\"\nformat_version = 2\nplace = 3\n"
           "alpha = [1, 2]\n[window]\nwidth = 3\n");
@@ -74,7 +74,7 @@ TEST(VaultCounters, InvalidFileIsLeftUntouched) {
   // Rewriting from defaults would lower counters and drop foreign keys.
   for (const char* text : {"person = -1\n", "person = \"7\"\n", "person = 1\nperson = 2\n", "format_version = 1.5\n",
                            "[broken\n", "format_version = 4294967296\n"}) {
-    testing::TempVault v;
+    testing::TempDir v;
     v.write("counters.toml", text);
     EXPECT_TRUE(load_counters(v.root()).file_kept) << text;
     sync_counters(v.root(), tree_with_persons({"@I9@"}));
@@ -110,7 +110,7 @@ TEST(VaultCounters, ReadsEveryPlaceANumberCanStandInALoadedVault) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.yaml);
-    testing::TempVault v;
+    testing::TempDir v;
     v.write("Persons/Anna.md", fmt::format("---\ntype: person\ngedcom_id: Anna\n{}---\n", c.yaml));
     ASSERT_TRUE(load_vault(v.root()));
     EXPECT_EQ(v.exists("counters.toml") ? v.read("counters.toml") : "", c.want);
@@ -118,7 +118,7 @@ TEST(VaultCounters, ReadsEveryPlaceANumberCanStandInALoadedVault) {
 }
 
 TEST(VaultCounters, ReadsFamiliesAndResearchNotesOfALoadedVault) {
-  testing::TempVault v;
+  testing::TempDir v;
   v.write("Persons/A.md",
           "---\ntype: person\ngedcom_id: A\nmarriages:\n  - spouse: '[[B]]'\n    sources: [{source: S3}]\n"
           "    events: [{kind: census, with: [I12], place: '[[L2|Here]]'}]\n---\n");
@@ -130,7 +130,7 @@ TEST(VaultCounters, ReadsFamiliesAndResearchNotesOfALoadedVault) {
 }
 
 TEST(VaultCounters, UnreadableNotesReserveTheirNumbers) {
-  testing::TempVault v;
+  testing::TempDir v;
   Tree t;
   t.unreadable_notes.push_back({"Persons/I300.md", 2, "bad"});
   t.unreadable_notes.push_back({"@S5@.md", std::nullopt, "bad"});
@@ -140,7 +140,7 @@ TEST(VaultCounters, UnreadableNotesReserveTheirNumbers) {
 }
 
 TEST(VaultCounters, OutOfRangeCounterFailsBeforeTouchingFiles) {
-  testing::TempVault v;
+  testing::TempDir v;
   v.write("counters.toml", "person = 1\n");
   sync_counters(v.root(), tree_with_persons({"I9223372036854775808"}));
   EXPECT_EQ(v.read("counters.toml"), "person = 1\n");
@@ -148,7 +148,7 @@ TEST(VaultCounters, OutOfRangeCounterFailsBeforeTouchingFiles) {
 }
 
 TEST(VaultCounters, TemporaryFileIsExclusiveAndCleanedUp) {
-  testing::TempVault v;
+  testing::TempDir v;
   auto temp = v.root() / ("counters.toml." + std::to_string(::getpid()) + ".tmp");
   // A stale temporary file that is a link must not be written through.
   v.write("elsewhere", "precious");

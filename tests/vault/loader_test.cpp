@@ -8,8 +8,8 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "support/temp_dir.h"
 #include "vault/families.h"
-#include "vault/temp_vault.h"
 
 namespace zr::vault {
 namespace {
@@ -18,13 +18,13 @@ std::string person(std::string_view id, std::string_view yaml = "", std::string_
   return fmt::format("---\ntype: person\ngedcom_id: \"{}\"\n{}---\n{}", id, yaml, body);
 }
 
-Tree load_ok(const testing::TempVault& v) {
+Tree load_ok(const testing::TempDir& v) {
   auto tree = load_vault(v.root());
   EXPECT_TRUE(tree) << (tree ? "" : describe_load_error(tree.error()));
   return tree ? std::move(*tree) : Tree{};
 }
 
-std::string load_error(const testing::TempVault& v) {
+std::string load_error(const testing::TempDir& v) {
   auto tree = load_vault(v.root());
   EXPECT_FALSE(tree);
   return tree ? "" : describe_load_error(tree.error());
@@ -38,7 +38,7 @@ const Family* family_of(const Tree& t, std::string_view a, std::optional<std::st
 }
 
 TEST(VaultLoad, EmptyVaultLoadsWithRootAndWritesNothing) {
-  testing::TempVault v;
+  testing::TempDir v;
   v.write("notes.txt", "not a note");
   Tree t = load_ok(v);
   EXPECT_TRUE(t.persons.empty());
@@ -55,7 +55,7 @@ TEST(VaultLoad, EmptyVaultLoadsWithRootAndWritesNothing) {
 }
 
 TEST(VaultLoad, NumbersFamiliesByCoupleAndSortsChildren) {
-  testing::TempVault v;
+  testing::TempDir v;
   v.write("Persons/I1.md", person("@I1@"));
   v.write("Persons/I2.md", person("@I2@"));
   v.write("Persons/I3.md", person("@I3@"));
@@ -81,7 +81,7 @@ TEST(VaultLoad, NumbersFamiliesByCoupleAndSortsChildren) {
 }
 
 TEST(VaultLoad, ChildKindsAndBirthFamiliesFirst) {
-  testing::TempVault v;
+  testing::TempDir v;
   for (const char* id : {"A", "B", "C", "D"}) v.write(fmt::format("Persons/{}.md", id), person(id));
   // Adopted by (A, B), born to (C, D); the step family of (A, B) from a sibling.
   v.write("Persons/K.md", person("K", "adoptive_parents: [[A, B]]\nfoster_parents: [[B, A]]\nparents: [[C, D]]\n"));
@@ -99,7 +99,7 @@ TEST(VaultLoad, ChildKindsAndBirthFamiliesFirst) {
 }
 
 TEST(VaultLoad, KeepsLinksThatNameNoPersonNote) {
-  testing::TempVault v;
+  testing::TempDir v;
   v.write("Persons/Anna Kos.md", person("@I2@"));
   v.write("Persons/Jan Kos.md", person("@I1@"));
   v.write("Persons/I3.md", person("@I3@", "parents: [[\"[[Anna Kos]]\", \"[[Nobody]]\"], [\"[[ ]]\", \"\", \"[[|x]]\"], "
@@ -129,7 +129,7 @@ TEST(VaultLoad, KeepsLinksThatNameNoPersonNote) {
 }
 
 TEST(VaultLoad, MergesMarriageEntriesOfBothPartners) {
-  testing::TempVault v;
+  testing::TempDir v;
   v.write("Persons/Jan Kos.md",
           person("@I1@",
                  "marriages:\n"
@@ -197,7 +197,7 @@ TEST(VaultLoad, UnionKindWords) {
 }
 
 TEST(VaultLoad, CanonicalNoteWinsAndDuplicatesAreListed) {
-  testing::TempVault v;
+  testing::TempDir v;
   v.write("Persons/John Smith.md", person("@I1@", "given: Other\n"));
   v.write("Persons/I1.md", person("@I1@", "given: Canonical\n"));
   v.write("Archive/I2.md", person("@I2@"));
@@ -228,7 +228,7 @@ TEST(VaultLoad, CanonicalNoteWinsAndDuplicatesAreListed) {
 }
 
 TEST(VaultLoad, DropsAliasesThatRepeatTheExpectedNoteName) {
-  testing::TempVault v;
+  testing::TempDir v;
   v.write("Persons/I1.md", person("@I1@", "given: Ann\nsurname: Lee\naliases: [Ann Lee, ann lee, Annie]\n"));
   v.write("Persons/I2.md", person("@I2@", "given: Bo\nborn: '1850'\naliases: [Bo, Bo (1850)]\n"));
   v.write("Persons/I3.md", person("@I3@", "given: Bo\nborn: '1860'\n"));
@@ -239,7 +239,7 @@ TEST(VaultLoad, DropsAliasesThatRepeatTheExpectedNoteName) {
 }
 
 TEST(VaultLoad, RecordsUnreadableNotesWithLineAndReason) {
-  testing::TempVault v;
+  testing::TempDir v;
   v.write("Persons/Zoe.md", person("@I1@", "sex: [\n"));
   v.write("Persons-Old/Anne.md", person("@I2@", "sex: male\nsex: female\n"));
   v.write("Old/x.md", "---\ntype: person\nname: no id\n---\n");
@@ -275,27 +275,27 @@ TEST(VaultLoad, RecordsUnreadableNotesWithLineAndReason) {
 
 TEST(VaultLoad, UnreadableFilesEndTheLoad) {
   {
-    testing::TempVault v;
+    testing::TempDir v;
     v.write("Persons/I1.md", person("@I1@"));
     v.write("Sources/bad.md", "---\ntype: source\ntitle: \xFF\n---\n");
     EXPECT_EQ(load_error(v), "IO error: stream did not contain valid UTF-8");
     EXPECT_FALSE(v.exists("counters.toml"));
   }
   {
-    testing::TempVault v;
+    testing::TempDir v;
     ASSERT_EQ(::symlink((v.root() / "gone").c_str(), (v.root() / "x.md").c_str()), 0);
     EXPECT_EQ(load_error(v), "IO error: No such file or directory (os error 2)");
   }
   {
     // A pipe named like a note fails at once rather than waiting for a writer.
-    testing::TempVault v;
+    testing::TempDir v;
     ASSERT_EQ(::mkfifo((v.root() / "pipe.md").c_str(), 0644), 0);
     std::string e = load_error(v);
     EXPECT_TRUE(e.starts_with("IO error: ")) << e;
     EXPECT_NE(e.find("pipe.md: not a regular file"), std::string::npos) << e;
   }
   {
-    testing::TempVault v;
+    testing::TempDir v;
     EXPECT_EQ(describe_load_error(load_vault(v.root() / "missing").error()),
               "IO error: No such file or directory (os error 2)");
   }
@@ -303,7 +303,7 @@ TEST(VaultLoad, UnreadableFilesEndTheLoad) {
 }
 
 TEST(VaultLoad, WalkSkipsFoldersAndEndsOnLinkCycles) {
-  testing::TempVault v;
+  testing::TempDir v;
   v.write("Persons/I1.md", person("@I1@"));
   v.write(".trash/I2.md", person("@I2@"));
   v.write("deep/queries/I3.md", person("@I3@"));
@@ -319,7 +319,7 @@ TEST(VaultLoad, WalkSkipsFoldersAndEndsOnLinkCycles) {
 }
 
 TEST(VaultLoad, RewritesReferencesAndRemovesSharedEventCopies) {
-  testing::TempVault v;
+  testing::TempDir v;
   v.write("Persons/Jane Doe.md", person("@I12@", "events:\n  - {kind: census, date: '1899', with: ['[[I1]]']}\n"));
   v.write("Persons/I1.md",
           person("@I1@",
@@ -347,7 +347,7 @@ TEST(VaultLoad, RewritesReferencesAndRemovesSharedEventCopies) {
 }
 
 TEST(VaultLoad, SharedEventCopyStaysOnTheSmallestIdentity) {
-  testing::TempVault v;
+  testing::TempDir v;
   auto note = [](const char* with) {
     return fmt::format("events:\n  - {{kind: census, date: '1900', with: [{}]}}\n  - {{kind: burial}}\n", with);
   };
@@ -364,7 +364,7 @@ TEST(VaultLoad, SharedEventCopyStaysOnTheSmallestIdentity) {
 }
 
 TEST(VaultLoad, ReadsSourcesAndResearchNotes) {
-  testing::TempVault v;
+  testing::TempDir v;
   v.write("Sources/Parish Register.md",
           "---\ntype: source\ntitle: ' Parish Register '\naliases: [Parish Register, parish register, 1850]\n"
           "custom: 1\n---\nBody text\n");
@@ -429,7 +429,7 @@ TEST(VaultLoad, ReadsSourcesAndResearchNotes) {
 }
 
 TEST(VaultLoad, SourceAndResearchNotesThatShareAnIdentityOrStem) {
-  testing::TempVault v;
+  testing::TempDir v;
   v.write("Sources/S1.md", "---\ntype: source\ngedcom_id: S1\ntitle: One\n---\n");
   v.write("Sources/Old/Copy.md", "---\ntype: source\ngedcom_id: '@S1@'\ntitle: Copy\n---\n");
   // Named "Unknown" without an identity: canonical for the sort, then known by its stem.
@@ -457,7 +457,7 @@ TEST(VaultLoad, SourceAndResearchNotesThatShareAnIdentityOrStem) {
 }
 
 TEST(VaultLoad, MarriageEventOfTheEntryOutranksItsDatedGroup) {
-  testing::TempVault v;
+  testing::TempDir v;
   v.write("Persons/Jan.md",
           person("@I1@",
                  "marriages:\n  - spouse: '[[Ann]]'\n    married: '1901'\n    married_place: Town\n"
@@ -485,7 +485,7 @@ TEST(VaultLoad, MarriageEventOfTheEntryOutranksItsDatedGroup) {
 }
 
 TEST(VaultLoad, ManyCouplesNumberInByteOrderAndMergeInPersonOrder) {
-  testing::TempVault v;
+  testing::TempDir v;
   std::vector<std::string> husbands;
   for (int k = 0; k < 60; ++k) {
     std::string h = fmt::format("@H{}@", k);
@@ -518,7 +518,7 @@ TEST(VaultLoad, ManyCouplesNumberInByteOrderAndMergeInPersonOrder) {
 }
 
 TEST(VaultLoad, ResultDoesNotDependOnThreads) {
-  testing::TempVault v;
+  testing::TempDir v;
   for (int i = 1; i <= 300; ++i) {
     v.write(fmt::format("Persons/I{}.md", i),
             person(fmt::format("@I{}@", i), i > 2 ? fmt::format("parents: [[I{}, I{}]]\n", i / 2, i / 2 + 1) : ""));
@@ -540,7 +540,7 @@ namespace {
 // The one walk hands each kind folder its own notes: place notes of "Places"
 // go to the place index, every file name there counts for the place counter.
 TEST(VaultLoad, PlaceNotesComeFromTheOneWalk) {
-  testing::TempVault v;
+  testing::TempDir v;
   v.write("Places/Europe/L17.md", "---\ntype: place\nid: L17\nname: Krakow\n---\n");
   v.write("Places/L3.md", "---\ntype: place\nname: Gdansk\n---\n");
   v.write("Places/L40.md", "no front matter");

@@ -7,19 +7,19 @@
 
 #include <gtest/gtest.h>
 
-#include "vault/temp_vault.h"
+#include "support/temp_dir.h"
 
 namespace zr::vault {
 namespace {
 
-std::vector<std::string> relative(const testing::TempVault& v, const std::vector<std::filesystem::path>& paths) {
+std::vector<std::string> relative(const testing::TempDir& v, const std::vector<std::filesystem::path>& paths) {
   std::vector<std::string> out;
   for (const auto& p : paths) out.push_back(note_relative_path(v.root(), p).value_or("<outside>"));
   return out;
 }
 
 TEST(VaultWalk, FindsNotesAndSkipsHiddenAndSystemFolders) {
-  testing::TempVault v;
+  testing::TempDir v;
   for (const char* f : {"Ann.md", "a.b.md", ".hidden.md", "Ann.MD", ".md", "Ann.md.txt", "Ann.", "x.md/in.md",
                         ".git/g.md", "sub/.trash/t.md", "queries/q.md", "deep/graph/g.md", "Queries/q.md",
                         "Graph/g.md", "deep/er/n.md"}) {
@@ -31,7 +31,7 @@ TEST(VaultWalk, FindsNotesAndSkipsHiddenAndSystemFolders) {
 }
 
 TEST(VaultWalk, PathOrderComparesPartByPart) {
-  testing::TempVault v;
+  testing::TempDir v;
   for (const char* f : {"A.md", "A b.md", "A/x.md", "a.md", "B.md", "Persons-Old/Anne.md", "Persons/Zoe.md"}) {
     v.write(f, "x");
   }
@@ -43,7 +43,7 @@ TEST(VaultWalk, PathOrderComparesPartByPart) {
 }
 
 TEST(VaultWalk, FollowsLinksAndEndsOnLinkCycles) {
-  testing::TempVault v;
+  testing::TempDir v;
   v.write("real/n.md", "x");
   v.write("file.md", "x");
   ASSERT_EQ(::symlink((v.root() / "real").c_str(), (v.root() / "linked").c_str()), 0);
@@ -59,7 +59,7 @@ TEST(VaultWalk, FollowsLinksAndEndsOnLinkCycles) {
 }
 
 TEST(VaultWalk, ErrorsAreStrictOrLenient) {
-  testing::TempVault v;
+  testing::TempDir v;
   std::vector<std::filesystem::path> out;
   auto missing = walk_markdown_files(v.root() / "nope", WalkMode::Lenient, out);
   ASSERT_FALSE(missing);
