@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "app/commands.h"
+#include "app/install_maps.h"
 #include "app/usage.h"
 #include "calendar/custom.h"
 #include "config/product_identity.h"
@@ -70,6 +71,8 @@ int run_cli(std::span<const char* const> raw_args, Console& console) {
     args.push_back(std::move(arg));
   }
 
+  // Needs no vault; further arguments are not looked at.
+  if (!args.empty() && args[0] == "install-maps") return run_install_maps(console);
   if (args.size() < 2) return fail(console, "missing <vault> <command>");
   const std::string& vault = args[0];
   if (!is_existing_folder(vault)) return fail(console, fmt::format("vault not found: {}", vault));

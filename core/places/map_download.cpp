@@ -1,0 +1,114 @@
+#include "places/map_download.h"
+
+#include <curl/curl.h>
+
+#include <memory>
+#include <string_view>
+
+#include <fmt/format.h>
+
+#include "text/utf8.h"
+
+namespace zr::places {
+namespace {
+
+struct Body {
+  std::string bytes;
+  bool too_big = false;
+};
+
+// Takes the decoded bytes as they stream in and stops the transfer the
+// moment they would pass the cap.
+std::size_t take_bytes(char* data, std::size_t size, std::size_t count, void* user) {
+  auto* body = static_cast<Body*>(user);
+  const std::size_t len = size * count;
+  if (len > kMaxMapBodyBytes - body->bytes.size()) {
+    body->too_big = true;
+    return CURL_WRITEFUNC_ERROR;
+  }
+  body->bytes.append(data, len);
+  return len;
+}
+
+// The bytes at s[i] that begin a sequence but break off before it is whole
+// stand for one character, so they get one replacement.
+std::size_t broken_sequence_length(std::string_view s, std::size_t i) {
+  const auto b = static_cast<unsigned char>(s[i]);
+  std::size_t n = 0;
+  unsigned char lo = 0x80, hi = 0xBF;  // the range of the second byte
+  if (b >= 0xC2 && b <= 0xDF) {
+    n = 2;
+  } else if (b >= 0xE0 && b <= 0xEF) {
+    n = 3;
+    if (b == 0xE0) lo = 0xA0;
+    if (b == 0xED) hi = 0x9F;
+  } else if (b >= 0xF0 && b <= 0xF4) {
+    n = 4;
+    if (b == 0xF0) lo = 0x90;
+    if (b == 0xF4) hi = 0x8F;
+  } else {
+    return 1;
+  }
+  std::size_t k = 1;
+  for (; k < n && i + k < s.size(); ++k) {
+    const auto c = static_cast<unsigned char>(s[i + k]);
+    if (k == 1 ? (c < lo || c > hi) : (c < 0x80 || c > 0xBF)) break;
+  }
+  return k;
+}
+
+// The bytes as text: one U+FFFD for each broken sequence.
+std::string as_text(std::string bytes) {
+  if (text::utf8::is_valid(bytes)) return bytes;
+  std::string out;
+  out.reserve(bytes.size() + bytes.size() / 8);
+  for (std::size_t i = 0; i < bytes.size();) {
+    std::size_t len = 0;
+    if (text::utf8::decode(bytes, i, len) == text::utf8::kInvalid) {
+      out += "\xEF\xBF\xBD";
+      len = broken_sequence_length(bytes, i);
+    } else {
+      out.append(bytes, i, len);
+    }
+    i += len;
+  }
+  return out;
+}
+
+void init_curl_once() {
+  static const CURLcode initialised = curl_global_init(CURL_GLOBAL_DEFAULT);
+  (void)initialised;
+}
+
+}  // namespace
+
+std::expected<std::string, std::string> download_text(const std::string& url, const DownloadSettings& settings) {
+  init_curl_once();
+  const std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), &curl_easy_cleanup);
+  if (!curl) return std::unexpected(std::string("cannot start the HTTPS client"));
+  CURL* h = curl.get();
+  char error[CURL_ERROR_SIZE] = {};
+  Body body;
+  curl_easy_setopt(h, CURLOPT_ERRORBUFFER, error);
+  curl_easy_setopt(h, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "https");
+  curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+  curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(h, CURLOPT_MAXREDIRS, 5L);
+  curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+  if (settings.ca_file) curl_easy_setopt(h, CURLOPT_CAINFO, settings.ca_file->c_str());
+  curl_easy_setopt(h, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
+  curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(settings.timeout.count()));
+  curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(h, CURLOPT_FAILONERROR, 1L);
+  curl_easy_setopt(h, CURLOPT_NETRC, static_cast<long>(CURL_NETRC_IGNORED));
+  curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &take_bytes);
+  curl_easy_setopt(h, CURLOPT_WRITEDATA, &body);
+  const CURLcode code = curl_easy_perform(h);
+  if (body.too_big) return std::unexpected(fmt::format("response too big (more than {} bytes)", kMaxMapBodyBytes));
+  if (code != CURLE_OK) return std::unexpected(std::string(error[0] != '\0' ? error : curl_easy_strerror(code)));
+  return as_text(std::move(body.bytes));
+}
+
+}  // namespace zr::places
