@@ -3,6 +3,7 @@
 // captures what it prints.
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -58,8 +59,15 @@ class Scratch {
   // The same with standard output a pipe that nobody reads any more.
   RunResult run_into_closed_pipe(const std::vector<std::string>& args) const { return run_with(args, "", true); }
 
+  // The same with further "NAME=value" variables in place of any inherited
+  // ones of the same names.
+  RunResult run_with_env(const std::vector<std::string>& args, const std::vector<std::string>& env) const {
+    return run_with(args, "", false, env);
+  }
+
  private:
-  RunResult run_with(const std::vector<std::string>& args, const std::string& stdout_path, bool closed_pipe) const {
+  RunResult run_with(const std::vector<std::string>& args, const std::string& stdout_path, bool closed_pipe,
+                     const std::vector<std::string>& extra_env = {}) const {
     const bool captured = stdout_path.empty() && !closed_pipe;
     testing::ProgramRun run;
     run.program = ZR_BINARY;
@@ -68,13 +76,16 @@ class Scratch {
     run.stdout_path = stdout_path.empty() ? (root() / ".stdout").string() : stdout_path;
     run.stderr_path = (root() / ".stderr").string();
     run.stdout_closed_pipe = closed_pipe;
+    std::vector<std::string> set = extra_env;
+    set.push_back("HOME=" + home().string());
+    set.push_back("XDG_CONFIG_HOME=" + home().string());
     for (char** e = environ; *e != nullptr; ++e) {
       const std::string entry = *e;
-      if (entry.starts_with("HOME=") || entry.starts_with("XDG_CONFIG_HOME=")) continue;
+      const std::string name = entry.substr(0, entry.find('=') + 1);
+      if (std::ranges::any_of(set, [&](const std::string& s) { return s.starts_with(name); })) continue;
       run.env.push_back(entry);
     }
-    run.env.push_back("HOME=" + home().string());
-    run.env.push_back("XDG_CONFIG_HOME=" + home().string());
+    run.env.insert(run.env.end(), set.begin(), set.end());
 
     RunResult result;
     result.outcome = testing::run_program(run);
