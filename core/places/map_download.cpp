@@ -4,10 +4,12 @@
 
 #include <memory>
 #include <string_view>
+#include <utility>
 
 #include <fmt/format.h>
 
 #include "text/utf8.h"
+#include "vault/walk.h"
 
 namespace zr::places {
 namespace {
@@ -30,49 +32,9 @@ std::size_t take_bytes(char* data, std::size_t size, std::size_t count, void* us
   return len;
 }
 
-// The bytes at s[i] that begin a sequence but break off before it is whole
-// stand for one character, so they get one replacement.
-std::size_t broken_sequence_length(std::string_view s, std::size_t i) {
-  const auto b = static_cast<unsigned char>(s[i]);
-  std::size_t n = 0;
-  unsigned char lo = 0x80, hi = 0xBF;  // the range of the second byte
-  if (b >= 0xC2 && b <= 0xDF) {
-    n = 2;
-  } else if (b >= 0xE0 && b <= 0xEF) {
-    n = 3;
-    if (b == 0xE0) lo = 0xA0;
-    if (b == 0xED) hi = 0x9F;
-  } else if (b >= 0xF0 && b <= 0xF4) {
-    n = 4;
-    if (b == 0xF0) lo = 0x90;
-    if (b == 0xF4) hi = 0x8F;
-  } else {
-    return 1;
-  }
-  std::size_t k = 1;
-  for (; k < n && i + k < s.size(); ++k) {
-    const auto c = static_cast<unsigned char>(s[i + k]);
-    if (k == 1 ? (c < lo || c > hi) : (c < 0x80 || c > 0xBF)) break;
-  }
-  return k;
-}
-
 // The bytes as text: one U+FFFD for each broken sequence.
 std::string as_text(std::string bytes) {
-  if (text::utf8::is_valid(bytes)) return bytes;
-  std::string out;
-  out.reserve(bytes.size() + bytes.size() / 8);
-  for (std::size_t i = 0; i < bytes.size();) {
-    std::size_t len = 0;
-    if (text::utf8::decode(bytes, i, len) == text::utf8::kInvalid) {
-      out += "\xEF\xBF\xBD";
-      len = broken_sequence_length(bytes, i);
-    } else {
-      out.append(bytes, i, len);
-    }
-    i += len;
-  }
-  return out;
+  return text::utf8::is_valid(bytes) ? std::move(bytes) : vault::lossy_text(bytes);
 }
 
 void init_curl_once() {
