@@ -1,7 +1,9 @@
 #pragma once
 // A deterministic synthetic vault: persons in couples with children over
 // generations, marriages written by both partners, events with citations,
-// source, research and place notes. Used by gen_vault and the load benchmarks.
+// source, research and place notes; on request a places.json gazetteer with
+// place notes of its own and events that name its places in free text. Used
+// by gen_vault and the benchmarks.
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -36,6 +38,9 @@ inline constexpr std::string_view kOccupation[] = {"Carpenter", "Cooper", "Farme
 
 struct VaultShape {
   std::uint64_t persons = 10000;
+  // Places of places.json (none: no file, and the vault is exactly as
+  // without this option).
+  std::uint64_t gazetteer_places = 0;
   std::uint64_t sources() const { return persons / 50 + 1; }
   std::uint64_t research() const { return persons / 500 + 1; }
   std::uint64_t places() const { return std::size(kPlace); }
@@ -47,7 +52,27 @@ inline void write_file(const std::filesystem::path& p, const std::string& text) 
 
 // Person n (from 1) is married to n+1 when n is odd; children of later
 // generations name an earlier couple as parents.
-inline std::string person_note(std::uint64_t n, const VaultShape& shape, Rng& rng) {
+// The gazetteer's place k (from 1): its id follows the place notes' ids, and
+// about a tenth of the names are shared by two places in different counties.
+inline std::uint64_t gazetteer_id(std::uint64_t k, const VaultShape& shape) { return shape.places() + k; }
+inline std::uint64_t gazetteer_town(std::uint64_t k, const VaultShape& shape) {
+  return (k - 1) % (shape.gazetteer_places - shape.gazetteer_places / 10) + 1;
+}
+inline std::uint64_t gazetteer_county(std::uint64_t k) { return k % 97; }
+
+// Two events whose places are free text: a town with its county, and a town
+// alone or by its former name.
+inline std::string gazetteer_events(std::uint64_t born, const VaultShape& shape, Rng& rng) {
+  const std::uint64_t a = rng.below(shape.gazetteer_places) + 1;
+  const std::uint64_t b = rng.below(shape.gazetteer_places) + 1;
+  const std::string second = rng.below(10) == 0 && b % 100 == 0 ? fmt::format("Old Town {}", b)
+                                                                  : fmt::format("Town {}", gazetteer_town(b, shape));
+  return fmt::format("  - kind: emigration\n    date: \"{}\"\n    place: \"Town {}, County {}\"\n"
+                     "  - kind: residence\n    date: \"{}\"\n    place: \"{}\"\n",
+                     born + 25, gazetteer_town(a, shape), gazetteer_county(a), born + 28, second);
+}
+
+inline std::string person_note(std::uint64_t n, const VaultShape& shape, Rng& rng, Rng* places_rng = nullptr) {
   std::uint64_t born = 1700 + n * 250 / shape.persons + rng.below(20);
   std::string_view given = kGiven[rng.below(std::size(kGiven))];
   std::string_view surname = kSurname[(n - 1) / 2 % std::size(kSurname)];
@@ -79,20 +104,54 @@ inline std::string person_note(std::uint64_t n, const VaultShape& shape, Rng& rn
                      "    sources:\n      - source: \"[[S{}]]\"\n        page: \"p. {}\"\n",
                      born + 30, place, kPlace[place - 1], rng.below(shape.sources()) + 1, rng.below(500));
   if (rng.below(4) == 0) out += fmt::format("  - kind: residence\n    date: \"{}\"\n    with: [\"[[I{}]]\"]\n", born + 35, spouse);
+  if (places_rng) out += gazetteer_events(born, shape, *places_rng);
   out += fmt::format("tags: [generated]\n---\n# {} {}\n\nBorn in {}. Worked as a craftsman; the family kept a small "
                      "garden outside the town walls.\n",
                      given, surname, kPlace[place - 1]);
   return out;
 }
 
+// places.json with the gazetteer's places, and a place note for every
+// hundredth of them with a former name as alias.
+inline void generate_gazetteer(const std::filesystem::path& root, const VaultShape& shape) {
+  std::string json = "{\"version\": 1, \"entries\": {\n";
+  for (std::uint64_t k = 1; k <= shape.gazetteer_places; ++k) {
+    const char* source = k % 50 == 0 ? "guessed" : "geonames";
+    std::string coord = k % 5 == 0 ? "null"
+                                   : fmt::format("{{\"lat\": {}.{}, \"lon\": {}.{}, \"source\": \"{}\", "
+                                                 "\"region\": \"Region {}\", \"country\": \"Germany\"}}",
+                                                 47 + k % 8, k % 1000, 6 + k % 9, k % 997, source, k % 13);
+    json += fmt::format("  \"L{}\": {{\"raw_first_seen\": \"Town {}\", \"coord\": {}, "
+                        "\"admin\": [\"county {}\", \"region {}\", \"germany\"], "
+                        "\"hierarchy\": {{\"county\": \"County {}\", \"region\": \"Region {}\", "
+                        "\"country\": \"Germany\"}}}}{}\n",
+                        gazetteer_id(k, shape), gazetteer_town(k, shape), coord, gazetteer_county(k), k % 13,
+                        gazetteer_county(k), k % 13, k == shape.gazetteer_places ? "" : ",");
+    if (k % 100 == 0) {
+      write_file(root / "Places" / "Gazetteer" / fmt::format("L{}.md", gazetteer_id(k, shape)),
+                 fmt::format("---\ntype: place\nid: L{}\nname: Town {}\nlat: 50.5\nlon: 8.25\nsource: online\n"
+                             "county: County {}\nregion: Region {}\ncountry: Germany\naliases: [Old Town {}]\n---\n",
+                             gazetteer_id(k, shape), gazetteer_town(k, shape), gazetteer_county(k), k % 13, k));
+    }
+  }
+  json += "}}\n";
+  write_file(root / "places.json", json);
+}
+
 inline void generate_vault(const std::filesystem::path& root, const VaultShape& shape) {
   namespace fs = std::filesystem;
   for (const char* d : {"Persons", "Sources", "Research", "Places", "Archive"}) fs::create_directories(root / d);
   Rng rng(42);
+  // A stream of its own, so the rest of the vault stays as without places.
+  Rng places_rng(7);
   for (std::uint64_t n = 1; n <= shape.persons; ++n) {
     // A few notes stand outside their folder or under a name instead of their identity.
     fs::path file = n % 97 == 0 ? root / "Archive" / fmt::format("I{}.md", n) : root / "Persons" / fmt::format("I{}.md", n);
-    write_file(file, person_note(n, shape, rng));
+    write_file(file, person_note(n, shape, rng, shape.gazetteer_places ? &places_rng : nullptr));
+  }
+  if (shape.gazetteer_places) {
+    fs::create_directories(root / "Places" / "Gazetteer");
+    generate_gazetteer(root, shape);
   }
   for (std::uint64_t s = 1; s <= shape.sources(); ++s) {
     write_file(root / "Sources" / fmt::format("S{}.md", s),
@@ -113,7 +172,8 @@ inline void generate_vault(const std::filesystem::path& root, const VaultShape& 
                fmt::format("---\ntype: place\nid: L{}\nname: {}\n---\n", l, kPlace[l - 1]));
   }
   write_file(root / "counters.toml", fmt::format("person = {}\nsource = {}\nresearch = {}\nplace = {}\n", shape.persons,
-                                                 shape.sources(), shape.research(), shape.places()));
+                                                 shape.sources(), shape.research(),
+                                                 shape.places() + shape.gazetteer_places));
 }
 
 }  // namespace zr::bench
