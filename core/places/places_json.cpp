@@ -109,6 +109,17 @@ JsonResult<void> read_record(const JsonValue& v, std::string_view record, std::s
   return invalid_type(v, record);
 }
 
+// A record of type T in either form; `field(record, i, value)` reads field i.
+template <class T, class Field>
+JsonResult<T> read_struct(const JsonValue& v, std::string_view record, std::span<const std::string_view> names,
+                          std::size_t required, std::size_t array_min, Field&& field) {
+  T out;
+  auto read = read_record(v, record, names, required, array_min,
+                          [&](std::size_t i, const JsonValue& x) { return field(out, i, x); });
+  if (!read) return std::unexpected(std::move(read).error());
+  return out;
+}
+
 constexpr std::string_view kEntryFields[] = {"raw_first_seen", "coord", "historical_names", "admin", "hierarchy"};
 constexpr std::string_view kCoordFields[] = {"lat", "lon", "source", "display_name", "region", "country"};
 constexpr std::string_view kHierarchyFields[] = {"county", "region", "country", "parish"};
@@ -116,33 +127,27 @@ constexpr std::string_view kHistoricalFields[] = {"name", "from", "to"};
 constexpr std::string_view kSourceWords[] = {"manual", "geonames", "online", "guessed"};
 
 JsonResult<GazetteerEntry> read_gazetteer_entry(const JsonValue& v) {
-  GazetteerEntry e;
-  auto read = read_record(v, "struct GazetteerEntry", kEntryFields, 1, 1,
-                          [&](std::size_t field, const JsonValue& x) -> JsonResult<void> {
-                            switch (field) {
-                              case 0: return store(e.raw_first_seen, read_text(x));
-                              case 1: return store(e.coord, read_place_coord(x));
-                              case 2: return store(e.historical_names, read_historical_names_json(x));
-                              case 3: return store(e.admin, read_admin_list(x));
-                              default: return store(e.hierarchy, read_place_hierarchy(x));
-                            }
-                          });
-  if (!read) return std::unexpected(std::move(read).error());
-  return e;
+  return read_struct<GazetteerEntry>(v, "struct GazetteerEntry", kEntryFields, 1, 1,
+                                     [](GazetteerEntry& e, std::size_t field, const JsonValue& x) -> JsonResult<void> {
+                                       switch (field) {
+                                         case 0: return store(e.raw_first_seen, read_text(x));
+                                         case 1: return store(e.coord, read_place_coord(x));
+                                         case 2: return store(e.historical_names, read_historical_names_json(x));
+                                         case 3: return store(e.admin, read_admin_list(x));
+                                         default: return store(e.hierarchy, read_place_hierarchy(x));
+                                       }
+                                     });
 }
 
 JsonResult<HistoricalName> read_historical_name_json(const JsonValue& v) {
-  HistoricalName h;
-  auto read = read_record(v, "struct HistoricalName", kHistoricalFields, 1, 1,
-                          [&](std::size_t field, const JsonValue& x) -> JsonResult<void> {
-                            switch (field) {
-                              case 0: return store(h.name, read_text(x));
-                              case 1: return store(h.from, read_year(x));
-                              default: return store(h.to, read_year(x));
-                            }
-                          });
-  if (!read) return std::unexpected(std::move(read).error());
-  return h;
+  return read_struct<HistoricalName>(v, "struct HistoricalName", kHistoricalFields, 1, 1,
+                                     [](HistoricalName& h, std::size_t field, const JsonValue& x) -> JsonResult<void> {
+                                       switch (field) {
+                                         case 0: return store(h.name, read_text(x));
+                                         case 1: return store(h.from, read_year(x));
+                                         default: return store(h.to, read_year(x));
+                                       }
+                                     });
 }
 
 }  // namespace
@@ -182,20 +187,19 @@ JsonResult<PlaceEntries> read_gazetteer_entries(const JsonValue& value) {
 
 JsonResult<std::optional<PlaceCoord>> read_place_coord(const JsonValue& value) {
   if (value.kind == Kind::Null) return std::optional<PlaceCoord>{};
-  PlaceCoord c;
-  auto read = read_record(value, "struct PlaceCoord", kCoordFields, 3, 3,
-                          [&](std::size_t field, const JsonValue& x) -> JsonResult<void> {
-                            switch (field) {
-                              case 0: return store(c.lat, read_f64(x));
-                              case 1: return store(c.lon, read_f64(x));
-                              case 2: return store(c.source, read_coord_source(x));
-                              case 3: return store(c.display_name, read_optional_text(x));
-                              case 4: return store(c.region, read_optional_text(x));
-                              default: return store(c.country, read_optional_text(x));
-                            }
-                          });
-  if (!read) return std::unexpected(std::move(read).error());
-  return std::optional<PlaceCoord>{std::move(c)};
+  auto coord = read_struct<PlaceCoord>(value, "struct PlaceCoord", kCoordFields, 3, 3,
+                                       [](PlaceCoord& c, std::size_t field, const JsonValue& x) -> JsonResult<void> {
+                                         switch (field) {
+                                           case 0: return store(c.lat, read_f64(x));
+                                           case 1: return store(c.lon, read_f64(x));
+                                           case 2: return store(c.source, read_coord_source(x));
+                                           case 3: return store(c.display_name, read_optional_text(x));
+                                           case 4: return store(c.region, read_optional_text(x));
+                                           default: return store(c.country, read_optional_text(x));
+                                         }
+                                       });
+  if (!coord) return std::unexpected(std::move(coord).error());
+  return std::optional<PlaceCoord>{std::move(*coord)};
 }
 
 std::optional<CoordSource> identify_coord_source(std::string_view word) {
@@ -220,18 +224,13 @@ JsonResult<CoordSource> read_coord_source(const JsonValue& value) {
 }
 
 JsonResult<PlaceHierarchy> read_place_hierarchy(const JsonValue& value) {
-  PlaceHierarchy h;
-  auto read = read_record(value, "struct PlaceHierarchy", kHierarchyFields, 0, 4,
-                          [&](std::size_t field, const JsonValue& x) -> JsonResult<void> {
-                            switch (field) {
-                              case 0: return store(h.county, read_optional_text(x));
-                              case 1: return store(h.region, read_optional_text(x));
-                              case 2: return store(h.country, read_optional_text(x));
-                              default: return store(h.parish, read_optional_text(x));
-                            }
-                          });
-  if (!read) return std::unexpected(std::move(read).error());
-  return h;
+  // Four texts or nulls: every field reads the same way.
+  std::optional<std::string> PlaceHierarchy::*const parts[] = {&PlaceHierarchy::county, &PlaceHierarchy::region,
+                                                              &PlaceHierarchy::country, &PlaceHierarchy::parish};
+  return read_struct<PlaceHierarchy>(value, "struct PlaceHierarchy", kHierarchyFields, 0, 4,
+                                     [&](PlaceHierarchy& h, std::size_t field, const JsonValue& x) {
+                                       return store(h.*parts[field], read_optional_text(x));
+                                     });
 }
 
 JsonResult<std::vector<HistoricalName>> read_historical_names_json(const JsonValue& value) {
