@@ -7,6 +7,7 @@ packages=(
   libyaml-dev libtomlplusplus-dev nlohmann-json3-dev libfmt-dev
   libcurl4-openssl-dev libcairo2-dev libfreetype-dev libtbb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  qpdf poppler-utils
 )
 
 missing=()

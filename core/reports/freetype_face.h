@@ -1,0 +1,22 @@
+#pragma once
+// The report faces parsed by FreeType, for the font metrics and for the PDF
+// writer. A face that cannot be parsed is an internal fault: both faces are
+// part of the program, so only a broken build gets there.
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_ADVANCES_H
+
+#include "reports/page.h"
+
+namespace zr::reports {
+
+// The process's FreeType library, made on first use and kept to the end:
+// the PDF writer's faces may outlive one document in its font caches.
+FT_Library report_freetype();
+
+// A new FreeType face of `face` over the bytes carried in the program; the
+// caller owns it (FT_Done_Face). Throws std::runtime_error("font") when the
+// face cannot be parsed.
+FT_Face open_report_face(Face face);
+
+}  // namespace zr::reports
