@@ -1,0 +1,141 @@
+// Text that stays on the page: wrapped running text, cut chart labels.
+#include "reports/line_wrap.h"
+
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "reports/text_pages.h"
+
+namespace zr::reports {
+namespace {
+
+const FontMetrics& metrics() {
+  static const FontMetrics m;
+  return m;
+}
+
+std::string words(int n) {
+  std::string s;
+  for (int i = 0; i < n; ++i) s += (i ? " " : "") + std::string("Kirchenbuch");
+  return s;
+}
+
+TEST(FontMetrics, WidthsAddUpAndScaleWithSize) {
+  const FontMetrics& m = metrics();
+  EXPECT_EQ(m.text_width(Face::Regular, 10, ""), 0);
+  EXPECT_FLOAT_EQ(m.text_width(Face::Regular, 20, "Weber"), 2 * m.text_width(Face::Regular, 10, "Weber"));
+  EXPECT_FLOAT_EQ(m.text_width(Face::Regular, 10, "We"),
+                  m.char_width(Face::Regular, 10, U'W') + m.char_width(Face::Regular, 10, U'e'));
+  EXPECT_GT(m.text_width(Face::Bold, 10, "Weber"), m.text_width(Face::Regular, 10, "Weber"));
+  // Noto Sans sets a blank at 0.26 em.
+  EXPECT_FLOAT_EQ(m.char_width(Face::Regular, 10, U' '), 2.6f);
+}
+
+TEST(LineWrap, RoomRunsFromTheIndentToTheRightMargin) {
+  EXPECT_FLOAT_EQ(line_room(0), 170 * kMmToPt);
+  EXPECT_FLOAT_EQ(line_room(8), 162 * kMmToPt);
+}
+
+TEST(LineWrap, LinesThatFitStayAsTheyAre) {
+  const std::vector<ReportLine> lines = {{"Short", "@I1@", 10, 4, true}, {"", std::nullopt, 9, 0, false},
+                                         {"  indented note line", std::nullopt, 9.5f, 4, false}};
+  EXPECT_EQ(wrap_report_lines(lines, metrics()), lines);
+}
+
+TEST(LineWrap, LongLineGoesOnInContinuationLinesOfTheSameShape) {
+  for (const ReportLine& original : {ReportLine{words(40), "@I7@", 10, 4, false}, ReportLine{words(25), std::nullopt, 16, 0, true},
+                                     ReportLine{words(30), std::nullopt, 8.5f, 34, false}}) {
+    const auto out = wrap_report_lines({original}, metrics());
+    ASSERT_GT(out.size(), 1u) << original.text;
+    std::string joined;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+      const ReportLine& piece = out[i];
+      EXPECT_EQ(piece.size, original.size);
+      EXPECT_EQ(piece.indent, original.indent);
+      EXPECT_EQ(piece.bold, original.bold);
+      EXPECT_EQ(piece.anchor, i == 0 ? original.anchor : std::nullopt);
+      const Face face = original.bold ? Face::Bold : Face::Regular;
+      EXPECT_LE(metrics().text_width(face, piece.size, piece.text), line_room(piece.indent)) << piece.text;
+      EXPECT_FALSE(piece.text.starts_with(' ') || piece.text.ends_with(' ')) << piece.text;
+      // Each break is as late as the room allows: the next word would not fit.
+      if (i + 1 < out.size()) {
+        const std::string longer = piece.text + " " + out[i + 1].text.substr(0, out[i + 1].text.find(' '));
+        EXPECT_GT(metrics().text_width(face, piece.size, longer), line_room(piece.indent));
+      }
+      joined += (i ? " " : "") + piece.text;
+    }
+    EXPECT_EQ(joined, original.text);
+  }
+}
+
+TEST(LineWrap, BlanksAtABreakAreDropped) {
+  int fitting = 1;
+  while (metrics().text_width(Face::Regular, 10, words(fitting + 1)) <= line_room(0)) ++fitting;
+  const std::string text = words(fitting) + "      " + words(3);
+  const auto out = wrap_report_lines({{text, std::nullopt, 10, 0, false}}, metrics());
+  ASSERT_EQ(out.size(), 2u);
+  EXPECT_EQ(out[0].text, words(fitting));
+  EXPECT_EQ(out[1].text, words(3));
+  // Blanks inside a line that fits stay.
+  const std::string inner = "a      b " + words(fitting);
+  EXPECT_EQ(wrap_report_lines({{inner, std::nullopt, 10, 0, false}}, metrics())[0].text.substr(0, 8), "a      b");
+}
+
+TEST(LineWrap, WordWiderThanTheRoomIsBrokenBetweenCharacters) {
+  std::string word;
+  for (int i = 0; i < 60; ++i) word += "\xC3\x9F" "abc";  // ß keeps the breaks on character bounds
+  const auto out = wrap_report_lines({{word, std::nullopt, 12, 0, false}}, metrics());
+  ASSERT_GT(out.size(), 1u);
+  std::string joined;
+  for (const ReportLine& piece : out) {
+    EXPECT_LE(metrics().text_width(Face::Regular, 12, piece.text), line_room(0));
+    joined += piece.text;
+  }
+  EXPECT_EQ(joined, word);
+}
+
+TEST(ChartLabel, LabelThatEndsOnThePageIsKept) {
+  const TextPosition at{10, 10, std::nullopt};
+  EXPECT_EQ(cut_label_to_page("Anna Weber", metrics(), Face::Regular, 8, at, kA4LongSide, kA4ShortSide), "Anna Weber");
+}
+
+TEST(ChartLabel, LabelThatWouldCrossAnEdgeIsCutWithAnEllipsis) {
+  struct Case {
+    TextPosition at;
+    const char* edge;
+  } cases[] = {
+      {{800, 100, std::nullopt}, "right"},
+      {{400, 500, 90.0f}, "top"},
+      {{60, 300, 180.0f}, "left"},
+      {{400, 40, -45.0f}, "bottom"},
+  };
+  const std::string label = words(6);
+  for (const Case& c : cases) {
+    const std::string cut = cut_label_to_page(label, metrics(), Face::Regular, 8, c.at, kA4LongSide, kA4ShortSide);
+    ASSERT_TRUE(cut.ends_with("\xE2\x80\xA6")) << c.edge << ": " << cut;
+    const std::string kept = cut.substr(0, cut.size() - 3);
+    EXPECT_TRUE(label.starts_with(kept)) << c.edge;
+    EXPECT_FALSE(kept.ends_with(' ')) << c.edge;
+    // The cut label ends inside the page, one more character would not.
+    const double turn = c.at.rotation.value_or(0) * 3.14159265358979 / 180;
+    const float width = metrics().text_width(Face::Regular, 8, cut);
+    const double x = c.at.x + width * std::cos(turn);
+    const double y = c.at.y + width * std::sin(turn);
+    EXPECT_TRUE(x >= 0 && x <= kA4LongSide && y >= 0 && y <= kA4ShortSide) << c.edge;
+    const std::size_t next = label.find_first_not_of(' ', kept.size());
+    const float longer = metrics().text_width(Face::Regular, 8, label.substr(0, next + 1) + "\xE2\x80\xA6");
+    const double x2 = c.at.x + longer * std::cos(turn);
+    const double y2 = c.at.y + longer * std::sin(turn);
+    EXPECT_FALSE(x2 >= 0 && x2 <= kA4LongSide && y2 >= 0 && y2 <= kA4ShortSide) << c.edge;
+  }
+}
+
+TEST(ChartLabel, NoRoomAtAllLeavesTheEllipsis) {
+  EXPECT_EQ(cut_label_to_page("Weber", metrics(), Face::Bold, 9, {kA4LongSide - 1, 10, std::nullopt}, kA4LongSide,
+                              kA4ShortSide),
+            "\xE2\x80\xA6");
+}
+
+}  // namespace
+}  // namespace zr::reports
