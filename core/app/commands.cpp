@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "app/report_command.h"
 #include "app/stats_output.h"
 
 namespace zr::app {
@@ -14,6 +15,7 @@ CommandResult run_stats(const CommandContext& ctx) {
 
 constexpr std::array kCommands = {
     CommandDef{"stats", 0, &run_stats},
+    CommandDef{"report", 3, &run_report},
 };
 
 }  // namespace

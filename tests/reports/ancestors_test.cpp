@@ -8,8 +8,8 @@
 namespace zr::reports {
 namespace {
 
-using testing::add_family;
-using testing::add_person;
+using fixture::add_family;
+using fixture::add_person;
 
 std::vector<std::pair<std::uint64_t, std::string>> numbered(const std::vector<AncestorEntry>& entries) {
   std::vector<std::pair<std::uint64_t, std::string>> out;

@@ -8,9 +8,9 @@
 namespace zr::reports {
 namespace {
 
-using testing::add_family;
-using testing::add_person;
-using testing::dated;
+using fixture::add_family;
+using fixture::add_person;
+using fixture::dated;
 
 const ReportLine kTitle{"Family Group Sheet", std::nullopt, 18, 0, true};
 

@@ -11,11 +11,11 @@
 namespace zr::reports {
 namespace {
 
-using testing::add_family;
-using testing::add_person;
-using testing::mm;
-using testing::ops_of;
-using testing::runs_of;
+using fixture::add_family;
+using fixture::add_person;
+using fixture::mm;
+using fixture::ops_of;
+using fixture::runs_of;
 
 constexpr float kPi = std::numbers::pi_v<float>;
 
@@ -51,7 +51,7 @@ Tree three_generations() {
   add_person(t, "@I2@", "Karl Weber", Sex::Male, 1850);
   add_person(t, "@I3@", "Luise Brandt", Sex::Female, std::nullopt, 1930);
   Person& dateless = add_person(t, "@I6@", "Friedrich Brandt", Sex::Male);
-  dateless.birth = testing::dated(EventKind::Birth, "about spring");  // a date without a year
+  dateless.birth = fixture::dated(EventKind::Birth, "about spring");  // a date without a year
   add_family(t, 1, "@I2@", "@I3@", {"@I1@"});
   add_family(t, 2, "@I6@", "@X7@", {"@I3@"});
   return t;

@@ -8,11 +8,11 @@
 namespace zr::reports {
 namespace {
 
-using testing::add_family;
-using testing::add_person;
-using testing::mm;
-using testing::ops_of;
-using testing::runs_of;
+using fixture::add_family;
+using fixture::add_person;
+using fixture::mm;
+using fixture::ops_of;
+using fixture::runs_of;
 
 PathPoint at(float x, float y) { return {mm(x), mm(y), false}; }
 

@@ -11,7 +11,7 @@
 #include "model/tree.h"
 #include "reports/page.h"
 
-namespace zr::reports::testing {
+namespace zr::reports::fixture {
 
 inline Event dated(EventKind kind, std::optional<std::string> date, std::optional<std::string> place = std::nullopt) {
   Event e = Event::empty(kind);
@@ -74,4 +74,4 @@ std::vector<Op> ops_of(const std::vector<PageOp>& ops) {
 
 inline float mm(float v) { return v * kMmToPt; }
 
-}  // namespace zr::reports::testing
+}  // namespace zr::reports::fixture

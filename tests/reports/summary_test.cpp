@@ -8,9 +8,9 @@
 namespace zr::reports {
 namespace {
 
-using testing::add_family;
-using testing::add_person;
-using testing::dated;
+using fixture::add_family;
+using fixture::add_person;
+using fixture::dated;
 
 ReportLine line(std::string text, float size, float indent, bool bold = false) {
   return {std::move(text), std::nullopt, size, indent, bold};

@@ -9,9 +9,9 @@
 namespace zr::reports {
 namespace {
 
-using testing::mm;
-using testing::ops_of;
-using testing::runs_of;
+using fixture::mm;
+using fixture::ops_of;
+using fixture::runs_of;
 
 ReportLine line(std::string text, float size = 10, float indent = 0, bool bold = false) {
   return {std::move(text), std::nullopt, size, indent, bold};

@@ -1,0 +1,133 @@
+// The `report` command run end to end: every report id, the person argument,
+// the output path, and the living persons of the output view.
+#include <algorithm>
+#include <cerrno>
+
+#include <gtest/gtest.h>
+
+#include "e2e/run_binary.h"
+#include "platform/platform.h"
+
+namespace zr::e2e {
+namespace {
+
+constexpr std::string_view kVaultLine = "vault: vault (5 persons, 2 families, 1 sources)\n";
+
+// The text of a PDF as pdftotext reads it.
+std::string pdf_text(const Scratch& s, const fs::path& pdf) {
+  zr::testing::ProgramRun run;
+  run.program = "/usr/bin/pdftotext";
+  run.args = {pdf.string(), "-"};
+  run.stdout_path = (s.root() / ".text").string();
+  EXPECT_EQ(zr::testing::run_program(run).shell_code(), 0);
+  return read_whole(s.root() / ".text");
+}
+
+void expect_failure(const RunResult& r, std::string_view message) {
+  EXPECT_EQ(r.out, "") << message;
+  EXPECT_EQ(r.err, std::string(kVaultLine) + error_block(message)) << message;
+  EXPECT_EQ(r.exit_code, 1) << message;
+}
+
+TEST(E2eReport, EveryReportId) {
+  Scratch s;
+  s.copy_vault(fixture_vault("reports"));
+  const std::pair<const char*, const char*> cases[] = {
+      {"family_sheet", "Family Group Sheet"}, {"ahnentafel", "Ahnentafel"}, {"register", "Descendants"},
+      {"pedigree", "Pedigree"},               {"summary", "Notes"},       {"fan", "Fan chart"},
+      {"book", "Name index"},
+  };
+  for (const auto& [id, word] : cases) {
+    const std::string out = std::string(id) + ".pdf";
+    const RunResult r = s.run({"vault", "report", id, "@I1@", out});
+    EXPECT_EQ(r.exit_code, 0) << id << "\n" << r.err;
+    EXPECT_EQ(r.out, "wrote " + out + " (" + id + " for @I1@)\n");
+    EXPECT_EQ(r.err, kVaultLine);
+    EXPECT_TRUE(read_whole(s.root() / out).starts_with("%PDF-")) << id;
+    EXPECT_NE(pdf_text(s, s.root() / out).find(word), std::string::npos) << id;
+  }
+}
+
+TEST(E2eReport, PersonWithAndWithoutAtSigns) {
+  Scratch s;
+  s.copy_vault(fixture_vault("reports"));
+  RunResult r = s.run({"vault", "report", "pedigree", "@I2@", "p.pdf"});
+  EXPECT_EQ(r.out, "wrote p.pdf (pedigree for @I2@)\n");
+  r = s.run({"vault", "report", "pedigree", "Bernd Weber", "q.pdf"});
+  EXPECT_EQ(r.out, "wrote q.pdf (pedigree for @I2@)\n");
+  expect_failure(s.run({"vault", "report", "pedigree", "I2", "r.pdf"}), "no such person: I2");
+  EXPECT_FALSE(fs::exists(s.root() / "r.pdf"));
+}
+
+TEST(E2eReport, RefusedRequests) {
+  Scratch s;
+  s.copy_vault(fixture_vault("reports"));
+  fs::create_directory(s.root() / "folder");
+  const std::string note = read_whole(s.root() / "vault" / "Persons" / "I1.md");
+  const std::string counters = read_whole(s.root() / "vault" / "counters.toml");
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  } cases[] = {
+      {{"Pedigree", "@I1@", "x.pdf"}, "unknown report id: Pedigree (see usage)"},
+      {{"chart", "nobody", "x.pdf"}, "unknown report id: chart (see usage)"},
+      {{"fan", "Nobody Weber", "x.pdf"}, "no such person: Nobody Weber"},
+      {{"fan", "Clara Weber", "x.pdf"}, "\"Clara Weber\" is ambiguous \xE2\x80\x94 use the @xref@"},
+      {{"fan", "@I3@", "missing/x.pdf"}, platform::describe(platform::os_error_from_errno(ENOENT))},
+      {{"fan", "@I3@", "folder"}, platform::describe(platform::os_error_from_errno(EISDIR))},
+      {{"summary", "@I1@", "vault/Persons/I1.md"},
+       "refusing to write vault/Persons/I1.md: it is a note or file of the vault"},
+      {{"summary", "@I1@", "vault/counters.toml"},
+       "refusing to write vault/counters.toml: it is a note or file of the vault"},
+      {{"summary", "@I1@", "vault/Persons/New.md"},
+       "refusing to write vault/Persons/New.md: it is a note or file of the vault"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"vault", "report"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    expect_failure(s.run(args), c.message);
+  }
+  EXPECT_FALSE(fs::exists(s.root() / "x.pdf"));
+  EXPECT_TRUE(fs::is_directory(s.root() / "folder"));
+  EXPECT_TRUE(fs::is_empty(s.root() / "folder"));
+  EXPECT_EQ(read_whole(s.root() / "vault" / "Persons" / "I1.md"), note);
+  EXPECT_EQ(read_whole(s.root() / "vault" / "counters.toml"), counters);
+  EXPECT_FALSE(fs::exists(s.root() / "vault" / "Persons" / "New.md"));
+  // Nothing but the fixture's files and the folder: no temporary files left behind.
+  std::vector<std::string> left;
+  for (const auto& e : fs::directory_iterator(s.root())) left.push_back(e.path().filename().string());
+  std::ranges::sort(left);
+  EXPECT_EQ(left, (std::vector<std::string>{".stderr", ".stdout", "folder", "home", "vault"}));
+}
+
+TEST(E2eReport, ExistingFileIsReplacedWhole) {
+  Scratch s;
+  s.copy_vault(fixture_vault("reports"));
+  std::ofstream(s.root() / "r.pdf") << std::string(1 << 20, 'x');
+  EXPECT_EQ(s.run({"vault", "report", "ahnentafel", "@I3@", "r.pdf"}).exit_code, 0);
+  const std::string bytes = read_whole(s.root() / "r.pdf");
+  EXPECT_TRUE(bytes.starts_with("%PDF-"));
+  EXPECT_EQ(bytes.find("xxxx"), std::string::npos);
+}
+
+TEST(E2eReport, LivingPersonsAreStubsUnlessTheSettingsSayOtherwise) {
+  Scratch s;
+  s.copy_vault(fixture_vault("reports"));
+  // Chosen by the real name, shown as a stub.
+  RunResult r = s.run({"vault", "report", "summary", "Lena Weber", "lena.pdf"});
+  EXPECT_EQ(r.out, "wrote lena.pdf (summary for @I5@)\n");
+  std::string text = pdf_text(s, s.root() / "lena.pdf");
+  EXPECT_NE(text.find("Living"), std::string::npos) << text;
+  EXPECT_EQ(text.find("Lena"), std::string::npos) << text;
+  EXPECT_EQ(text.find("2001"), std::string::npos) << text;
+
+  fs::create_directories(s.home() / "wendmark-family");
+  std::ofstream(s.home() / "wendmark-family" / "config.toml") << "anonymize_living_on_export = false\n";
+  r = s.run({"vault", "report", "register", "@I3@", "register.pdf"});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  text = pdf_text(s, s.root() / "register.pdf");
+  EXPECT_NE(text.find("Lena Weber"), std::string::npos) << text;
+}
+
+}  // namespace
+}  // namespace zr::e2e
