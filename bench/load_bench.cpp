@@ -21,22 +21,12 @@
 
 namespace {
 
-std::filesystem::path vault_for(std::uint64_t persons) {
-  auto root = std::filesystem::temp_directory_path() / fmt::format("zr-bench-vault-{}", persons);
-  if (!std::filesystem::exists(root / ".complete")) {
-    std::filesystem::remove_all(root);
-    zr::bench::generate_vault(root, {persons});
-    zr::bench::write_file(root / ".complete", "");
-  }
-  return root;
-}
-
 std::size_t threads_of(const benchmark::State& state) {
   return state.range(1) == 0 ? std::thread::hardware_concurrency() : static_cast<std::size_t>(state.range(1));
 }
 
 void BM_Load(benchmark::State& state) {
-  auto root = vault_for(static_cast<std::uint64_t>(state.range(0)));
+  auto root = zr::bench::cached_vault(static_cast<std::uint64_t>(state.range(0)));
   tbb::global_control limit(tbb::global_control::max_allowed_parallelism, threads_of(state));
   for (auto _ : state) {
     // The load alone: the finished tree is released outside the timing.
@@ -69,7 +59,7 @@ bool parse_events(std::string_view text) {
 }
 
 void BM_Floor(benchmark::State& state) {
-  auto root = vault_for(static_cast<std::uint64_t>(state.range(0)));
+  auto root = zr::bench::cached_vault(static_cast<std::uint64_t>(state.range(0)));
   tbb::global_control limit(tbb::global_control::max_allowed_parallelism, threads_of(state));
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();

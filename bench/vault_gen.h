@@ -176,4 +176,16 @@ inline void generate_vault(const std::filesystem::path& root, const VaultShape& 
                                                  shape.places() + shape.gazetteer_places));
 }
 
+// The synthetic vault of `persons` persons in the temporary folder, generated
+// on first use and kept for later runs.
+inline std::filesystem::path cached_vault(std::uint64_t persons) {
+  auto root = std::filesystem::temp_directory_path() / fmt::format("zr-bench-vault-{}", persons);
+  if (!std::filesystem::exists(root / ".complete")) {
+    std::filesystem::remove_all(root);
+    generate_vault(root, {persons});
+    write_file(root / ".complete", "");
+  }
+  return root;
+}
+
 }  // namespace zr::bench

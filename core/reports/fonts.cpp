@@ -48,7 +48,7 @@ struct FontMetrics::Faces {
     }
   }
   ~Faces() {
-    for (One& one : faces) FT_Done_Face(one.face);
+    for (One& one : faces) close_report_face(one.face);
   }
   Faces(const Faces&) = delete;
   Faces& operator=(const Faces&) = delete;

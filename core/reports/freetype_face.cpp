@@ -16,17 +16,31 @@ FT_Library report_freetype() {
   return library;
 }
 
+namespace {
+
+// One library serves every caller; FreeType wants the faces of a library
+// made and dropped one at a time.
+std::mutex& face_lock() {
+  static std::mutex lock;
+  return lock;
+}
+
+}  // namespace
+
 FT_Face open_report_face(Face face) {
   const std::string_view bytes = face == Face::Bold ? resources::noto_sans_bold() : resources::noto_sans_regular();
   FT_Face made = nullptr;
-  // One library serves every caller; FreeType wants face creation on it serialised.
-  static std::mutex lock;
-  std::lock_guard guard(lock);
+  std::lock_guard guard(face_lock());
   if (FT_New_Memory_Face(report_freetype(), reinterpret_cast<const FT_Byte*>(bytes.data()),
                          static_cast<FT_Long>(bytes.size()), 0, &made) != 0) {
     throw std::runtime_error("font");
   }
   return made;
+}
+
+void close_report_face(FT_Face face) {
+  std::lock_guard guard(face_lock());
+  FT_Done_Face(face);
 }
 
 }  // namespace zr::reports

@@ -15,8 +15,9 @@ namespace zr::reports {
 FT_Library report_freetype();
 
 // A new FreeType face of `face` over the bytes carried in the program; the
-// caller owns it (FT_Done_Face). Throws std::runtime_error("font") when the
-// face cannot be parsed.
+// caller owns it and gives it back with close_report_face. Throws
+// std::runtime_error("font") when the face cannot be parsed.
 FT_Face open_report_face(Face face);
+void close_report_face(FT_Face face);
 
 }  // namespace zr::reports

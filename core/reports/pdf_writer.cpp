@@ -21,7 +21,7 @@ cairo_status_t append_bytes(void* closure, const unsigned char* data, unsigned i
   return CAIRO_STATUS_SUCCESS;
 }
 
-void done_face(void* face) { FT_Done_Face(static_cast<FT_Face>(face)); }
+void done_face(void* face) { close_report_face(static_cast<FT_Face>(face)); }
 
 // A cairo face over a FreeType face of our own. cairo may keep the face in
 // its font caches past this document, so the FreeType face goes when cairo
@@ -33,7 +33,7 @@ cairo_font_face_t* make_cairo_face(Face face) {
   if (cairo_font_face_status(made) != CAIRO_STATUS_SUCCESS ||
       cairo_font_face_set_user_data(made, &kOwnedFace, ft, &done_face) != CAIRO_STATUS_SUCCESS) {
     cairo_font_face_destroy(made);
-    FT_Done_Face(ft);
+    close_report_face(ft);
     throw std::runtime_error("font");
   }
   return made;

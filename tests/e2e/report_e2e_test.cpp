@@ -23,12 +23,6 @@ std::string pdf_text(const Scratch& s, const fs::path& pdf) {
   return read_whole(s.root() / ".text");
 }
 
-void expect_failure(const RunResult& r, std::string_view message) {
-  EXPECT_EQ(r.out, "") << message;
-  EXPECT_EQ(r.err, std::string(kVaultLine) + error_block(message)) << message;
-  EXPECT_EQ(r.exit_code, 1) << message;
-}
-
 TEST(E2eReport, EveryReportId) {
   Scratch s;
   s.copy_vault(fixture_vault("reports"));
@@ -55,7 +49,7 @@ TEST(E2eReport, PersonWithAndWithoutAtSigns) {
   EXPECT_EQ(r.out, "wrote p.pdf (pedigree for @I2@)\n");
   r = s.run({"vault", "report", "pedigree", "Bernd Weber", "q.pdf"});
   EXPECT_EQ(r.out, "wrote q.pdf (pedigree for @I2@)\n");
-  expect_failure(s.run({"vault", "report", "pedigree", "I2", "r.pdf"}), "no such person: I2");
+  expect_failure(s.run({"vault", "report", "pedigree", "I2", "r.pdf"}), "no such person: I2", kVaultLine);
   EXPECT_FALSE(fs::exists(s.root() / "r.pdf"));
 }
 
@@ -85,7 +79,7 @@ TEST(E2eReport, RefusedRequests) {
   for (const Case& c : cases) {
     std::vector<std::string> args = {"vault", "report"};
     args.insert(args.end(), c.args.begin(), c.args.end());
-    expect_failure(s.run(args), c.message);
+    expect_failure(s.run(args), c.message, kVaultLine);
   }
   EXPECT_FALSE(fs::exists(s.root() / "x.pdf"));
   EXPECT_TRUE(fs::is_directory(s.root() / "folder"));

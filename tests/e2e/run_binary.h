@@ -110,4 +110,12 @@ inline std::string error_block(std::string_view message) {
   return "error: " + std::string(message) + "\n" + app::usage_text() + "\n";
 }
 
+// The run failed with `message` after `before` on standard error, printing
+// nothing on standard output.
+inline void expect_failure(const RunResult& r, std::string_view message, std::string_view before = "") {
+  EXPECT_EQ(r.out, "") << message;
+  EXPECT_EQ(r.err, std::string(before) + error_block(message)) << message;
+  EXPECT_EQ(r.exit_code, 1) << message;
+}
+
 }  // namespace zr::e2e

@@ -24,14 +24,6 @@ constexpr std::string_view kFamilyStats =
 
 constexpr std::string_view kFamilySummary = "vault: vault (9 persons, 2 families, 1 sources)\n";
 
-// The run failed with `message` after `before` on standard error, printing
-// nothing on standard output.
-void expect_failure(const RunResult& r, std::string_view message, std::string_view before = "") {
-  EXPECT_EQ(r.out, "") << message;
-  EXPECT_EQ(r.err, std::string(before) + error_block(message)) << message;
-  EXPECT_EQ(r.exit_code, 1) << message;
-}
-
 TEST(E2eStats, FamilyVault) {
   Scratch s;
   s.copy_vault(fixture_vault("family"));
