@@ -1,6 +1,8 @@
 #include "reports/fonts.h"
 
 #include <array>
+#include <cstdint>
+#include <unordered_map>
 #include <utility>
 
 #include "reports/freetype_face.h"

@@ -2,11 +2,8 @@
 // The two faces of one report document: the handles its page operations
 // name, and the widths of texts set in them, for the layout rules that keep
 // text on the page.
-#include <array>
-#include <cstdint>
 #include <memory>
 #include <string_view>
-#include <unordered_map>
 
 #include "reports/page.h"
 
