@@ -30,6 +30,8 @@ struct CommandContext {
   config::AppConfig (*settings)() = &config::load_app_config;
   // The calendar year of the current date in UTC.
   std::int32_t (*current_year)() = &current_utc_year;
+  // `tree` points at a tree made mutable, so its only holder may change it.
+  bool tree_is_mutable = false;
 };
 
 // The exit code of a finished command, or the message for the error path.

@@ -82,7 +82,9 @@ int run_cli(std::span<const char* const> raw_args, Console& console) {
   std::vector<notes::PlaceNote> place_notes;
   auto loaded = vault::load_vault(vault, &place_notes);
   if (!loaded) return fail(console, vault::describe_load_error(loaded.error()));
-  const std::shared_ptr<const Tree> tree = std::make_shared<const Tree>(std::move(*loaded));
+  // Made mutable and handed over whole, so the output view can be made in
+  // place (see output_vault).
+  std::shared_ptr<const Tree> tree = std::make_shared<Tree>(std::move(*loaded));
   console.err(fmt::format("vault: {} ({} persons, {} families, {} sources)\n", vault,
                           tree->persons.size(), tree->families.size(), tree->sources.size()));
 
@@ -90,7 +92,9 @@ int run_cli(std::span<const char* const> raw_args, Console& console) {
   const auto rest = std::span<const std::string>(args).subspan(2);
   const CommandDef* command = find_command(word, rest.size());
   if (command == nullptr) return fail(console, fmt::format("unknown or malformed command: {}", word));
-  const CommandResult result = command->handler(CommandContext{tree, vault, place_notes, rest, console});
+  CommandContext ctx{std::move(tree), vault, place_notes, rest, console};
+  ctx.tree_is_mutable = true;
+  const CommandResult result = command->handler(ctx);
   if (!result) return fail(console, result.error());
   return *result;
 }

@@ -29,28 +29,33 @@ void prune_living_links(Tree& tree, const LivingSet& living) {
   }
 }
 
-std::shared_ptr<const Tree> anonymize_living_persons(std::shared_ptr<const Tree> tree, bool on,
-                                                     std::int32_t current_year) {
-  if (!on || tree->persons.empty()) return tree;
-  const bool anyone_living = std::ranges::any_of(
-      tree->persons, [&](const auto& entry) { return is_living(entry.second, current_year); });
-  if (!anyone_living) return tree;
+bool anyone_living(const Tree& tree, std::int32_t current_year) {
+  return std::ranges::any_of(tree.persons,
+                             [&](const auto& entry) { return is_living(entry.second, current_year); });
+}
 
-  auto copy = std::make_shared<Tree>(*tree);
+void anonymize_in_place(Tree& tree, std::int32_t current_year) {
   LivingSet living;
-  for (const auto& [id, person] : copy->persons) {
+  for (const auto& [id, person] : tree.persons) {
     if (is_living(person, current_year)) living.insert(id);
   }
   for (const std::string& id : living) {
-    Person stub = make_living_stub(copy->persons.at(id));
-    copy->person_mtimes.erase(id);
-    copy->relocated_notes.erase(id);
-    copy->person_note_names.erase(id);
-    copy->duplicate_identities.erase(id);
-    copy->persons.insert_or_assign(id, std::move(stub));
+    Person stub = make_living_stub(tree.persons.at(id));
+    tree.person_mtimes.erase(id);
+    tree.relocated_notes.erase(id);
+    tree.person_note_names.erase(id);
+    tree.duplicate_identities.erase(id);
+    tree.persons.insert_or_assign(id, std::move(stub));
   }
-  prune_living_links(*copy, living);
-  for (auto& [id, family] : copy->families) strip_living_family(family, living);
+  prune_living_links(tree, living);
+  for (auto& [id, family] : tree.families) strip_living_family(family, living);
+}
+
+std::shared_ptr<const Tree> anonymize_living_persons(std::shared_ptr<const Tree> tree, bool on,
+                                                     std::int32_t current_year) {
+  if (!on || tree->persons.empty() || !anyone_living(*tree, current_year)) return tree;
+  auto copy = std::make_shared<Tree>(*tree);
+  anonymize_in_place(*copy, current_year);
   tree.reset();
   return copy;
 }

@@ -21,6 +21,14 @@ using LivingSet = std::unordered_set<std::string>;
 std::shared_ptr<const Tree> anonymize_living_persons(std::shared_ptr<const Tree> tree, bool on,
                                                      std::int32_t current_year);
 
+// Whether anyone in the tree is living in `current_year`.
+bool anyone_living(const Tree& tree, std::int32_t current_year);
+
+// Turns every living person of `tree` into a stub and prunes the links to
+// living persons, as the copy of anonymize_living_persons is made; for a
+// tree nobody else can see.
+void anonymize_in_place(Tree& tree, std::int32_t current_year);
+
 // A family with a living partner keeps only its identity, partners,
 // children, child kinds and union kind.
 void strip_living_family(Family& family, const LivingSet& living);

@@ -16,6 +16,7 @@ config::AppConfig settings_with(std::optional<bool> anonymize) {
   return c;
 }
 
+// Made mutable, as the front end makes the loaded tree.
 std::shared_ptr<const Tree> tree_with_living_person() {
   Tree t;
   Person p;
@@ -24,7 +25,7 @@ std::shared_ptr<const Tree> tree_with_living_person() {
   p.birth = Event::empty(EventKind::Birth);
   p.birth->date = "2001";
   t.persons.emplace(p.id, p);
-  return std::make_shared<const Tree>(std::move(t));
+  return std::make_shared<Tree>(std::move(t));
 }
 
 TEST(OutputView, SettingDecidesWhetherLivingPersonsAreStubs) {
@@ -38,6 +39,25 @@ TEST(OutputView, SettingDecidesWhetherLivingPersonsAreStubs) {
   EXPECT_EQ(output_vault(ctx)->persons.at("@I1@").display_name, "Living");
   ctx.settings = [] { return settings_with(true); };
   EXPECT_EQ(output_vault(ctx)->persons.at("@I1@").display_name, "Living");
+}
+
+TEST(OutputView, OnlyHolderOfAMutableTreeGetsTheViewInPlace) {
+  BufferConsole console;
+  std::shared_ptr<const Tree> shared = tree_with_living_person();
+  CommandContext ctx{shared, ".", {}, {}, console};
+  ctx.current_year = [] { return std::int32_t{2026}; };
+  ctx.settings = [] { return settings_with(true); };
+  ctx.tree_is_mutable = true;
+  // Another holder sees the loaded tree unchanged: the view is a copy.
+  auto view = output_vault(ctx);
+  EXPECT_NE(view.get(), shared.get());
+  EXPECT_EQ(shared->persons.at("@I1@").display_name, "Anna Nowak");
+
+  const Tree* loaded = shared.get();
+  ctx.tree = std::move(shared);
+  auto in_place = output_vault(ctx);
+  EXPECT_EQ(in_place.get(), loaded);
+  EXPECT_EQ(*in_place, *view);
 }
 
 TEST(OutputFile, RefusesNotesAndVaultFilesAndReplacesOthersWhole) {
