@@ -14,6 +14,7 @@
 #include "platform/platform.h"
 #include "text/text.h"
 #include "text/utf8.h"
+#include "tomlfile/parse.h"
 
 namespace zr::calendar {
 namespace {
@@ -277,13 +278,9 @@ std::expected<void, std::string> validate_custom_calendar(const CustomCalendar& 
 }
 
 std::expected<CustomCalendar, std::string> parse_custom_calendar(std::string_view toml_text) {
-  toml::table root;
-  try {
-    root = toml::parse(toml_text, kFile);
-  } catch (const toml::parse_error& e) {
-    return std::unexpected(render(toml_text, e.description(), e.source(), {}));
-  }
-  auto cal = read_calendar(root);
+  auto root = tomlfile::parse(toml_text, kFile);
+  if (!root) return std::unexpected(render(toml_text, root.error().description, root.error().where, {}));
+  auto cal = read_calendar(*root);
   if (!cal) return std::unexpected(render(toml_text, cal.error().message, cal.error().where, cal.error().path));
   if (auto ok = validate_custom_calendar(*cal); !ok) return std::unexpected(std::move(ok.error()));
   return std::move(*cal);

@@ -7,6 +7,7 @@
 #include "config/reader.h"
 #include "platform/platform.h"
 #include "text/utf8.h"
+#include "tomlfile/parse.h"
 
 namespace zr::config {
 namespace {
@@ -14,11 +15,9 @@ namespace {
 std::atomic<bool> g_bad_config_copied{false};
 
 ConfigResult<toml::table> parse_document(std::string_view text) {
-  try {
-    return toml::parse(text);
-  } catch (const toml::parse_error& error) {
-    return std::unexpected(detail::fail(std::string(error.description())));
-  }
+  auto root = tomlfile::parse(text);
+  if (!root) return std::unexpected(detail::fail(std::move(root.error().description)));
+  return std::move(*root);
 }
 
 ConfigResult<LegacyAppKeys> read_legacy_app_keys(const toml::table& root) {

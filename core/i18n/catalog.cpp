@@ -7,6 +7,7 @@
 #include <toml++/toml.h>
 
 #include "resources/embedded.h"
+#include "tomlfile/parse.h"
 
 namespace zr::i18n {
 namespace {
@@ -40,13 +41,8 @@ StringCatalogSlot& string_catalog() {
 
 StringCatalog build_string_catalog(std::string_view table_text) {
   StringCatalog catalog;
-  try {
-    toml::table root = toml::parse(table_text);
-    flatten_string_table({}, root, catalog.texts);
-  } catch (const toml::parse_error&) {
-    // An unreadable table leaves the catalog empty: every text is its key.
-    catalog.texts.clear();
-  }
+  // An unreadable table leaves the catalog empty: every text is its key.
+  if (auto root = tomlfile::parse(table_text)) flatten_string_table({}, *root, catalog.texts);
   return catalog;
 }
 

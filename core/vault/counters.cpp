@@ -1,12 +1,13 @@
 #include "vault/counters.h"
 
 #include <limits>
-#include <sstream>
 
 #include <fmt/format.h>
 #include <tbb/combinable.h>
 
 #include "text/utf8.h"
+#include "tomlfile/parse.h"
+#include "tomlfile/write.h"
 #include "text/wiki.h"
 #include "vault/families.h"
 #include "vault/parallel.h"
@@ -26,15 +27,41 @@ bool read_unsigned(const toml::node& node, std::uint64_t max, std::uint64_t& out
   return true;
 }
 
-std::optional<Counters> parse_counters(std::string_view text) {
-  toml::table table;
-  try {
-    table = toml::parse(text);
-  } catch (const toml::parse_error&) {
-    return std::nullopt;
+void raise(std::uint64_t& counter, std::optional<std::uint64_t> n, bool& changed) {
+  if (n && *n > counter) {
+    counter = *n;
+    changed = true;
   }
+}
+
+// What a counters file on disk holds, as far as a save is concerned.
+std::optional<Counters> read_counters_file(const std::filesystem::path& path, bool& missing) {
+  auto bytes = platform::read_file(path);
+  missing = !bytes && platform::not_found(bytes.error());
+  if (!bytes || !text::utf8::is_valid(*bytes)) return std::nullopt;
+  return parse_counters(*bytes);
+}
+
+// Each counter the larger of the two; the file's own keys and version.
+Counters merged_with(const Counters& ours, const Counters& file) {
+  Counters out = file;
+  bool changed = false;
+  raise(out.person, ours.person, changed);
+  raise(out.source, ours.source, changed);
+  raise(out.research, ours.research, changed);
+  raise(out.place, ours.place, changed);
+  return out;
+}
+
+constexpr int kSaveAttempts = 5;
+
+}  // namespace
+
+std::optional<Counters> parse_counters(std::string_view text) {
+  auto table = tomlfile::parse(text);
+  if (!table) return std::nullopt;
   Counters c;
-  for (auto&& [key, node] : table) {
+  for (auto&& [key, node] : *table) {
     std::string_view k = key.str();
     std::uint64_t v = 0;
     if (k == "person" || k == "source" || k == "research" || k == "place") {
@@ -49,15 +76,6 @@ std::optional<Counters> parse_counters(std::string_view text) {
   }
   return c;
 }
-
-void raise(std::uint64_t& counter, std::optional<std::uint64_t> n, bool& changed) {
-  if (n && *n > counter) {
-    counter = *n;
-    changed = true;
-  }
-}
-
-}  // namespace
 
 CountersRead load_counters(const std::filesystem::path& root) {
   auto bytes = platform::read_file(counters_path(root));
@@ -75,19 +93,38 @@ std::expected<std::string, platform::OsError> counters_text(const Counters& c) {
   std::string out = fmt::format("person = {}\nsource = {}\nresearch = {}\nplace = {}\n", c.person, c.source,
                                 c.research, c.place);
   if (c.format_version != 0) out += fmt::format("format_version = {}\n", c.format_version);
-  if (!c.extra.empty()) {
-    std::ostringstream os;
-    os << toml::toml_formatter(c.extra, toml::toml_formatter::default_flags & ~toml::format_flags::indentation);
-    out += os.str();
-    out += '\n';
-  }
+  tomlfile::append_entries(out, c.extra);
+  // A text that reads back otherwise would corrupt the file or change what it keeps.
+  const std::optional<Counters> back = parse_counters(out);
+  if (!back || *back != c) return std::unexpected(platform::OsError{0, "counters text does not read back the same"});
   return out;
 }
 
 std::expected<void, platform::OsError> save_counters(const Counters& counters, const std::filesystem::path& root) {
-  auto text = counters_text(counters);
-  if (!text) return std::unexpected(text.error());
-  return platform::write_file_atomic(counters_path(root), *text);
+  const std::filesystem::path path = counters_path(root);
+  Counters want = counters;
+  for (int attempt = 0; attempt < kSaveAttempts; ++attempt) {
+    auto text = counters_text(want);
+    if (!text) return std::unexpected(text.error());
+    enum class Disk { Agrees, Changed, AlreadyHigh, Invalid } disk = Disk::Agrees;
+    auto written = platform::write_file_atomic(path, *text, std::nullopt, [&]() -> std::expected<void, platform::OsError> {
+      // Read as late as possible: what another writer saved until now is kept.
+      bool missing = false;
+      const std::optional<Counters> now = read_counters_file(path, missing);
+      if (missing) return {};
+      if (!now) {
+        disk = Disk::Invalid;  // unreadable or invalid now: not ours to replace
+      } else if (Counters merged = merged_with(want, *now); merged != want) {
+        disk = merged == *now ? Disk::AlreadyHigh : Disk::Changed;
+        want = std::move(merged);
+      }
+      if (disk == Disk::Agrees) return {};
+      return std::unexpected(platform::OsError{0, "counters.toml changed meanwhile"});
+    });
+    if (written || disk == Disk::AlreadyHigh) return {};
+    if (disk != Disk::Changed) return written;
+  }
+  return std::unexpected(platform::OsError{0, "counters.toml kept changing"});
 }
 
 std::optional<std::uint64_t> parse_prefixed_id_number(char letter, std::string_view text) {

@@ -22,6 +22,7 @@ struct Counters {
   std::uint64_t place = 0;
   std::uint32_t format_version = 0;
   toml::table extra;  // every other top-level key, kept for the rewrite
+  friend bool operator==(const Counters&, const Counters&) = default;
 };
 
 // The counters as read. `file_kept` is set when counters.toml exists but
@@ -33,11 +34,21 @@ struct CountersRead {
 };
 CountersRead load_counters(const std::filesystem::path& root);
 
+// The counters a file's text holds; none when it is no TOML, nests too deep,
+// or a counter or format_version has the wrong type or range.
+std::optional<Counters> parse_counters(std::string_view text);
+
 // The file's text: the four counters, format_version when not 0, then the
-// kept keys. Fails for a counter beyond the TOML integer range.
+// kept keys. Fails for a counter beyond the TOML integer range, and for a
+// text that would not read back as exactly these counters.
 std::expected<std::string, platform::OsError> counters_text(const Counters& counters);
 
 // Writes counters.toml through "counters.toml.<pid>.tmp" moved over it.
+// Another program may write the file meanwhile: just before the move the file
+// is read again, and when it holds a higher counter or other keys, the text
+// is made again from the larger of each counter and the file's own keys and
+// written again. A file that has become invalid is left as it is, and so is
+// one that already holds every counter as high.
 std::expected<void, platform::OsError> save_counters(const Counters& counters, const std::filesystem::path& root);
 
 // The number of an identity of the letter's kind ("I12", "@I12@"); none otherwise.

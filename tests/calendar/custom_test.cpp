@@ -107,6 +107,16 @@ TEST(CalendarParse, SyntaxErrorsAndDuplicateKeysFail) {
   EXPECT_NE(e.find("days = 70000"), std::string::npos) << e;
 }
 
+TEST(CalendarParse, DeepKeyIsAFaultyFileNotACrash) {
+  std::string key;
+  for (int i = 0; i < 40000; ++i) key += "a.";
+  for (const std::string& text : {key + "a = 1\n", "[" + key + "a]\n", "[[month]]\nname = \"A\"\n" + key + "a = 1\n"}) {
+    auto r = parse_custom_calendar(text);
+    ASSERT_FALSE(r.has_value());
+    EXPECT_NE(r.error().find("nested deeper than 100 levels"), std::string::npos);
+  }
+}
+
 TEST(CalendarValidate, RulesInOrder) {
   struct Case {
     CustomCalendar cal;

@@ -103,6 +103,19 @@ TEST_F(ConfigLoader, RejectedFileIsCopiedOnceWithItsBytes) {
   }
 }
 
+TEST_F(ConfigLoader, DeepFileIsRejectedLikeAnyOther) {
+  std::string deep = "anonymize_living_on_export = false\n[app]\n";
+  for (int i = 0; i < 40000; ++i) deep += "a.";
+  deep += "a = 1\n";
+  write_settings(deep);
+  const ChildOutcome code = run_in_child([&] {
+    AppConfig config = load_app_config();
+    if (config != default_app_config() || !anonymizes_living(config)) return 1;
+    return read_bad() == deep ? 0 : 2;
+  });
+  EXPECT_EQ(code, ChildOutcome::exited(0));
+}
+
 TEST_F(ConfigLoader, FailedCopyIsNotTriedAgain) {
   write_settings("[a]\n[a]\n");
   fs::create_directories(bad());  // nothing can be renamed over a folder

@@ -75,6 +75,22 @@ TEST(E2eStats, FaultyCalendarIsPassedOverSilently) {
   }
 }
 
+// A key of 40,000 dotted parts would take the parser 40,000 levels down.
+TEST(E2eStats, DeepTomlFilesArePassedOverAndKeptAsTheyAre) {
+  std::string deep;
+  for (int i = 0; i < 40000; ++i) deep += "a.";
+  deep += "a = 1\n";
+  Scratch s;
+  const fs::path vault = s.copy_vault(fixture_vault("family"));
+  std::ofstream(vault / "calendar.toml", std::ios::binary) << deep;
+  std::ofstream(vault / "counters.toml", std::ios::binary) << "person = 1\n" << deep;
+  const RunResult r = s.run({"vault", "stats"});
+  EXPECT_EQ(r.out, kFamilyStats);
+  EXPECT_EQ(r.err, kFamilySummary);
+  EXPECT_EQ(r.exit_code, 0) << r.outcome;
+  EXPECT_EQ(read_whole(vault / "counters.toml"), "person = 1\n" + deep);
+}
+
 // Every file below `root` with its bytes and its modification time.
 std::map<std::string, std::pair<std::string, fs::file_time_type>> snapshot(const fs::path& root) {
   std::map<std::string, std::pair<std::string, fs::file_time_type>> files;

@@ -4,6 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <bit>
+#include <limits>
+#include <random>
+#include <sstream>
+
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
@@ -59,7 +64,7 @@ TEST(VaultCounters, RewriteKeepsOtherKeysAndFormatVersion) {
   sync_counters(v.root(), tree_with_persons({"@I9@"}));
   EXPECT_EQ(v.read("counters.toml"),
             "person = 9\nsource = 0\nresearch = 0\nplace = 3\nformat_version = 2\n"
-            "alpha = [ 1, 2 ]\nzeta = 'kept'\n\n[window]\nwidth = 3\n");
+            "alpha = [ 1, 2 ]\nzeta = \"kept\"\n\n[window]\nwidth = 3\n");
   struct stat st {};
   ASSERT_EQ(::stat((v.root() / "counters.toml").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0640u);
@@ -72,11 +77,15 @@ TEST(VaultCounters, RewriteKeepsOtherKeysAndFormatVersion) {
 
 TEST(VaultCounters, InvalidFileIsLeftUntouched) {
   // Rewriting from defaults would lower counters and drop foreign keys.
-  for (const char* text : {"person = -1\n", "person = \"7\"\n", "person = 1\nperson = 2\n", "format_version = 1.5\n",
-                           "[broken\n", "format_version = 4294967296\n"}) {
+  std::string deep = "person = 1\n";
+  for (int i = 0; i < 40000; ++i) deep += "a.";
+  deep += "a = 1\n";
+  for (const std::string& text : {std::string("person = -1\n"), std::string("person = \"7\"\n"),
+                                  std::string("person = 1\nperson = 2\n"), std::string("format_version = 1.5\n"),
+                                  std::string("[broken\n"), std::string("format_version = 4294967296\n"), deep}) {
     testing::TempDir v;
     v.write("counters.toml", text);
-    EXPECT_TRUE(load_counters(v.root()).file_kept) << text;
+    EXPECT_TRUE(load_counters(v.root()).file_kept) << text.substr(0, 40);
     sync_counters(v.root(), tree_with_persons({"@I9@"}));
     EXPECT_EQ(v.read("counters.toml"), text);
   }
@@ -167,6 +176,155 @@ TEST(VaultCounters, TemporaryFileIsExclusiveAndCleanedUp) {
   EXPECT_FALSE(save_counters(c, v.root()));
   EXPECT_EQ(v.read("counters.toml/inside"), "x");
   EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(temp)));
+}
+
+// Keys and values another program may keep in the file, drawn at random.
+class RandomToml {
+ public:
+  explicit RandomToml(std::uint32_t seed) : rng_(seed) {}
+
+  std::string text() {
+    static const char* const pieces[] = {"a", "Z", "0", "_", "-", " ", ".", "'", "\"", "\\", "\n", "\r", "\t",
+                                         "'''", "\"\"\"", "#", "=", "[", "]", "\x01", "\x7f", "\xc3\xa9",
+                                         "\xe2\x80\xa8", "\xf0\x9f\x8c\xb3", "\\u0041", "person"};
+    std::string s;
+    for (int n = pick(0, 6); n > 0; --n) s += pieces[pick(0, std::size(pieces) - 1)];
+    return s;
+  }
+
+  // A value of any kind; tables and arrays while `depth` allows.
+  void put(toml::table& t, const std::string& key, int depth) {
+    switch (pick(0, depth > 0 ? 9 : 6)) {
+      case 0: t.insert_or_assign(key, text()); break;
+      case 1: t.insert_or_assign(key, static_cast<std::int64_t>((std::uint64_t{rng_()} << 32) | rng_())); break;
+      case 2: t.insert_or_assign(key, number()); break;
+      case 3: t.insert_or_assign(key, pick(0, 1) == 1); break;
+      case 4: t.insert_or_assign(key, date()); break;
+      case 5: t.insert_or_assign(key, time()); break;
+      case 6: {
+        toml::date_time dt{date(), time()};
+        if (pick(0, 1) == 1) dt.offset = toml::time_offset{0, static_cast<std::int16_t>(pick(-1439, 1439))};
+        t.insert_or_assign(key, dt);
+        break;
+      }
+      case 7: {
+        toml::array a;
+        for (int n = pick(0, 3); n > 0; --n) {
+          toml::table holder;
+          put(holder, "x", depth - 1);
+          a.push_back(std::move(*holder.get("x")));
+        }
+        t.insert_or_assign(key, std::move(a));
+        break;
+      }
+      case 8: t.insert_or_assign(key, table(depth - 1)); break;
+      default: {
+        toml::array a;
+        for (int n = pick(1, 3); n > 0; --n) a.push_back(table(depth - 1));
+        t.insert_or_assign(key, std::move(a));
+      }
+    }
+  }
+
+  toml::table table(int depth) {
+    toml::table t;
+    for (int n = pick(0, 4); n > 0; --n) put(t, text(), depth);
+    return t;
+  }
+
+ private:
+  int pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
+  double number() {
+    static const double special[] = {0.0, -0.0, 1.0, 0.1, 1e300, 5e-324, std::numeric_limits<double>::infinity(),
+                                     -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()};
+    if (pick(0, 1) == 0) return special[pick(0, std::size(special) - 1)];
+    return std::bit_cast<double>((std::uint64_t{rng_()} << 32) | rng_());
+  }
+  toml::date date() {
+    return toml::date{static_cast<std::uint16_t>(pick(1, 9999)), static_cast<std::uint8_t>(pick(1, 12)),
+                      static_cast<std::uint8_t>(pick(1, 28))};
+  }
+  toml::time time() {
+    return toml::time{static_cast<std::uint8_t>(pick(0, 23)), static_cast<std::uint8_t>(pick(0, 59)),
+                      static_cast<std::uint8_t>(pick(0, 59)),
+                      static_cast<std::uint32_t>(pick(0, 2) == 0 ? 0 : pick(0, 999999999))};
+  }
+
+  std::mt19937 rng_;
+};
+
+TEST(VaultCounters, RewriteKeepsEveryKeyAndValueItIsGiven) {
+  RandomToml random(20240611);
+  for (int i = 0; i < 300; ++i) {
+    Counters c;
+    c.person = static_cast<std::uint64_t>(i) * 7;
+    c.format_version = static_cast<std::uint32_t>(i % 3);
+    c.extra = random.table(3);
+    for (const char* own : {"person", "source", "research", "place", "format_version"}) c.extra.erase(own);
+    std::ostringstream shown;
+    shown << c.extra;
+    SCOPED_TRACE(shown.str());
+    auto text = counters_text(c);
+    ASSERT_TRUE(text) << text.error().message;
+    auto back = parse_counters(*text);
+    ASSERT_TRUE(back) << *text;
+    EXPECT_EQ(*back, c) << *text;
+  }
+}
+
+TEST(VaultCounters, KeysAndStringsThatOnceBrokeTheFile) {
+  testing::TempDir v;
+  const std::string kept =
+      "\"it's\" = 1\n\"two\\nlines\" = 2\n\"tab\\t\" = 3\nquotes = \"\"\"a'''\nb\"\"\"\n"
+      "lead = \"\"\"\n\n\\nx\"\"\"\n";
+  v.write("counters.toml", "person = 1\n" + kept);
+  const Counters before = load_counters(v.root()).counters;
+  ASSERT_EQ(before.extra.size(), 5u);
+  sync_counters(v.root(), tree_with_persons({"@I9@"}));
+  auto after = load_counters(v.root());
+  ASSERT_FALSE(after.file_kept) << v.read("counters.toml");
+  EXPECT_EQ(after.counters.person, 9u);
+  EXPECT_EQ(after.counters.extra, before.extra) << v.read("counters.toml");
+}
+
+TEST(VaultCounters, TextThatWouldNotReadBackLeavesTheOldFile) {
+  testing::TempDir v;
+  v.write("counters.toml", "person = 1\n");
+  Counters c;
+  c.person = 5;
+  c.extra.insert("person", 7);  // would be a second person key
+  EXPECT_FALSE(counters_text(c));
+  EXPECT_FALSE(save_counters(c, v.root()));
+  EXPECT_EQ(v.read("counters.toml"), "person = 1\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(v.root()), {}), 1);
+}
+
+// Another program writes the file between our reading and our rename.
+TEST(VaultCounters, ConcurrentWriterKeepsItsHigherCountersAndKeys) {
+  struct Case {
+    const char* meanwhile;  // what the other program wrote
+    const char* want;       // the file after our save
+  };
+  const Case cases[] = {
+      {"person = 5000\nsource = 1\ncolour = \"red\"\n",
+       "person = 5000\nsource = 3\nresearch = 0\nplace = 0\ncolour = \"red\"\n"},
+      // Every counter already as high: the other program's file stays as it wrote it.
+      {"person = 5000\nsource = 30 # mine\n", "person = 5000\nsource = 30 # mine\n"},
+      // Invalid now: not ours to replace.
+      {"person = 5000\nperson = 1\n", "person = 5000\nperson = 1\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.meanwhile);
+    testing::TempDir v;
+    v.write("counters.toml", "person = 1\n");
+    CountersRead read = load_counters(v.root());
+    read.counters.person = 2156;
+    read.counters.source = 3;
+    v.write("counters.toml", c.meanwhile);
+    (void)save_counters(read.counters, v.root());
+    EXPECT_EQ(v.read("counters.toml"), c.want);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(v.root()), {}), 1);
+  }
 }
 
 }  // namespace
