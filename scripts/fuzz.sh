@@ -1,49 +1,56 @@
 #!/usr/bin/env bash
-# Fuzzes the person front-matter reader (YAML layer included) with libFuzzer
-# for a bounded time: scripts/fuzz.sh [seconds] (default 300).
-# A separate clang build with -fsanitize=fuzzer,address,undefined; installs the
-# compiler with apt-get when it is missing. Not part of the test command.
+# Fuzzes the readers of outside input with libFuzzer for a bounded time:
+#   scripts/fuzz.sh [seconds per target] [target...]
+# Targets (fuzz/CMakeLists.txt): person_frontmatter_fuzz (the front matter of a
+# person note, YAML layer included) and toml_files_fuzz (calendar.toml,
+# counters.toml, config.toml). Default: 300 seconds, both targets.
+# A separate CMake build (build/fuzz) with clang-19, -fsanitize=fuzzer-no-link
+# on the code and address,undefined; installs the compiler with apt-get when it
+# is missing. Not part of the test command. Each run's log, new corpus entries
+# and any crashing input go to fuzz-out/<target>/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-300}"
-scripts/setup.sh  # libyaml and pkg-config, as for the main build
+shift || true
+targets=("$@")
+if [ "${#targets[@]}" -eq 0 ]; then targets=(person_frontmatter_fuzz toml_files_fuzz); fi
+scripts/setup.sh  # the libraries, as for the main build
 
 # libstdc++'s <expected> needs a clang that defines C++20 concepts in full (19).
-cxx=""
-for c in clang++-19 clang++; do
-  if command -v "$c" >/dev/null && echo '#include <expected>
-int main(){std::expected<int,int> e{1}; return *e - 1;}' | "$c" -std=c++23 -x c++ - -o /dev/null 2>/dev/null; then
-    cxx="$c"
-    break
-  fi
-done
-if [ -z "$cxx" ]; then
+if ! command -v clang++-19 >/dev/null || [ ! -d /usr/lib/llvm-19/lib/clang/19/lib/linux ] ||
+   ! ls /usr/lib/llvm-19/lib/clang/19/lib/linux/libclang_rt.fuzzer-*.a >/dev/null 2>&1; then
   sudo=""
   if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
   echo "installing clang-19 libclang-rt-19-dev" >&2
   $sudo apt-get update -q
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends clang-19 libclang-rt-19-dev libyaml-dev
-  cxx=clang++-19
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends clang-19 libclang-rt-19-dev
 fi
 
-out=fuzz-out
-mkdir -p "$out/corpus"
-# The YAML layer, the person front matter and the white-space rules they use.
-sources=(core/yaml/*.cpp core/person/frontmatter.cpp core/person/entries_lenient.cpp
-         core/person/entries_strict.cpp fuzz/person_frontmatter_fuzz.cpp)
-for f in core/text/text.cpp core/text/lower_table.cpp core/text/utf8.cpp; do
-  if [ -f "$f" ]; then sources+=("$f"); fi
-done
-"$cxx" -std=c++23 -O1 -g -fno-omit-frame-pointer \
-  -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-  -Icore "${sources[@]}" $(pkg-config --cflags --libs yaml-0.1) -o "$out/person_frontmatter_fuzz"
+build=build/fuzz
+# Warnings are the main build's business (gcc); clang's own set would only stop this one.
+cmake -S . -B "$build" -DCMAKE_C_COMPILER=clang-19 -DCMAKE_CXX_COMPILER=clang++-19 \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZR_FUZZ=ON -DZR_SANITIZE=ON -DZR_WERROR=OFF \
+  -DZR_TESTS=OFF -DZR_BENCH=OFF >/dev/null
+cmake --build "$build" -j "$(( $(nproc) < 4 ? $(nproc) : 4 ))" --target "${targets[@]}"
 
 export ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-# No crash, no leak, no hang (10 s per input), memory bounded (2 GB).
-"$out/person_frontmatter_fuzz" "$out/corpus" fuzz/corpus \
-  -dict=fuzz/yaml.dict -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-  -max_len=16384 -print_final_stats=1 -artifact_prefix="$out/" > "$out/fuzz.log" 2>&1 || status=$?
-grep -E '^#[0-9]+[[:space:]]+(INITED|DONE)|^stat::|ERROR|SUMMARY|^artifact' "$out/fuzz.log" || true
-echo "full log: $out/fuzz.log" >&2
-exit "${status:-0}"
+status=0
+for target in "${targets[@]}"; do
+  name="${target%_fuzz}"
+  out="fuzz-out/$name"
+  mkdir -p "$out/corpus"
+  dict=fuzz/toml.dict
+  if [ "$name" = person_frontmatter ]; then dict=fuzz/yaml.dict; fi
+  echo "== $target: $seconds s" >&2
+  # No crash, no leak, no hang (10 s per input), memory bounded (2 GB).
+  "$build/fuzz/$target" "$out/corpus" "fuzz/corpus/$name" \
+    -dict="$dict" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=16384 \
+    -print_final_stats=1 -artifact_prefix="$out/" > "$out/fuzz.log" 2>&1 || status=$?
+  grep -E '^#[0-9]+[[:space:]]+(INITED|DONE)|^stat::|Slowest unit|ERROR|SUMMARY|^artifact' "$out/fuzz.log" || true
+  # The slowest input of the corpus, each run once more on its own.
+  find "$out/corpus" "fuzz/corpus/$name" -type f -print0 |
+    xargs -0 -n 500 "$build/fuzz/$target" 2>&1 | grep '^Executed' | sort -n -k4 | tail -1 || true
+  echo "full log: $out/fuzz.log" >&2
+done
+exit "$status"
