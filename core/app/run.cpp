@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <memory>
+#include <new>
 #include <optional>
 #include <vector>
 
@@ -103,6 +104,8 @@ int run_program(int argc, const char* const* argv, Console& console) {
   try {
     const std::span<const char* const> all(argv, static_cast<std::size_t>(argc));
     return run_cli(all.empty() ? all : all.subspan(1), console);
+  } catch (const std::bad_alloc&) {
+    return report_fault(console, "out of memory");
   } catch (const std::exception& fault) {
     return report_fault(console, fault.what());
   } catch (...) {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <exception>
 #include <mutex>
+#include <new>
 
 #include <fmt/format.h>
 #include <tbb/blocked_range.h>
@@ -236,6 +237,8 @@ std::expected<PersonPass, LoadError> parse_person_notes(const std::filesystem::p
         if (stop.load(std::memory_order_relaxed) || !parse_one(i)) return;
       }
     });
+  } catch (const std::bad_alloc&) {
+    throw;  // no failure of the vault: the program's own, reported as such
   } catch (const std::exception& e) {
     record_failure(IoLoadError{platform::OsError{0, e.what()}});
   }

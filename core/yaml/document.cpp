@@ -16,6 +16,12 @@ namespace {
 // parser's cost grows with the square of the nesting depth.
 constexpr std::size_t kParseDepthLimit = 512;
 
+// Nodes that aliases may replay in one note, counting the nodes of aliases
+// inside what they replay: far more than a real note uses, and with it a
+// reading of the note stays within some tens of megabytes whatever the size of
+// the note. Beyond it every reading fails with "repetition limit exceeded".
+constexpr std::uint64_t kReplayBudget = 100'000;
+
 Mark mark_of(const yaml_mark_t& m) {
   Mark out;
   out.line = static_cast<std::uint32_t>(m.line) + 1;
@@ -149,11 +155,17 @@ class DocumentBuilder {
             fail(Error::unknown_anchor(at));
             return;
           }
+          replayed_ += it->second.expanded;
+          if (replayed_ > kReplayBudget) {
+            fail(Error::repetition_limit());
+            return;
+          }
+          visits_ += it->second.expanded;
           Node n;
           n.kind = NodeKind::Alias;
           n.mark = at;
           n.text = it->first;
-          n.target = it->second;
+          n.target = it->second.id;
           ++doc_.event_count_;
           attach(add(std::move(n)));
           break;
@@ -173,8 +185,9 @@ class DocumentBuilder {
           n.anchor = keep(e.data.scalar.anchor);
           n.text = doc_.texts_.copy(reinterpret_cast<const char*>(e.data.scalar.value), e.data.scalar.length);
           ++doc_.event_count_;
+          ++visits_;
           const NodeId id = add(std::move(n));
-          register_anchor(id);
+          register_anchor(id, 1);
           attach(id);
           break;
         }
@@ -198,14 +211,17 @@ class DocumentBuilder {
             n.flow = e.data.mapping_start.style == YAML_FLOW_MAPPING_STYLE;
           }
           ++doc_.event_count_;
-          open_.push_back(Open{add(std::move(n)), kids_.size()});
+          open_.push_back(Open{add(std::move(n)), kids_.size(), visits_});
+          ++visits_;
           break;
         }
         case YAML_SEQUENCE_END_EVENT:
         case YAML_MAPPING_END_EVENT: {
           ++doc_.event_count_;
+          ++visits_;
+          const std::uint64_t expanded = visits_ - open_.back().visits_before;
           const NodeId id = close(false);
-          register_anchor(id);
+          register_anchor(id, expanded);
           attach(id);
           break;
         }
@@ -220,6 +236,12 @@ class DocumentBuilder {
   struct Open {
     NodeId id;
     std::size_t first_kid;
+    std::uint64_t visits_before;  // `visits_` when the collection opened
+  };
+  // An anchored node and the nodes a reading visits in it, aliases followed.
+  struct Anchored {
+    NodeId id;
+    std::uint64_t expanded;
   };
 
   std::string_view keep(const yaml_char_t* s) {
@@ -233,9 +255,9 @@ class DocumentBuilder {
   }
 
   // The node is complete: its anchor may now be named by aliases.
-  void register_anchor(NodeId id) {
+  void register_anchor(NodeId id, std::uint64_t expanded) {
     const Node& n = doc_.nodes_[id];
-    if (!n.anchor.empty()) anchors_[n.anchor] = id;  // the view outlives the map
+    if (!n.anchor.empty()) anchors_[n.anchor] = Anchored{id, expanded};  // the view outlives the map
   }
 
   void attach(NodeId id) {
@@ -274,7 +296,10 @@ class DocumentBuilder {
   Document& doc_;
   std::vector<Open> open_;
   std::vector<NodeId> kids_;
-  std::unordered_map<std::string_view, NodeId> anchors_;
+  std::unordered_map<std::string_view, Anchored> anchors_;
+  // Nodes a full reading visits so far, aliases followed; of those, the ones aliases replay.
+  std::uint64_t visits_ = 0;
+  std::uint64_t replayed_ = 0;
 };
 
 Document Document::parse(std::string_view text) {

@@ -71,7 +71,9 @@ class Document {
   NodeId child(const Node& n, std::size_t i) const { return children_[n.first_child + i]; }
 
   // The error met while parsing the first document (syntax, unknown anchor,
-  // nesting beyond 512 levels: "recursion limit exceeded"), or none. The nodes before it are kept.
+  // nesting beyond 512 levels: "recursion limit exceeded", aliases replaying
+  // more than 100,000 nodes in all: "repetition limit exceeded"), or none.
+  // The nodes before it are kept.
   const std::optional<Error>& error() const { return error_; }
   // The text goes on with a second document (or with an error after the first).
   bool more_documents() const { return more_documents_; }

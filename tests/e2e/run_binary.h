@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -65,9 +67,23 @@ class Scratch {
     return run_with(args, "", false, env);
   }
 
+  // The same with no allocation beyond `megabytes` granted: the data size is
+  // limited, or, in a sanitizer build (whose own mappings such a limit would
+  // stop), every larger allocation fails.
+  RunResult run_with_memory_limit(const std::vector<std::string>& args, std::uint64_t megabytes) const {
+#if defined(__SANITIZE_ADDRESS__)
+    std::string asan = "ASAN_OPTIONS=";
+    if (const char* inherited = std::getenv("ASAN_OPTIONS")) asan += std::string(inherited) + ":";
+    asan += "allocator_may_return_null=1:max_allocation_size_mb=" + std::to_string(megabytes);
+    return run_with(args, "", false, {asan});
+#else
+    return run_with(args, "", false, {}, megabytes);
+#endif
+  }
+
  private:
   RunResult run_with(const std::vector<std::string>& args, const std::string& stdout_path, bool closed_pipe,
-                     const std::vector<std::string>& extra_env = {}) const {
+                     const std::vector<std::string>& extra_env = {}, std::uint64_t limit_mb = 0) const {
     const bool captured = stdout_path.empty() && !closed_pipe;
     testing::ProgramRun run;
     run.program = ZR_BINARY;
@@ -86,6 +102,7 @@ class Scratch {
       run.env.push_back(entry);
     }
     run.env.insert(run.env.end(), set.begin(), set.end());
+    run.data_limit = limit_mb << 20;
 
     RunResult result;
     result.outcome = testing::run_program(run);

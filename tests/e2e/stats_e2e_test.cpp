@@ -185,6 +185,19 @@ TEST(E2eCli, UnwritableStandardOutputIsAnInternalFault) {
   EXPECT_TRUE(r.err.starts_with(std::string(kFamilySummary) + "internal error: ")) << r.err;
 }
 
+// Running out of memory is a fault of the program, not of the vault.
+TEST(E2eCli, OutOfMemoryIsAnInternalFault) {
+  Scratch s;
+  const fs::path vault = s.copy_vault(fixture_vault("family"));
+  // A note of 1 GB that takes no room on disk: reading it asks for more memory than granted.
+  { std::ofstream(vault / "Persons" / "Big.md"); }
+  std::filesystem::resize_file(vault / "Persons" / "Big.md", std::uintmax_t{1} << 30);
+  const RunResult r = s.run_with_memory_limit({"vault", "stats"}, 256);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "internal error: out of memory\n");
+  EXPECT_EQ(r.exit_code, 101) << r.outcome;
+}
+
 // A reader that went away (such as `| head -0`) is a console that can no
 // longer be written, not a signal that kills the program.
 TEST(E2eCli, ClosedPipeOnStandardOutputIsAnInternalFault) {

@@ -1,6 +1,7 @@
 #include "support/child_process.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,7 +16,7 @@ namespace {
 
 // What a child tells its parent, on a pipe closed by a successful exec, before
 // it gives up.
-enum Step : int { kThrew, kStdin, kStdout, kStderr, kDir, kExec };
+enum Step : int { kThrew, kStdin, kStdout, kStderr, kDir, kLimit, kExec };
 
 struct Report {
   int step;
@@ -36,6 +37,7 @@ std::string step_name(int step, const ProgramRun* run) {
     case kStdout: return "open standard output " + run->stdout_path;
     case kStderr: return "open standard error " + run->stderr_path;
     case kDir: return "change to the working folder " + run->dir;
+    case kLimit: return "limit the data size";
     case kExec: return "start " + run->program;
     default: return "unknown step";
   }
@@ -155,6 +157,10 @@ ChildOutcome run_program(const ProgramRun& run) {
     const int err_fd = ::open(run.stderr_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (err_fd < 0) report(fds[1], kStderr, errno), ::_exit(127);
     if (!run.dir.empty() && ::chdir(run.dir.c_str()) != 0) report(fds[1], kDir, errno), ::_exit(127);
+    if (run.data_limit != 0) {
+      const rlimit limit{run.data_limit, run.data_limit};
+      if (::setrlimit(RLIMIT_DATA, &limit) != 0) report(fds[1], kLimit, errno), ::_exit(127);
+    }
     ::dup2(in_fd, 0);
     ::dup2(out_fd, 1);
     ::dup2(err_fd, 2);

@@ -2,6 +2,7 @@
 // Runs a function or a program in a child process and tells how the child
 // ended: its exit code, the signal that killed it, the exception that left
 // the function, or the step that kept it from starting.
+#include <cstdint>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -45,6 +46,8 @@ struct ProgramRun {
   // Standard output is a pipe whose reading end is closed before the program
   // writes (as after `| head -0`); `stdout_path` is then not used.
   bool stdout_closed_pipe = false;
+  // When not 0, the bytes of data (heap included) the program may map.
+  std::uint64_t data_limit = 0;
 };
 
 // Runs the program to its end.

@@ -133,6 +133,25 @@ TEST(YamlGeneric, RepetitionLimit) {
   EXPECT_EQ(generic("a: &a [1, 2]\nb: [*a, *a, *a]\n"), "{\"a\": [1, 2], \"b\": [[1, 2], [1, 2], [1, 2]]}");
 }
 
+// However many nodes a note holds of its own, aliases replay at most 100,000
+// nodes of it.
+TEST(YamlGeneric, RepetitionBudgetIsAbsolute) {
+  auto note = [](int aliases) {
+    std::string text = "a: &a [";
+    for (int i = 0; i < 1000; ++i) text += i ? ", 0" : "0";
+    text += "]\nb: [";
+    for (int i = 0; i < aliases; ++i) text += i ? ", *a" : "*a";
+    text += "]\npad: [";  // more nodes of its own, so the bound that grows with them allows more
+    for (int i = 0; i < 400; ++i) text += i ? ", x" : "x";
+    return text + "]\n";
+  };
+  EXPECT_TRUE(read_generic(note(90)).has_value());                          // 90,180 nodes replayed
+  EXPECT_EQ(generic(note(150)), "error: repetition limit exceeded");      // 150,300
+  Document doc = Document::parse(note(150));
+  ASSERT_TRUE(doc.error());
+  EXPECT_EQ(doc.error()->text(), "repetition limit exceeded");
+}
+
 TEST(YamlError, TextForm) {
   using zr::yaml::Mark;
   EXPECT_EQ(Error::message("boom").placed_at(Mark{1, 1, 0}, ".").text(), "boom");
