@@ -170,6 +170,17 @@ void append_value(std::string& out, const toml::node& value) {
   });
 }
 
-void append_entries(std::string& out, const toml::table& table) { append_section_body(out, table, {}); }
+void append_entries(std::string& out, const toml::table& table, Layout layout) {
+  if (layout == Layout::Sections) {
+    append_section_body(out, table, {});
+    return;
+  }
+  for (auto&& [key, value] : table) {
+    append_key(out, key.str());
+    out += " = ";
+    append_value(out, value);
+    out += '\n';
+  }
+}
 
 }  // namespace zr::tomlfile

@@ -16,10 +16,20 @@ void append_key(std::string& out, std::string_view key);
 // A value in its inline form: tables as inline tables, arrays inline.
 void append_value(std::string& out, const toml::node& value);
 
-// The entries of a top-level table: each plain value as a "key = value" line
-// (in the table's key order), then each table as a [section] and each array
-// of tables as [[sections]], nested sections after their parent's lines.
-// Depth follows the value; parsed values are bounded by kMaxNesting.
-void append_entries(std::string& out, const toml::table& table);
+// How the entries of a top-level table are laid out.
+enum class Layout {
+  // Each plain value as a "key = value" line (in the table's key order),
+  // then each table as a [section] and each array of tables as [[sections]],
+  // nested sections after their parent's lines.
+  Sections,
+  // Every entry as one "key = value" line, tables inline. A header counts
+  // twice towards the nesting bound, so a table nested near the bound that
+  // was read from dotted keys reads back only in this form.
+  Inline,
+};
+
+// The entries of a top-level table. Depth follows the value; parsed values
+// are bounded by kMaxNesting.
+void append_entries(std::string& out, const toml::table& table, Layout layout = Layout::Sections);
 
 }  // namespace zr::tomlfile

@@ -93,11 +93,16 @@ std::expected<std::string, platform::OsError> counters_text(const Counters& c) {
   std::string out = fmt::format("person = {}\nsource = {}\nresearch = {}\nplace = {}\n", c.person, c.source,
                                 c.research, c.place);
   if (c.format_version != 0) out += fmt::format("format_version = {}\n", c.format_version);
-  tomlfile::append_entries(out, c.extra);
-  // A text that reads back otherwise would corrupt the file or change what it keeps.
-  const std::optional<Counters> back = parse_counters(out);
-  if (!back || *back != c) return std::unexpected(platform::OsError{0, "counters text does not read back the same"});
-  return out;
+  // A text that reads back otherwise would corrupt the file or change what it
+  // keeps. Tables go in sections, or inline where sections would nest too deep.
+  for (const auto layout : {tomlfile::Layout::Sections, tomlfile::Layout::Inline}) {
+    std::string text = out;
+    tomlfile::append_entries(text, c.extra, layout);
+    const std::optional<Counters> back = parse_counters(text);
+    if (back && *back == c) return text;
+    if (c.extra.empty()) break;
+  }
+  return std::unexpected(platform::OsError{0, "counters text does not read back the same"});
 }
 
 std::expected<void, platform::OsError> save_counters(const Counters& counters, const std::filesystem::path& root) {

@@ -287,6 +287,22 @@ TEST(VaultCounters, KeysAndStringsThatOnceBrokeTheFile) {
   EXPECT_EQ(after.counters.extra, before.extra) << v.read("counters.toml");
 }
 
+// A table read from a long dotted key would nest too deep as [sections].
+TEST(VaultCounters, DeepTableIsWrittenInline) {
+  testing::TempDir v;
+  std::string key = "k";
+  for (int i = 0; i < 98; ++i) key += ".k";
+  v.write("counters.toml", "person = 1\n" + key + " = 1.5\n");
+  const Counters before = load_counters(v.root()).counters;
+  ASSERT_EQ(before.extra.size(), 1u);
+  sync_counters(v.root(), tree_with_persons({"@I9@"}));
+  const std::string text = v.read("counters.toml");
+  EXPECT_TRUE(text.starts_with("person = 9\nsource = 0\nresearch = 0\nplace = 0\nk = { k = { k = ")) << text;
+  auto after = load_counters(v.root());
+  EXPECT_FALSE(after.file_kept);
+  EXPECT_EQ(after.counters.extra, before.extra);
+}
+
 TEST(VaultCounters, TextThatWouldNotReadBackLeavesTheOldFile) {
   testing::TempDir v;
   v.write("counters.toml", "person = 1\n");
