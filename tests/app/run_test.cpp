@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <new>
 #include <string_view>
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include "config/product_identity.h"
 #include "dates/dates.h"
 #include "quality/thresholds.h"
+#include "support/child_process.h"
 #include "support/temp_dir.h"
 
 namespace zr::app {
@@ -61,6 +63,26 @@ bool odd_faults_end_with_code_101() {
 TEST(CliRunDeathTest, FaultThatIsNoStandardExceptionEndsWithCode101) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(std::exit(odd_faults_end_with_code_101() ? 0 : 1), ::testing::ExitedWithCode(0), "");
+}
+
+// Out of memory while printing: the fault, in plain words.
+class OutOfMemoryConsole final : public Console {
+ public:
+  void out(std::string_view) override { throw std::bad_alloc(); }
+  void err(std::string_view text) override { err_text.append(text); }
+  std::string err_text;
+};
+
+TEST(CliRun, OutOfMemoryEndsWithCode101) {
+  const testing::TempDir vault("zr-oom");
+  const std::string path = vault.root().string();
+  const testing::ChildOutcome outcome = testing::run_in_child([&] {
+    const char* const argv[] = {"zarorederer-ode", path.c_str(), "stats"};
+    OutOfMemoryConsole console;
+    const int code = run_program(3, argv, console);
+    return code == 101 && console.err_text.ends_with(" sources)\ninternal error: out of memory\n") ? 0 : 1;
+  });
+  EXPECT_EQ(outcome, testing::ChildOutcome::exited(0));
 }
 
 }  // namespace

@@ -187,6 +187,9 @@ TEST(E2eCli, UnwritableStandardOutputIsAnInternalFault) {
 
 // Running out of memory is a fault of the program, not of the vault.
 TEST(E2eCli, OutOfMemoryIsAnInternalFault) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer's allocator ends the program itself when an allocation fails";
+#endif
   Scratch s;
   const fs::path vault = s.copy_vault(fixture_vault("family"));
   // A note of 1 GB that takes no room on disk: reading it asks for more memory than granted.
