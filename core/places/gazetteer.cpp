@@ -71,6 +71,7 @@ void enter_note(Gazetteer& g, AliasKeysById& alias_keys, const notes::PlaceFront
   for (const std::string& alias : fm.aliases) {
     std::string key = text::name_key(alias);
     if (key.empty() || key == name_key) continue;
+    g.longest_key = std::max(g.longest_key, key.size());
     g.by_alias.insert_or_assign(key, AliasTarget{id, std::string(text::trim(alias))});
     held->second.push_back(std::move(key));
   }
@@ -87,6 +88,7 @@ std::strong_ordering compare_place_ids(std::string_view a, std::string_view b) {
 }
 
 void index_place_name(Gazetteer& gazetteer, std::string_view key, std::string_view id) {
+  gazetteer.longest_key = std::max(gazetteer.longest_key, key.size());
   auto list = gazetteer.by_name.find(key);
   if (list == gazetteer.by_name.end()) list = gazetteer.by_name.emplace(std::string(key), std::vector<std::string>{}).first;
   std::vector<std::string>& ids = list->second;

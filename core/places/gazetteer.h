@@ -27,6 +27,8 @@ struct Gazetteer {
   // compare_place_ids order. Never an empty key.
   TextMap<std::vector<std::string>> by_name;
   TextMap<AliasTarget> by_alias;  // alias key -> its one place
+  // The length of the longest key of either map: a longer text names nothing.
+  std::size_t longest_key = 0;
 };
 
 // The order of place ids: "L" and ASCII digits whose number fits 64 bits

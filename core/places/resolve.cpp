@@ -8,13 +8,6 @@
 namespace zr::places {
 namespace {
 
-// Offsets of the commas of a text: n commas make n + 1 parts.
-std::vector<std::size_t> comma_offsets(std::string_view text) {
-  std::vector<std::size_t> commas;
-  for (std::size_t i = text.find(','); i != std::string_view::npos; i = text.find(',', i + 1)) commas.push_back(i);
-  return commas;
-}
-
 // Name keys of the parts after the first `skip`, blank ones left out.
 std::vector<std::string> qualifier_keys(std::string_view text, std::size_t skip) {
   std::vector<std::string> keys;
@@ -50,20 +43,21 @@ bool is_place_note_id(std::string_view id) {
 }
 
 std::optional<PlaceNameMatch> match_place_text(const Gazetteer& gazetteer, std::string_view text, bool strict) {
-  const std::vector<std::size_t> commas = comma_offsets(text);
-  const std::size_t parts = commas.size() + 1;
+  // All prefix keys in one pass, and only keys short enough to be in the
+  // index looked up: a text of many commas costs no more than its length.
+  const text::CommaPrefixKeys keys(text);
+  const std::size_t parts = keys.count();
   for (std::size_t k = parts; k >= 1; --k) {
-    const std::string_view prefix = k == parts ? text : text.substr(0, commas[k - 1]);
-    std::string key = text::name_key(prefix);
-    if (key.empty()) continue;
+    const std::string_view key = keys.key(k);
+    if (key.empty() || key.size() > gazetteer.longest_key) continue;
     if (auto alias = gazetteer.by_alias.find(key); alias != gazetteer.by_alias.end()) {
-      return PlaceNameMatch{alias->second.id, k, true, std::move(key)};
+      return PlaceNameMatch{alias->second.id, k, true, std::string(key)};
     }
     const auto named = gazetteer.by_name.find(key);
     if (named == gazetteer.by_name.end() || named->second.empty()) continue;
     const std::string& first = named->second.front();
     if (!strict && k < parts && coord_of(gazetteer, first) == nullptr) continue;
-    return PlaceNameMatch{first, k, false, std::move(key)};
+    return PlaceNameMatch{first, k, false, std::string(key)};
   }
   return std::nullopt;
 }

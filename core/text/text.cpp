@@ -1,6 +1,7 @@
 #include "text/text.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "text/lower_table.h"
 #include "text/utf8.h"
@@ -112,10 +113,12 @@ std::optional<std::string> trimmed_non_blank(std::string_view s) {
   return std::string(t);
 }
 
-std::string name_key(std::string_view name) {
-  std::string_view s = trim_ends(name, true);
-  std::string key;
-  key.reserve(s.size());
+namespace {
+
+// The key characters of a text already trimmed at its start: lower-cased,
+// each white-space run one blank, nothing trimmed at the end. With `commas`,
+// the key's length before each comma is recorded.
+void append_key_chars(std::string& key, std::string_view s, std::vector<std::size_t>* commas) {
   bool after_space = false;
   for (std::size_t i = 0; i < s.size();) {
     auto b = static_cast<unsigned char>(s[i]);
@@ -124,6 +127,7 @@ std::string name_key(std::string_view name) {
         if (!after_space) key.push_back(' ');
         after_space = true;
       } else {
+        if (b == ',' && commas) commas->push_back(key.size());
         key.push_back(static_cast<char>(b >= 'A' && b <= 'Z' ? b + 32 : b));
         after_space = false;
       }
@@ -144,7 +148,31 @@ std::string name_key(std::string_view name) {
     }
     i += len;
   }
+}
+
+}  // namespace
+
+std::string name_key(std::string_view name) {
+  std::string_view s = trim_ends(name, true);
+  std::string key;
+  key.reserve(s.size());
+  append_key_chars(key, s, nullptr);
   return key;
+}
+
+CommaPrefixKeys::CommaPrefixKeys(std::string_view text) {
+  // Lower-casing and blank runs work character by character, so the key of
+  // a prefix is the start of the whole text's key, trimmed at its end.
+  const std::size_t begin = trimmed_begin(text, true);
+  for (std::size_t i = 0; i < begin; ++i) {
+    if (text[i] == ',') ends_.push_back(0);
+  }
+  key_.reserve(text.size());
+  append_key_chars(key_, text.substr(begin), &ends_);
+  ends_.push_back(key_.size());
+  for (std::size_t& end : ends_) {
+    while (end > 0 && (key_[end - 1] == ' ' || key_[end - 1] == ',')) --end;
+  }
 }
 
 std::string strip_xref_ats(std::string_view id) {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zr::text {
 
@@ -34,6 +35,20 @@ std::optional<std::string> trimmed_non_blank(std::string_view s);
 // every other character lower-cased on its own (full Unicode mapping, no
 // context or language rules), each inner white-space run one U+0020.
 std::string name_key(std::string_view name);
+
+// The name keys of the comma prefixes of a text, made in one pass: key(k) is
+// name_key of the first k comma-separated parts (k from 1 to count(); the
+// last is the whole text). A text of n commas has n + 1 parts.
+class CommaPrefixKeys {
+ public:
+  explicit CommaPrefixKeys(std::string_view text);
+  std::size_t count() const { return ends_.size(); }
+  std::string_view key(std::size_t k) const { return std::string_view(key_).substr(0, ends_[k - 1]); }
+
+ private:
+  std::string key_;                // the whole text's key before its end is trimmed
+  std::vector<std::size_t> ends_;  // per prefix, where its key ends in key_
+};
 
 // Drops one at-sign from each end of a text of three or more bytes that
 // begins and ends with one; anything else comes back unchanged.

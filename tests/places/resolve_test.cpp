@@ -158,5 +158,16 @@ TEST(ResolvePlace, CandidatesAreTheMatchedNamesOwnList) {
   EXPECT_EQ(place_candidates(renamed, own, "Mount"), (Ids{"L1"}));
 }
 
+// A text of many commas is resolved in time proportional to its length, not
+// its length times its number of parts.
+TEST(ResolvePlace, TextOfManyCommasStaysCheap) {
+  const Gazetteer g = index_of_entries({{"L1", place("Ulm", {"bavaria"}, 1)}, {"L2", place("Ulm", {"baden"}, 2)}});
+  std::string text = "Ulm";
+  for (int i = 0; i < 200000; ++i) text += ", Baden";
+  EXPECT_EQ(resolve_place_note(g, text), unique("L2"));
+  EXPECT_EQ(lat_of(g, text), 2);
+  EXPECT_EQ(resolve_place_note(g, std::string(400000, ',')), kNotFound);
+}
+
 }  // namespace
 }  // namespace zr::places

@@ -85,3 +85,27 @@ TEST(TextJoinWithSpace, Cases) {
   std::optional<std::string> owned = " Ann ";
   EXPECT_EQ(join_with_space(owned, std::optional<std::string>{}), "Ann");
 }
+
+// The key of every comma prefix, made in one pass, is the key of that prefix.
+TEST(TextNameKey, CommaPrefixKeysAgreeWithNameKey) {
+  const std::string_view pieces[] = {",", " ", "\t", "\xC2\xA0", "A", "b", "\xC4\xB0", "\xE2\x80\x83",
+                                     "\xE2\x82", "\xFF", "Ulm", ", ,", "  "};
+  std::uint64_t seed = 7;
+  auto next = [&] {
+    seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+    return seed >> 33;
+  };
+  for (int round = 0; round < 3000; ++round) {
+    std::string text;
+    for (std::uint64_t n = next() % 12; n > 0; --n) text += pieces[next() % std::size(pieces)];
+    const CommaPrefixKeys keys(text);
+    std::size_t k = 0;
+    for (std::size_t cut = 0; cut <= text.size(); ++cut) {
+      if (cut < text.size() && text[cut] != ',') continue;
+      ++k;
+      ASSERT_LE(k, keys.count()) << text;
+      EXPECT_EQ(keys.key(k), name_key(text.substr(0, cut))) << "text \"" << text << "\" prefix " << k;
+    }
+    EXPECT_EQ(k, keys.count()) << text;
+  }
+}
