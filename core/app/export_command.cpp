@@ -2,9 +2,10 @@
 
 #include <fmt/format.h>
 
+#include "app/output_file.h"
+#include "app/output_view.h"
 #include "exporter/export_context.h"
 #include "exporter/exporter_table.h"
-#include "platform/platform.h"
 
 namespace zr::app {
 
@@ -21,13 +22,11 @@ std::optional<std::string_view> output_extension(std::string_view path) {
 CommandResult run_export(const CommandContext& ctx) {
   const std::string& out_path = ctx.args[0];
   const exporter::ExporterDef& chosen = exporter::choose_exporter(output_extension(out_path));
-  const Tree& view = *ctx.tree;
+  const std::shared_ptr<const Tree> view = output_vault(ctx);
   const exporter::ExportContext context =
-      exporter::build_export_context(view, [](std::string_view) { return std::optional<exporter::PlaceFacts>(); });
-  const std::string bytes = chosen.export_fn(view, context);
-  if (auto written = platform::write_file_atomic(out_path, bytes); !written) {
-    return std::unexpected(platform::describe(written.error()));
-  }
+      exporter::build_export_context(*view, [](std::string_view) { return std::optional<exporter::PlaceFacts>(); });
+  const std::string bytes = chosen.export_fn(*view, context);
+  if (auto written = write_output_file(ctx, out_path, bytes); !written) return std::unexpected(written.error());
   ctx.console.out(fmt::format("exported {} ({})\n", out_path, chosen.id));
   return 0;
 }
