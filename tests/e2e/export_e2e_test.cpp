@@ -1,14 +1,13 @@
 // The `export` command run end to end: the console line, the file, the exit
 // codes, the output paths it refuses, the living-persons switch, and the
 // files read back by an independent GEDCOM reader.
-#include <cstdio>
-#include <memory>
 #include <regex>
 #include <set>
 
 #include <gtest/gtest.h>
 
 #include "e2e/run_binary.h"
+#include "support/child_process.h"
 
 namespace zr::e2e {
 namespace {
@@ -157,13 +156,15 @@ TEST(E2eExport, DISABLED_RecordsOfEveryKind) {
 }
 
 // Every complaint of the independent reader about the file, without line numbers.
-std::multiset<std::string> complaints(const fs::path& file) {
-  const std::string command =
-      "perl '" + (fs::path(ZR_TESTS_DIR) / "e2e" / "validate_gedcom.pl").string() + "' '" + file.string() + "' 2>&1";
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), &::pclose);
-  std::string text;
-  char buf[4096];
-  for (std::size_t n; pipe && (n = std::fread(buf, 1, sizeof buf, pipe.get())) > 0;) text.append(buf, n);
+std::multiset<std::string> complaints(const Scratch& s, const fs::path& file) {
+  testing::ProgramRun run;
+  run.program = "/usr/bin/perl";
+  run.args = {(fs::path(ZR_TESTS_DIR) / "e2e" / "validate_gedcom.pl").string(), file.string()};
+  run.stdout_path = (s.root() / "complaints.txt").string();
+  run.stderr_path = run.stdout_path;
+  const testing::ChildOutcome outcome = testing::run_program(run);
+  const std::string text = read_whole(run.stdout_path);
+  EXPECT_EQ(outcome, testing::ChildOutcome::exited(0)) << text;
   std::multiset<std::string> found;
   static const std::regex numbered("^[0-9]+: ");
   for (const std::string& line : lines_of(text)) found.insert(std::regex_replace(line, numbered, ""));
@@ -179,13 +180,13 @@ TEST(E2eExport, AnIndependentReaderFindsOnlyWhatTheFormatRulesOfTheFileCause) {
 
   // The file names no submitter.
   const std::string no_submitter = "HEAD has 0 SUBMs - minimum is 1";
-  EXPECT_EQ(complaints(s.root() / "example.ged"), (std::multiset<std::string>{no_submitter}));
+  EXPECT_EQ(complaints(s, s.root() / "example.ged"), (std::multiset<std::string>{no_submitter}));
 
   const std::string fam_items =
       "Valid sub-items are ANUL, CENS, CHAN, CHIL, DIV, DIVF, ENGA, EVEN, HUSB, MARB, MARC, MARL, MARR, MARS, NCHI, "
       "NOTE, OBJE, REFN, RESI, RESN, RIN, SLGS, SOUR, SUBM, WIFE";
   const std::string free_citation_items = "Valid sub-items are CONC, CONT, NOTE, OBJE, QUAY, TEXT";
-  EXPECT_EQ(complaints(s.root() / "every-kind.ged"),
+  EXPECT_EQ(complaints(s, s.root() / "every-kind.ged"),
             (std::multiset<std::string>{
                 no_submitter,
                 // A death known only as a fact is "DEAT Y".
