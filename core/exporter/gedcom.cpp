@@ -1,6 +1,7 @@
 #include "exporter/gedcom.h"
 
 #include <algorithm>
+#include <type_traits>
 #include <vector>
 
 #include "exporter/individual.h"
@@ -11,10 +12,22 @@
 namespace zr::exporter {
 namespace {
 
-// Rough bytes per record, so that the output grows rarely.
-constexpr std::size_t kBytesPerPerson = 384;
-constexpr std::size_t kBytesPerFamily = 160;
-constexpr std::size_t kBytesPerSource = 320;
+// Generous bytes per record and per fact, so that the output is reserved
+// once: pages of the reserve that are never written cost no memory.
+constexpr std::size_t kBytesPerRecord = 512;
+constexpr std::size_t kBytesPerFact = 192;
+
+template <class Record>
+std::size_t estimated_size(const std::vector<const Record*>& records) {
+  std::size_t bytes = 0;
+  for (const Record* r : records) {
+    bytes += kBytesPerRecord + kBytesPerFact * (r->events.size() + r->citations.size());
+    if constexpr (std::is_same_v<Record, Person>) {
+      bytes += kBytesPerFact * r->attributes.size() + (r->body ? r->body->size() : 0);
+    }
+  }
+  return bytes;
+}
 
 std::string without_white_space(std::string_view text) {
   std::string out;
@@ -51,25 +64,22 @@ void gedcom_write_header(std::string& out, const ProductIdentity& product) {
 }
 
 std::string export_gedcom(const Tree& view, const ExportContext& context) {
+  const auto persons = sorted_records(view.persons, [](const Person& p) { return !p.research; });
+  const auto families = sorted_records(view.families, [](const Family&) { return true; });
+  const auto sources = sorted_records(view.sources, [](const Source&) { return true; });
   std::string out;
-  out.reserve(1024 + view.persons.size() * kBytesPerPerson + view.families.size() * kBytesPerFamily +
-              view.sources.size() * kBytesPerSource);
+  out.reserve(kBytesPerRecord + estimated_size(persons) + estimated_size(families) +
+              sources.size() * kBytesPerRecord);
   const Pointers pointers(view);
   PlaceLines places(context);
   GedcomWriter w{out, view, pointers, places};
 
   gedcom_write_header(out, product_identity());
-  for (const Person* person : sorted_records(view.persons, [](const Person& p) { return !p.research; })) {
-    gedcom_write_individual(w, *person);
-  }
-  for (const Family* family : sorted_records(view.families, [](const Family&) { return true; })) {
-    gedcom_write_family(w, *family);
-  }
+  for (const Person* person : persons) gedcom_write_individual(w, *person);
+  for (const Family* family : families) gedcom_write_family(w, *family);
   const RepositoryXrefs repositories = make_repository_xrefs(view);
   for (const auto& [name, pointer] : repositories) gedcom_write_repository(out, pointer, name);
-  for (const Source* source : sorted_records(view.sources, [](const Source&) { return true; })) {
-    gedcom_write_source(w, *source, repositories);
-  }
+  for (const Source* source : sources) gedcom_write_source(w, *source, repositories);
   out.append("0 TRLR\n");
   return out;
 }

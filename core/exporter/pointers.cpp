@@ -15,21 +15,24 @@ bool is_pointer_char(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
 }
 
-// Identities of one kind of record that need a pointer of their own.
-struct Unfit {
-  char letter;
-  std::vector<const std::string*> ids;
-};
+// The identities of written records of one kind that are no valid pointers.
+template <class Map>
+std::vector<const std::string*> unfit_ids(const Map& records, auto written) {
+  std::vector<const std::string*> unfit;
+  for (const auto& [id, record] : records) {
+    if (written(record) && !is_valid_pointer(id)) unfit.push_back(&id);
+  }
+  std::ranges::sort(unfit, [](const std::string* a, const std::string* b) { return *a < *b; });
+  return unfit;
+}
+
+constexpr auto written_person = [](const Person& p) { return !p.research; };
+constexpr auto every_record = [](const auto&) { return true; };
 
 template <class Map>
-void gather(const Map& records, Unfit& unfit, std::unordered_set<std::string_view>& kept, auto written) {
+void add_kept(const Map& records, auto written, std::unordered_set<std::string_view>& kept) {
   for (const auto& [id, record] : records) {
-    if (!written(record)) continue;
-    if (is_valid_pointer(id)) {
-      kept.insert(id);
-    } else {
-      unfit.ids.push_back(&id);
-    }
+    if (written(record) && is_valid_pointer(id)) kept.insert(id);
   }
 }
 
@@ -41,23 +44,26 @@ bool is_valid_pointer(std::string_view id) {
 }
 
 Pointers::Pointers(const Tree& tree) {
-  std::unordered_set<std::string_view> kept;
-  Unfit persons{'I', {}};
-  Unfit families{'F', {}};
-  Unfit sources{'S', {}};
-  gather(tree.persons, persons, kept, [](const Person& p) { return !p.research; });
-  gather(tree.families, families, kept, [](const Family&) { return true; });
-  gather(tree.sources, sources, kept, [](const Source&) { return true; });
-
-  for (Unfit* unfit : {&persons, &families, &sources}) {
-    std::ranges::sort(unfit->ids, [](const std::string* a, const std::string* b) { return *a < *b; });
-    std::size_t number = 0;
-    for (const std::string* id : unfit->ids) {
-      std::string made;
-      do {
-        made = fmt::format("@{}{}@", unfit->letter, ++number);
-      } while (kept.contains(made));
-      remapped_.emplace(*id, std::move(made));
+  const std::pair<char, std::vector<const std::string*>> unfit[] = {
+      {'I', unfit_ids(tree.persons, written_person)},
+      {'F', unfit_ids(tree.families, every_record)},
+      {'S', unfit_ids(tree.sources, every_record)},
+  };
+  if (std::ranges::any_of(unfit, [](const auto& kind) { return !kind.second.empty(); })) {
+    // Made pointers must not meet a kept one, of any kind of record.
+    std::unordered_set<std::string_view> kept;
+    add_kept(tree.persons, written_person, kept);
+    add_kept(tree.families, every_record, kept);
+    add_kept(tree.sources, every_record, kept);
+    for (const auto& [letter, ids] : unfit) {
+      std::size_t number = 0;
+      for (const std::string* id : ids) {
+        std::string made;
+        do {
+          made = fmt::format("@{}{}@", letter, ++number);
+        } while (kept.contains(made));
+        remapped_.emplace(*id, std::move(made));
+      }
     }
   }
 
