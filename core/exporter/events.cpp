@@ -62,8 +62,15 @@ void write_place_if(GedcomWriter& w, const std::optional<PlaceRef>& place) {
   if (place && !place->name.empty()) w.places.write(w.out, place->name);
 }
 
-void write_date_if(std::string& out, const std::optional<std::string>& date) {
-  if (date && !date->empty()) put_line(out, 2, "DATE", *date);
+// What events and attributes write after their TYPE line: date, place,
+// details, note and citations.
+template <class Fact>
+void write_fact_details(GedcomWriter& w, const Fact& fact) {
+  if (fact.date && !fact.date->empty()) put_line(w.out, 2, "DATE", *fact.date);
+  write_place_if(w, fact.place);
+  gedcom_write_event_details(w.out, fact.cause, fact.age, fact.agency, fact.address);
+  put_text_block_if(w.out, 2, "NOTE", fact.note);
+  gedcom_write_citations(w, fact.citations, 2);
 }
 
 }  // namespace
@@ -102,22 +109,14 @@ void gedcom_write_event(GedcomWriter& w, EventKind kind, const Event& event, boo
   } else {
     put_line_if(out, 2, "TYPE", event.label);
   }
-  write_date_if(out, event.date);
-  write_place_if(w, event.place);
-  gedcom_write_event_details(out, event.cause, event.age, event.agency, event.address);
-  put_text_block_if(out, 2, "NOTE", event.note);
-  gedcom_write_citations(w, event.citations, 2);
+  write_fact_details(w, event);
 }
 
 void gedcom_write_attribute(GedcomWriter& w, const Attribute& attribute) {
   std::string& out = w.out;
   put_line(out, 1, gedcom_attribute_tag(attribute.kind), attribute.value ? *attribute.value : std::string_view{});
   put_line_if(out, 2, "TYPE", attribute.label);
-  write_date_if(out, attribute.date);
-  write_place_if(w, attribute.place);
-  gedcom_write_event_details(out, attribute.cause, attribute.age, attribute.agency, attribute.address);
-  put_text_block_if(out, 2, "NOTE", attribute.note);
-  gedcom_write_citations(w, attribute.citations, 2);
+  write_fact_details(w, attribute);
 }
 
 void gedcom_write_event_details(std::string& out, const std::optional<std::string>& cause,

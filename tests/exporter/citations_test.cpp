@@ -7,9 +7,7 @@
 namespace zr::exporter {
 namespace {
 
-using test::add_source;
-using test::cite;
-using test::written;
+using namespace test;
 
 TEST(GedcomCitations, Lines) {
   Tree tree;

@@ -7,9 +7,7 @@
 namespace zr::exporter {
 namespace {
 
-using test::cite;
-using test::place;
-using test::written;
+using namespace test;
 
 Event event(EventKind kind, std::optional<std::string> date = std::nullopt) {
   Event e = Event::empty(kind);

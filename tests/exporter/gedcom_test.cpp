@@ -9,10 +9,7 @@
 namespace zr::exporter {
 namespace {
 
-using test::add_family;
-using test::add_person;
-using test::add_source;
-using test::cite;
+using namespace test;
 
 std::string header(const ProductIdentity& product) {
   std::string out;

@@ -10,12 +10,7 @@
 namespace zr::exporter {
 namespace {
 
-using test::add_family;
-using test::add_person;
-using test::add_source;
-using test::cite;
-using test::place;
-using test::written;
+using namespace test;
 
 std::string individual(const Tree& tree, const std::string& id) {
   return written(tree, [&](GedcomWriter& w) { gedcom_write_individual(w, tree.persons.at(id)); });

@@ -10,9 +10,7 @@
 namespace zr::exporter {
 namespace {
 
-using test::add_family;
-using test::add_person;
-using test::place;
+using namespace test;
 
 std::string place_lines(std::string_view text, const ExportContext& context) {
   std::string out;

@@ -10,10 +10,7 @@
 namespace zr::exporter {
 namespace {
 
-using test::add_family;
-using test::add_person;
-using test::add_source;
-using test::cite;
+using namespace test;
 
 TEST(GedcomPointers, Validity) {
   EXPECT_TRUE(is_valid_pointer("@I1@"));
