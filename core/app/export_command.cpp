@@ -6,6 +6,7 @@
 #include "app/output_view.h"
 #include "exporter/export_context.h"
 #include "exporter/exporter_table.h"
+#include "places/gazetteer.h"
 
 namespace zr::app {
 
@@ -24,7 +25,7 @@ CommandResult run_export(const CommandContext& ctx) {
   const exporter::ExporterDef& chosen = exporter::choose_exporter(output_extension(out_path));
   const std::shared_ptr<const Tree> view = output_vault(ctx);
   const exporter::ExportContext context =
-      exporter::build_export_context(*view, [](std::string_view) { return std::optional<exporter::PlaceFacts>(); });
+      exporter::build_export_context(*view, places::load_gazetteer(ctx.vault, ctx.place_notes));
   const std::string bytes = chosen.export_fn(*view, context);
   if (auto written = write_output_file(ctx, out_path, bytes); !written) return std::unexpected(written.error());
   ctx.console.out(fmt::format("exported {} ({})\n", out_path, chosen.id));

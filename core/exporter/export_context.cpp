@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "places/resolve.h"
 #include "text/text.h"
 
 namespace zr::exporter {
@@ -52,15 +53,13 @@ std::vector<std::string> collect_used_places(const Tree& tree) {
   return std::move(used).sorted_forms();
 }
 
-ExportContext build_export_context(const Tree& view, const PlaceFactsFn& facts_of) {
+ExportContext build_export_context(const Tree& view, const places::Gazetteer& index) {
   ExportContext context;
   for (std::string& place : collect_used_places(view)) {
-    std::optional<PlaceFacts> facts = facts_of(place);
-    if (!facts) continue;
-    if (facts->region || facts->country) {
-      context.broader_names.emplace(place, BroaderNames{std::move(facts->region), std::move(facts->country)});
-    }
-    context.coordinates.emplace(std::move(place), Coordinates{facts->lat, facts->lon});
+    const places::PlaceCoord* coord = places::find_place_coord(index, place);
+    if (coord == nullptr) continue;
+    if (coord->region || coord->country) context.broader_names.emplace(place, BroaderNames{coord->region, coord->country});
+    context.coordinates.emplace(std::move(place), Coordinates{coord->lat, coord->lon});
   }
   return context;
 }

@@ -104,7 +104,7 @@ TEST(E2eExport, FailedWritesGoToTheErrorPath) {
   EXPECT_EQ(snapshot(vault), before);
 }
 
-TEST(E2eExport, DISABLED_LivingPersonsFollowTheSetting) {
+TEST(E2eExport, LivingPersonsFollowTheSetting) {
   const std::string living_stub =
       "0 @I6@ INDI\n1 NAME Living //\n2 GIVN Living\n1 SEX F\n1 FAMC @F3@\n";
   struct Case {
@@ -125,9 +125,14 @@ TEST(E2eExport, DISABLED_LivingPersonsFollowTheSetting) {
     ASSERT_EQ(r.exit_code, 0) << r.err;
     const std::string file = read_whole(s.root() / "tree.ged");
     const std::string lena = record(file, "0 @I6@ INDI");
+    const std::string karl = record(file, "0 @I3@ INDI");
+    const std::string karl_links = karl.substr(karl.find("1 FAMC"));
     const std::string family = record(file, "0 @F4@ FAM");
     if (c.anonymised) {
+      // The stub keeps its family link, without the child kind.
       EXPECT_EQ(lena, living_stub) << c.settings;
+      // A relation to a living person is gone, the others stay.
+      EXPECT_EQ(karl_links, "1 FAMC @F1@\n1 FAMS @F3@\n1 FAMS @F4@\n1 ASSO @I1@\n2 RELA son\n") << c.settings;
       // A family with a living partner keeps only its members.
       EXPECT_EQ(family, "0 @F4@ FAM\n1 HUSB @I3@\n1 WIFE @I8@\n") << c.settings;
       EXPECT_EQ(file.find("Lena"), std::string::npos);
@@ -136,16 +141,23 @@ TEST(E2eExport, DISABLED_LivingPersonsFollowTheSetting) {
       EXPECT_EQ(lena,
                 "0 @I6@ INDI\n1 NAME Lena /Weber/\n2 GIVN Lena\n2 SURN Weber\n1 SEX F\n"
                 "1 BIRT\n2 DATE 1990-04-01\n2 PLAC Linz, Upper Austria, Austria\n3 MAP\n4 LATI N48.3069\n"
-                "4 LONG E14.2858\n1 OCCU Engineer\n1 NOTE Lives in Vienna.\n1 _private keep out\n1 FAMC @F3@\n"
-                "1 ASSO @I1@\n2 RELA cousin\n")
+                "4 LONG E14.2858\n1 OCCU Engineer\n1 NOTE Lives in Vienna.\n1 _private keep out\n"
+                "1 FAMC @F3@\n2 PEDI adopted\n1 ASSO @I1@\n2 RELA cousin\n")
           << c.settings;
-      EXPECT_EQ(family, "0 @F4@ FAM\n1 HUSB @I3@\n1 WIFE @I8@\n1 MARR\n2 DATE 2019\n2 PLAC Linz, Upper Austria, Austria\n"
-                        "3 MAP\n4 LATI N48.3069\n4 LONG E14.2858\n");
+      EXPECT_EQ(karl_links,
+                "1 FAMC @F1@\n1 FAMS @F3@\n1 FAMS @F4@\n1 ASSO @I6@\n2 RELA guardian\n1 ASSO @I1@\n2 RELA son\n");
+      EXPECT_EQ(family,
+                "0 @F4@ FAM\n1 HUSB @I3@\n1 WIFE @I8@\n1 MARR\n2 DATE 2019\n2 PLAC Linz, Upper Austria, Austria\n"
+                "3 MAP\n4 LATI N48.3069\n4 LONG E14.2858\n");
     }
   }
 }
 
-TEST(E2eExport, DISABLED_RecordsOfEveryKind) {
+// The vault holds a record of every kind and the faults the writer mends:
+// identities that are no valid pointers (a blank in a person's identity, a
+// source known by its file stem), line breaks in a free-text citation and a
+// custom value, a citation of a source the vault lacks, and a place at -0.0.
+TEST(E2eExport, RecordsOfEveryKind) {
   Scratch s;
   s.copy_vault(fixture_vault("gedcom"));
   const RunResult r = s.run({"vault", "export", "tree.ged"});

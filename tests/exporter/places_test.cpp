@@ -1,11 +1,12 @@
 #include <algorithm>
-#include <map>
 
 #include <gtest/gtest.h>
 
 #include "exporter/export_context.h"
 #include "exporter/place_lines.h"
 #include "exporter/writer_fixture.h"
+#include "places/gazetteer.h"
+#include "support/temp_dir.h"
 
 namespace zr::exporter {
 namespace {
@@ -106,26 +107,25 @@ TEST(GedcomPlaces, UsedPlacesOneFormPerNameKey) {
 }
 
 TEST(GedcomPlaces, ContextFromThePlaceIndex) {
+  testing::TempDir vault{"zr-export"};
+  vault.write("places.json", R"({"entries": {
+      "L1": {"raw_first_seen": "Linz", "coord": {"lat": 48.3, "lon": 14.3, "source": "manual",
+                                                "region": "Upper Austria", "country": "Austria"}},
+      "L2": {"raw_first_seen": "Ulm", "coord": {"lat": 48.4, "lon": 10.0, "source": "manual"}},
+      "L3": {"raw_first_seen": "Steyr"},
+      "L4": {"raw_first_seen": "Hof", "coord": {"lat": 50.3, "lon": 11.9, "source": "manual"}},
+      "L5": {"raw_first_seen": "Hof", "coord": {"lat": 48.6, "lon": 13.1, "source": "manual"}}}})");
+  const places::Gazetteer index = places::load_gazetteer(vault.root(), {});
+
   Tree tree;
   Person& a = add_person(tree, "@I1@");
-  Event e = Event::empty(EventKind::Residence);
-  e.place = place("Linz");
-  Event f = Event::empty(EventKind::Census);
-  f.place = place("Ulm");
-  Event g = Event::empty(EventKind::Burial);
-  g.place = place("Nowhere");
-  a.events = {e, f, g};
-  std::map<std::string, PlaceFacts, std::less<>> index{
-      {"Linz", PlaceFacts{48.3, 14.3, "Upper Austria", "Austria"}},
-      {"Ulm", PlaceFacts{48.4, 10.0, std::nullopt, std::nullopt}},
-  };
-  std::vector<std::string> asked;
-  const ExportContext context = build_export_context(tree, [&](std::string_view t) -> std::optional<PlaceFacts> {
-    asked.emplace_back(t);
-    auto it = index.find(t);
-    return it == index.end() ? std::nullopt : std::optional(it->second);
-  });
-  EXPECT_EQ(asked, (std::vector<std::string>{"Linz", "Nowhere", "Ulm"}));
+  for (const char* name : {"Linz", " Ulm ", "Steyr", "Hof", "Nowhere"}) {
+    Event e = Event::empty(EventKind::Residence);
+    e.place = place(name);
+    a.events.push_back(e);
+  }
+  const ExportContext context = build_export_context(tree, index);
+  // No coordinate, an ambiguous name and an unknown one give no entries.
   EXPECT_EQ(context.coordinates.size(), 2u);
   EXPECT_EQ(context.coordinates.at("Linz"), (Coordinates{48.3, 14.3}));
   EXPECT_EQ(context.coordinates.at("Ulm"), (Coordinates{48.4, 10.0}));
