@@ -51,21 +51,25 @@ std::string coordinate_text(double degrees) {
   return std::string(buf, r.ptr);
 }
 
-const std::string& PlaceLines::completed(const std::string& key, const BroaderNames& names) {
-  auto [it, fresh] = completed_.try_emplace(key);
-  if (fresh) it->second = complete_place(key, names);
-  return it->second;
+std::string PlaceLines::lines_of(std::string_view place) const {
+  std::string lines;
+  auto names = context_.broader_names.find(place);
+  put_line(lines, 2, "PLAC", names == context_.broader_names.end() ? std::string(place)
+                                                                    : complete_place(place, names->second));
+  auto coords = context_.coordinates.find(place);
+  if (coords != context_.coordinates.end()) {
+    put_tag(lines, 3, "MAP");
+    put_coordinate(lines, "LATI", coords->second.lat, 'N', 'S');
+    put_coordinate(lines, "LONG", coords->second.lon, 'E', 'W');
+  }
+  return lines;
 }
 
 void PlaceLines::write(std::string& out, std::string_view place_text) {
   const std::string_view place = text::trim(place_text);
-  auto names = context_.broader_names.find(place);
-  put_line(out, 2, "PLAC", names == context_.broader_names.end() ? place : completed(names->first, names->second));
-  auto coords = context_.coordinates.find(place);
-  if (coords == context_.coordinates.end()) return;
-  put_tag(out, 3, "MAP");
-  put_coordinate(out, "LATI", coords->second.lat, 'N', 'S');
-  put_coordinate(out, "LONG", coords->second.lon, 'E', 'W');
+  auto [it, fresh] = lines_.try_emplace(place);
+  if (fresh) it->second = lines_of(place);
+  out.append(it->second);
 }
 
 void gedcom_write_place(std::string& out, std::string_view place_text, const ExportContext& context) {

@@ -19,15 +19,16 @@ class PlaceLines {
   explicit PlaceLines(const ExportContext& context) : context_(context) {}
 
   // "2 PLAC" and, with coordinates, "3 MAP" with "4 LATI" and "4 LONG". The
-  // text is trimmed and looked up exactly.
+  // text is trimmed and looked up exactly. `place_text` must outlive the
+  // writer: the lines of each text are made once and kept under it.
   void write(std::string& out, std::string_view place_text);
 
  private:
-  const std::string& completed(const std::string& key, const BroaderNames& names);
+  std::string lines_of(std::string_view place) const;
 
   const ExportContext& context_;
-  // Completed PLAC texts by context key, each made once.
-  std::unordered_map<std::string_view, std::string> completed_;
+  // Trimmed place text -> its lines; a tree uses few texts many times.
+  std::unordered_map<std::string_view, std::string> lines_;
 };
 
 // One place written with a context of its own.
