@@ -20,13 +20,7 @@ namespace {
 // A vault with a gazetteer of a thousand places, so that places have
 // coordinates and broader names.
 std::filesystem::path vault_for(std::uint64_t persons) {
-  auto root = std::filesystem::temp_directory_path() / fmt::format("zr-bench-export-vault-{}", persons);
-  if (!std::filesystem::exists(root / ".complete")) {
-    std::filesystem::remove_all(root);
-    zr::bench::generate_vault(root, {.persons = persons, .gazetteer_places = 1000});
-    zr::bench::write_file(root / ".complete", "");
-  }
-  return root;
+  return zr::bench::cached_vault({.persons = persons, .gazetteer_places = 1000});
 }
 
 struct Loaded {
