@@ -176,16 +176,21 @@ inline void generate_vault(const std::filesystem::path& root, const VaultShape& 
                                                  shape.places() + shape.gazetteer_places));
 }
 
-// The synthetic vault of `persons` persons in the temporary folder, generated
-// on first use and kept for later runs.
-inline std::filesystem::path cached_vault(std::uint64_t persons) {
-  auto root = std::filesystem::temp_directory_path() / fmt::format("zr-bench-vault-{}", persons);
+// The synthetic vault of this shape in the temporary folder, generated on
+// first use and kept for later runs.
+inline std::filesystem::path cached_vault(const VaultShape& shape) {
+  const std::string name = shape.gazetteer_places == 0
+                               ? fmt::format("zr-bench-vault-{}", shape.persons)
+                               : fmt::format("zr-bench-vault-{}-{}", shape.persons, shape.gazetteer_places);
+  auto root = std::filesystem::temp_directory_path() / name;
   if (!std::filesystem::exists(root / ".complete")) {
     std::filesystem::remove_all(root);
-    generate_vault(root, {persons});
+    generate_vault(root, shape);
     write_file(root / ".complete", "");
   }
   return root;
 }
+
+inline std::filesystem::path cached_vault(std::uint64_t persons) { return cached_vault(VaultShape{persons}); }
 
 }  // namespace zr::bench

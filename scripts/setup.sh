@@ -8,6 +8,7 @@ packages=(
   libcurl4-openssl-dev libcairo2-dev libfreetype-dev libtbb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   qpdf poppler-utils
+  libgedcom-perl
 )
 
 missing=()

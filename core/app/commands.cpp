@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "app/export_command.h"
 #include "app/report_command.h"
 #include "app/stats_output.h"
 
@@ -15,6 +16,7 @@ CommandResult run_stats(const CommandContext& ctx) {
 
 constexpr std::array kCommands = {
     CommandDef{"stats", 0, &run_stats},
+    CommandDef{"export", 1, &run_export},
     CommandDef{"report", 3, &run_report},
 };
 

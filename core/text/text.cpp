@@ -107,6 +107,11 @@ std::string_view trim(std::string_view s) { return trim_ends(s, false); }
 
 bool is_blank(std::string_view s) { return trim_start(s).empty(); }
 
+bool equal_ignoring_ascii_case(std::string_view a, std::string_view b) {
+  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  return std::ranges::equal(a, b, {}, lower, lower);
+}
+
 std::optional<std::string> trimmed_non_blank(std::string_view s) {
   auto t = trim(s);
   if (t.empty()) return std::nullopt;

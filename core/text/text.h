@@ -31,6 +31,9 @@ bool is_blank(std::string_view s);
 // The trimmed text, or none when it is blank.
 std::optional<std::string> trimmed_non_blank(std::string_view s);
 
+// Equal byte for byte, except that ASCII letters match in either case.
+bool equal_ignoring_ascii_case(std::string_view a, std::string_view b);
+
 // Comparison key of a name: white space and commas trimmed at both ends,
 // every other character lower-cased on its own (full Unicode mapping, no
 // context or language rules), each inner white-space run one U+0020.

@@ -8,8 +8,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -125,6 +127,16 @@ inline fs::path fixture_vault(const std::string& name) { return fs::path(ZR_TEST
 // exact wording the usage tests pin down).
 inline std::string error_block(std::string_view message) {
   return "error: " + std::string(message) + "\n" + app::usage_text() + "\n";
+}
+
+// Every file below `root` with its bytes and its modification time.
+inline std::map<std::string, std::pair<std::string, fs::file_time_type>> snapshot(const fs::path& root) {
+  std::map<std::string, std::pair<std::string, fs::file_time_type>> files;
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    if (!entry.is_regular_file()) continue;
+    files[fs::relative(entry.path(), root).generic_string()] = {read_whole(entry.path()), entry.last_write_time()};
+  }
+  return files;
 }
 
 // The run failed with `message` after `before` on standard error, printing

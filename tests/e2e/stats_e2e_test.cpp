@@ -1,8 +1,5 @@
 // The program run end to end on small vaults: start-up, the error path and
 // the `stats` command.
-#include <map>
-#include <utility>
-
 #include <gtest/gtest.h>
 
 #include "e2e/run_binary.h"
@@ -89,16 +86,6 @@ TEST(E2eStats, DeepTomlFilesArePassedOverAndKeptAsTheyAre) {
   EXPECT_EQ(r.err, kFamilySummary);
   EXPECT_EQ(r.exit_code, 0) << r.outcome;
   EXPECT_EQ(read_whole(vault / "counters.toml"), "person = 1\n" + deep);
-}
-
-// Every file below `root` with its bytes and its modification time.
-std::map<std::string, std::pair<std::string, fs::file_time_type>> snapshot(const fs::path& root) {
-  std::map<std::string, std::pair<std::string, fs::file_time_type>> files;
-  for (const auto& entry : fs::recursive_directory_iterator(root)) {
-    if (!entry.is_regular_file()) continue;
-    files[fs::relative(entry.path(), root).generic_string()] = {read_whole(entry.path()), entry.last_write_time()};
-  }
-  return files;
 }
 
 TEST(E2eStats, ExampleVaultFiguresAndVaultLeftUnchanged) {

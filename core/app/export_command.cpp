@@ -1,0 +1,35 @@
+#include "app/export_command.h"
+
+#include <fmt/format.h>
+
+#include "app/output_file.h"
+#include "app/output_view.h"
+#include "exporter/export_context.h"
+#include "exporter/exporter_table.h"
+#include "places/gazetteer.h"
+
+namespace zr::app {
+
+std::optional<std::string_view> output_extension(std::string_view path) {
+  while (!path.empty() && path.back() == '/') path.remove_suffix(1);
+  const std::size_t slash = path.rfind('/');
+  const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  if (name.empty() || name == "..") return std::nullopt;
+  const std::size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos || dot == 0) return std::nullopt;
+  return name.substr(dot + 1);
+}
+
+CommandResult run_export(const CommandContext& ctx) {
+  const std::string& out_path = ctx.args[0];
+  const exporter::ExporterDef& chosen = exporter::choose_exporter(output_extension(out_path));
+  const std::shared_ptr<const Tree> view = output_vault(ctx);
+  const exporter::ExportContext context =
+      exporter::build_export_context(*view, places::load_gazetteer(ctx.vault, ctx.place_notes));
+  const std::string bytes = chosen.export_fn(*view, context);
+  if (auto written = write_output_file(ctx, out_path, bytes); !written) return std::unexpected(written.error());
+  ctx.console.out(fmt::format("exported {} ({})\n", out_path, chosen.id));
+  return 0;
+}
+
+}  // namespace zr::app

@@ -1,0 +1,131 @@
+#include "exporter/events.h"
+
+#include <array>
+
+#include "exporter/citations.h"
+#include "exporter/text_values.h"
+#include "text/text.h"
+
+namespace zr::exporter {
+namespace {
+
+struct EventTags {
+  std::string_view person;
+  std::string_view family;
+  std::string_view english;  // only where a table has no tag
+};
+
+// Indexed by EventKind.
+constexpr std::array<EventTags, kEventKindCount> kEventTags = {{
+    {"BIRT", "", "Birth"},
+    {"DEAT", "", "Death"},
+    {"BURI", "", "Burial"},
+    {"CREM", "", "Cremation"},
+    {"MARR", "MARR", ""},
+    {"", "DIV", "Divorce"},
+    {"BAPM", "", "Baptism"},
+    {"EMIG", "", "Emigration"},
+    {"IMMI", "", "Immigration"},
+    {"NATU", "", "Naturalization"},
+    {"GRAD", "", "Graduation"},
+    {"RETI", "", "Retirement"},
+    {"CENS", "CENS", ""},
+    {"ADOP", "", "Adoption"},
+    {"", "ENGA", "Engagement"},
+    {"", "MARB", "Marriage Banns"},
+    {"", "MARC", "Marriage Contract"},
+    {"", "MARL", "Marriage License"},
+    {"", "MARS", "Marriage Settlement"},
+    {"", "SEP", "Separation"},
+    {"", "ANUL", "Annulment"},
+    {"RESI", "RESI", ""},
+    {"WILL", "", "Will"},
+    {"PROB", "", "Probate"},
+    {"CONF", "", "Confirmation"},
+    {"FCOM", "", "First Communion"},
+    {"BLES", "", "Blessing"},
+    {"BARM", "", "Bar Mitzvah"},
+    {"BASM", "", "Bat Mitzvah"},
+    {"ORDN", "", "Ordination"},
+    {"EVEN", "EVEN", ""},
+}};
+
+// Indexed by AttributeKind.
+constexpr std::array<std::string_view, kAttributeKindCount> kAttributeTags = {
+    "OCCU", "RESI", "EDUC", "NATI", "RELI", "DSCR", "TITL", "SSN",
+    "NCHI", "NMR",  "CAST", "PROP", "IDNO", "FACT", "FACT",
+};
+
+bool has_text(const std::optional<std::string>& value) { return value && !text::is_blank(*value); }
+
+void write_place_if(GedcomWriter& w, const std::optional<PlaceRef>& place) {
+  if (place && !place->name.empty()) w.places.write(w.out, place->name);
+}
+
+// What events and attributes write after their TYPE line: date, place,
+// details, note and citations.
+template <class Fact>
+void write_fact_details(GedcomWriter& w, const Fact& fact) {
+  if (fact.date && !fact.date->empty()) put_line(w.out, 2, "DATE", *fact.date);
+  write_place_if(w, fact.place);
+  gedcom_write_event_details(w.out, fact.cause, fact.age, fact.agency, fact.address);
+  put_text_block_if(w.out, 2, "NOTE", fact.note);
+  gedcom_write_citations(w, fact.citations, 2);
+}
+
+}  // namespace
+
+std::string_view gedcom_event_tag(EventKind kind, bool family) {
+  const EventTags& tags = kEventTags[static_cast<std::size_t>(kind)];
+  return family ? tags.family : tags.person;
+}
+
+std::string_view event_kind_english_name(EventKind kind) {
+  return kEventTags[static_cast<std::size_t>(kind)].english;
+}
+
+std::string_view gedcom_attribute_tag(AttributeKind kind) { return kAttributeTags[static_cast<std::size_t>(kind)]; }
+
+void gedcom_write_event(GedcomWriter& w, EventKind kind, const Event& event, bool family) {
+  std::string& out = w.out;
+  if (kind == EventKind::Death && !event.date && !event.place) {
+    put_line(out, 1, "DEAT", "Y");
+    put_line_if(out, 2, "TYPE", event.label);
+    put_text_block_if(out, 2, "NOTE", event.note);
+    gedcom_write_event_details(out, event.cause, event.age, event.agency, event.address);
+    gedcom_write_citations(w, event.citations, 2);
+    return;
+  }
+  std::string_view tag = gedcom_event_tag(kind, family);
+  const bool tagless = tag.empty();
+  if (tagless) tag = "EVEN";
+  if (has_text(event.value)) {
+    put_line(out, 1, tag, *event.value);
+  } else {
+    put_tag(out, 1, tag);
+  }
+  if (tagless) {
+    put_line(out, 2, "TYPE", event_kind_english_name(kind));
+  } else {
+    put_line_if(out, 2, "TYPE", event.label);
+  }
+  write_fact_details(w, event);
+}
+
+void gedcom_write_attribute(GedcomWriter& w, const Attribute& attribute) {
+  std::string& out = w.out;
+  put_line(out, 1, gedcom_attribute_tag(attribute.kind), attribute.value ? *attribute.value : std::string_view{});
+  put_line_if(out, 2, "TYPE", attribute.label);
+  write_fact_details(w, attribute);
+}
+
+void gedcom_write_event_details(std::string& out, const std::optional<std::string>& cause,
+                                const std::optional<std::string>& age, const std::optional<std::string>& agency,
+                                const std::optional<std::string>& address) {
+  put_line_if(out, 2, "CAUS", cause);
+  put_line_if(out, 2, "AGE", age);
+  put_line_if(out, 2, "AGNC", agency);
+  put_line_if(out, 2, "ADDR", address);
+}
+
+}  // namespace zr::exporter

@@ -1,0 +1,85 @@
+#include "exporter/gedcom.h"
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include "exporter/exporter_table.h"
+#include "exporter/writer_fixture.h"
+
+namespace zr::exporter {
+namespace {
+
+using namespace test;
+
+std::string header(const ProductIdentity& product) {
+  std::string out;
+  gedcom_write_header(out, product);
+  return out;
+}
+
+// The level-0 lines of a file.
+std::vector<std::string> records(const std::string& file) {
+  std::vector<std::string> lines;
+  for (std::size_t pos = 0; pos < file.size();) {
+    const std::size_t end = file.find('\n', pos);
+    if (file[pos] == '0') lines.push_back(file.substr(pos, end - pos));
+    pos = end + 1;
+  }
+  return lines;
+}
+
+TEST(GedcomFile, Header) {
+  EXPECT_EQ(header({"wendmark-family", "Wendmark Family", "0.11.0"}),
+            "0 HEAD\n1 SOUR WendmarkFamily\n2 VERS 0.11.0\n2 NAME Wendmark Family\n"
+            "1 GEDC\n2 VERS 5.5.1\n2 FORM LINEAGE-LINKED\n1 CHAR UTF-8\n");
+  EXPECT_EQ(header({"wendmark", "Wendmark", "0.0.0"}),
+            "0 HEAD\n1 SOUR Wendmark\n2 VERS 0.0.0\n2 NAME Wendmark\n"
+            "1 GEDC\n2 VERS 5.5.1\n2 FORM LINEAGE-LINKED\n1 CHAR UTF-8\n");
+  // Every white-space character leaves the SOUR line, none the NAME line.
+  EXPECT_EQ(header({"x", " A\tB\u00a0C\u3000 ", "1"}),
+            "0 HEAD\n1 SOUR ABC\n2 VERS 1\n2 NAME  A\tB\u00a0C\u3000 \n"
+            "1 GEDC\n2 VERS 5.5.1\n2 FORM LINEAGE-LINKED\n1 CHAR UTF-8\n");
+}
+
+TEST(GedcomFile, EmptyTreeIsHeaderAndTrailer) {
+  const std::string file = export_gedcom(Tree{}, {});
+  EXPECT_EQ(file, header(product_identity()) + "0 TRLR\n");
+}
+
+TEST(GedcomFile, RecordOrder) {
+  Tree tree;
+  for (const char* id : {"@I2@", "@I100@", "@I10@"}) add_person(tree, id);
+  add_person(tree, "@I5@").research = true;
+  tree.persons.at("@I5@").citations = {cite("S2")};
+  for (int n = 12; n >= 1; --n) add_family(tree, fmt::format("@F{}@", n), "@I2@");
+  add_source(tree, "@S2@").repository = "archive";
+  add_source(tree, "@S10@").repository = "Archive";
+  add_source(tree, "@S1@").repository = "Archive";
+
+  const std::vector<std::string> expected = {
+      "0 HEAD", "0 @I100@ INDI", "0 @I10@ INDI", "0 @I2@ INDI",
+      "0 @F10@ FAM", "0 @F11@ FAM", "0 @F12@ FAM", "0 @F1@ FAM", "0 @F2@ FAM", "0 @F3@ FAM", "0 @F4@ FAM",
+      "0 @F5@ FAM", "0 @F6@ FAM", "0 @F7@ FAM", "0 @F8@ FAM", "0 @F9@ FAM",
+      "0 @R1@ REPO", "0 @R2@ REPO",
+      "0 @S10@ SOUR", "0 @S1@ SOUR", "0 @S2@ SOUR",
+      "0 TRLR",
+  };
+  EXPECT_EQ(records(export_gedcom(tree, {})), expected);
+}
+
+TEST(GedcomFile, TheTableHoldsGedcomOnly) {
+  ASSERT_EQ(exporter_table().size(), 1u);
+  const ExporterDef& row = exporter_table()[0];
+  EXPECT_EQ(row.id, "gedcom");
+  EXPECT_EQ(row.label_key, "action.export_gedcom");
+  EXPECT_EQ(row.extension, "ged");
+  EXPECT_EQ(row.export_fn(Tree{}, {}), export_gedcom(Tree{}, {}));
+  for (auto extension : {std::optional<std::string_view>("ged"), std::optional<std::string_view>("GeD"),
+                         std::optional<std::string_view>("txt"), std::optional<std::string_view>(""),
+                         std::optional<std::string_view>()}) {
+    EXPECT_EQ(&choose_exporter(extension), &row);
+  }
+}
+
+}  // namespace
+}  // namespace zr::exporter
