@@ -70,14 +70,14 @@ std::string export_gedcom(const Tree& view, const ExportContext& context) {
   std::string out;
   out.reserve(kBytesPerRecord + estimated_size(persons) + estimated_size(families) +
               sources.size() * kBytesPerRecord);
-  const Pointers pointers(view);
+  Pointers pointers(view);
   PlaceLines places(context);
   GedcomWriter w{out, view, pointers, places};
 
   gedcom_write_header(out, product_identity());
   for (const Person* person : persons) gedcom_write_individual(w, *person);
   for (const Family* family : families) gedcom_write_family(w, *family);
-  const RepositoryXrefs repositories = make_repository_xrefs(view);
+  const RepositoryXrefs repositories = make_repository_xrefs(view, pointers);
   for (const auto& [name, pointer] : repositories) gedcom_write_repository(out, pointer, name);
   for (const Source* source : sources) gedcom_write_source(w, *source, repositories);
   out.append("0 TRLR\n");

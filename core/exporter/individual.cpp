@@ -29,19 +29,19 @@ std::string_view pedigree_line(ChildKind kind) {
 
 void write_family_links(GedcomWriter& w, const Person& person) {
   for (const std::string& family_id : person.parent_families) {
-    put_line(w.out, 1, "FAMC", w.pointers.of(family_id));
+    put_line(w.out, 1, "FAMC", w.pointers.family(family_id));
     auto family = w.tree.families.find(family_id);
     if (family == w.tree.families.end()) continue;
     auto kind = family->second.child_kinds.find(person.id);
     if (kind != family->second.child_kinds.end()) w.out.append(pedigree_line(kind->second));
   }
-  for (const std::string& family_id : person.own_families) put_line(w.out, 1, "FAMS", w.pointers.of(family_id));
+  for (const std::string& family_id : person.own_families) put_line(w.out, 1, "FAMS", w.pointers.family(family_id));
 }
 
 void write_associations(GedcomWriter& w, const Person& person) {
   for (const Relation& relation : person.relations) {
     if (w.written_person(relation.person) == nullptr) continue;
-    put_line(w.out, 1, "ASSO", w.pointers.of(relation.person));
+    put_line(w.out, 1, "ASSO", w.pointers.person(relation.person));
     put_line(w.out, 2, "RELA", relation.kind);
     put_line_if(w.out, 2, "NOTE", relation.note);
   }
@@ -85,6 +85,10 @@ std::string custom_number_text(const YamlNumber& number) {
   return yaml_number_text(number);
 }
 
+// GEDCOM levels have two digits; a custom line stands at most at 98 so that
+// its CONT and CONC lines fit at 99. Deeper keys are left out.
+constexpr unsigned kDeepestCustomLevel = 98;
+
 // Recursion follows the nesting of one front-matter value, which the YAML
 // reader bounds.
 void gedcom_write_custom_fields(std::string& out, std::string_view key, const YamlValue& value, unsigned level) {
@@ -127,6 +131,7 @@ void gedcom_write_custom_fields(std::string& out, std::string_view key, const Ya
   std::ranges::stable_sort(subkeys, {}, [](const YamlMappingEntry* e) -> const std::string& {
     return e->key.look_through_tags().as_string();
   });
+  if (level >= kDeepestCustomLevel) return;
   for (const YamlMappingEntry* entry : subkeys) {
     gedcom_write_custom_fields(out, entry->key.look_through_tags().as_string(), entry->value, level + 1);
   }
@@ -134,7 +139,7 @@ void gedcom_write_custom_fields(std::string& out, std::string_view key, const Ya
 
 void gedcom_write_individual(GedcomWriter& w, const Person& person) {
   std::string& out = w.out;
-  put_record(out, w.pointers.of(person.id), "INDI");
+  put_record(out, w.pointers.person(person.id), "INDI");
   gedcom_write_name(out, person);
   if (person.sex == Sex::Male) put_line(out, 1, "SEX", "M");
   if (person.sex == Sex::Female) put_line(out, 1, "SEX", "F");

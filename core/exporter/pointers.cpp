@@ -1,6 +1,7 @@
 #include "exporter/pointers.h"
 
 #include <algorithm>
+#include <tuple>
 #include <unordered_set>
 #include <vector>
 
@@ -15,25 +16,25 @@ bool is_pointer_char(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
 }
 
-// The identities of written records of one kind that are no valid pointers.
-template <class Map>
-std::vector<const std::string*> unfit_ids(const Map& records, auto written) {
-  std::vector<const std::string*> unfit;
-  for (const auto& [id, record] : records) {
-    if (written(record) && !is_valid_pointer(id)) unfit.push_back(&id);
-  }
-  std::ranges::sort(unfit, [](const std::string* a, const std::string* b) { return *a < *b; });
-  return unfit;
-}
-
 constexpr auto written_person = [](const Person& p) { return !p.research; };
 constexpr auto every_record = [](const auto&) { return true; };
 
+// Splits the written records of one kind: an identity that is a valid
+// pointer no record of an earlier kind holds is kept (and taken); every
+// other one needs a made pointer, in byte order.
 template <class Map>
-void add_kept(const Map& records, auto written, std::unordered_set<std::string_view>& kept) {
+std::vector<const std::string*> keep_or_list(const Map& records, auto written,
+                                             std::unordered_set<std::string>& taken) {
+  std::vector<const std::string*> unfit;
   for (const auto& [id, record] : records) {
-    if (written(record) && is_valid_pointer(id)) kept.insert(id);
+    if (!written(record)) continue;
+    if (!is_valid_pointer(id) || taken.contains(id)) unfit.push_back(&id);
   }
+  for (const auto& [id, record] : records) {
+    if (written(record) && is_valid_pointer(id)) taken.insert(id);
+  }
+  std::ranges::sort(unfit, [](const std::string* a, const std::string* b) { return *a < *b; });
+  return unfit;
 }
 
 }  // namespace
@@ -44,35 +45,34 @@ bool is_valid_pointer(std::string_view id) {
 }
 
 Pointers::Pointers(const Tree& tree) {
-  const std::pair<char, std::vector<const std::string*>> unfit[] = {
-      {'I', unfit_ids(tree.persons, written_person)},
-      {'F', unfit_ids(tree.families, every_record)},
-      {'S', unfit_ids(tree.sources, every_record)},
+  // Families first: their identities are the loader's own "@F{n}@". A
+  // person or source that holds an identity of an earlier kind gets a made
+  // pointer, so no two records ever share one.
+  const std::tuple<Kind, char, std::vector<const std::string*>> unfit[] = {
+      {Kind::Family, 'F', keep_or_list(tree.families, every_record, taken_)},
+      {Kind::Person, 'I', keep_or_list(tree.persons, written_person, taken_)},
+      {Kind::Source, 'S', keep_or_list(tree.sources, every_record, taken_)},
   };
-  if (std::ranges::any_of(unfit, [](const auto& kind) { return !kind.second.empty(); })) {
-    // Made pointers must not meet a kept one, of any kind of record.
-    std::unordered_set<std::string_view> kept;
-    add_kept(tree.persons, written_person, kept);
-    add_kept(tree.families, every_record, kept);
-    add_kept(tree.sources, every_record, kept);
-    for (const auto& [letter, ids] : unfit) {
-      std::size_t number = 0;
-      for (const std::string* id : ids) {
-        std::string made;
-        do {
-          made = fmt::format("@{}{}@", letter, ++number);
-        } while (kept.contains(made));
-        remapped_.emplace(*id, std::move(made));
-      }
-    }
+  for (const auto& [kind, letter, ids] : unfit) {
+    std::size_t number = 0;
+    for (const std::string* id : ids) remapped_[static_cast<std::size_t>(kind)].emplace(*id, make(letter, number));
   }
 
   sources_.reserve(tree.sources.size());
   for (const auto& [id, source] : tree.sources) {
     // A citation names a source by what stands between the at-signs.
     if (id.size() < 2 || id.front() != '@' || id.back() != '@') continue;
-    sources_.emplace(std::string_view(id).substr(1, id.size() - 2), &of(id));
+    sources_.emplace(std::string_view(id).substr(1, id.size() - 2), &of(Kind::Source, id));
   }
+}
+
+std::string Pointers::make(char letter, std::size_t& number) {
+  std::string made;
+  do {
+    made = fmt::format("@{}{}@", letter, ++number);
+  } while (taken_.contains(made));
+  taken_.insert(made);
+  return made;
 }
 
 const std::string* Pointers::source(std::string_view cited) const {

@@ -10,13 +10,13 @@
 
 namespace zr::exporter {
 
-RepositoryXrefs make_repository_xrefs(const Tree& tree) {
+RepositoryXrefs make_repository_xrefs(const Tree& tree, Pointers& pointers) {
   RepositoryXrefs xrefs;
   for (const auto& [id, source] : tree.sources) {
     if (source.repository && !text::is_blank(*source.repository)) xrefs.try_emplace(*source.repository);
   }
   std::size_t number = 0;
-  for (auto& [name, pointer] : xrefs) pointer = fmt::format("@R{}@", ++number);
+  for (auto& [name, pointer] : xrefs) pointer = pointers.make('R', number);
   return xrefs;
 }
 
@@ -39,7 +39,7 @@ void gedcom_write_family(GedcomWriter& w, const Family& family) {
   if (!first_written && !second_written && children.empty()) return;
 
   std::string& out = w.out;
-  put_record(out, w.pointers.of(family.id), "FAM");
+  put_record(out, w.pointers.family(family.id), "FAM");
   if (family.union_kind == UnionKind::Partners) put_line(out, 1, "_UNION", "partners");
   if (family.union_kind == UnionKind::Civil) put_line(out, 1, "_UNION", "civil");
 
@@ -51,9 +51,9 @@ void gedcom_write_family(GedcomWriter& w, const Family& family) {
     if (first != nullptr && *slot == *first) return first_written ? first : nullptr;
     return second_written ? second : nullptr;
   };
-  if (const std::string* husband = written_in(slots.husband)) put_line(out, 1, "HUSB", w.pointers.of(*husband));
-  if (const std::string* wife = written_in(slots.wife)) put_line(out, 1, "WIFE", w.pointers.of(*wife));
-  for (const std::string* child : children) put_line(out, 1, "CHIL", w.pointers.of(*child));
+  if (const std::string* husband = written_in(slots.husband)) put_line(out, 1, "HUSB", w.pointers.person(*husband));
+  if (const std::string* wife = written_in(slots.wife)) put_line(out, 1, "WIFE", w.pointers.person(*wife));
+  for (const std::string* child : children) put_line(out, 1, "CHIL", w.pointers.person(*child));
   for (const Event& event : family.events) gedcom_write_event(w, event.kind, event, true);
   put_text_block_if(out, 1, "NOTE", family.note);
   gedcom_write_citations(w, family.citations, 1);
@@ -67,7 +67,7 @@ void gedcom_write_repository(std::string& out, std::string_view pointer, std::st
 
 void gedcom_write_source(GedcomWriter& w, const Source& source, const RepositoryXrefs& repositories) {
   std::string& out = w.out;
-  put_record(out, w.pointers.of(source.id), "SOUR");
+  put_record(out, w.pointers.of(Pointers::Kind::Source, source.id), "SOUR");
   if (!text::is_blank(source.title)) gedcom_write_text_lines(out, 1, "TITL", source.title);
   put_text_block_if(out, 1, "AUTH", source.author);
   put_text_block_if(out, 1, "PUBL", source.publication);

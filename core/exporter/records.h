@@ -7,16 +7,17 @@
 #include <vector>
 
 #include "exporter/gedcom_writer.h"
+#include "exporter/pointers.h"
 #include "model/tree.h"
 
 namespace zr::exporter {
 
 // Repository text, exactly as sources hold it -> "@R{n}@", numbered from 1
-// in byte order of the texts.
+// in byte order of the texts, passing over numbers a record already holds.
 using RepositoryXrefs = std::map<std::string, std::string, std::less<>>;
 
 // The non-blank repository texts of every source, each once.
-RepositoryXrefs make_repository_xrefs(const Tree& tree);
+RepositoryXrefs make_repository_xrefs(const Tree& tree, Pointers& pointers);
 
 // "1 OBJE" and "2 FILE {}" for each media text.
 void gedcom_write_media(std::string& out, const std::vector<std::string>& media);

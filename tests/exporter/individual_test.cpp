@@ -205,6 +205,14 @@ TEST(GedcomIndividual, CustomFields) {
     gedcom_write_custom_fields(out, c.key, c.value, 1);
     EXPECT_EQ(out, c.lines) << c.what;
   }
+
+  // Levels have two digits: keys nested deeper than level 98 are left out,
+  // so that even the CONT line of the deepest one stays at 99.
+  YamlValue deep = str("a\nb");
+  for (int i = 0; i < 120; ++i) deep = mapping({{str("k"), deep}});
+  std::string out;
+  gedcom_write_custom_fields(out, "_deep", deep, 1);
+  EXPECT_TRUE(out.ends_with("97 k\n98 k\n")) << out.substr(out.size() - 40);
 }
 
 TEST(GedcomIndividual, FamilyLinksAndPedigree) {

@@ -1,6 +1,8 @@
 #include "exporter/pointers.h"
 
 #include <algorithm>
+#include <set>
+#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -36,16 +38,46 @@ TEST(GedcomPointers, UnfitIdentitiesGetPointersNoKeptOneUses) {
   add_source(tree, "@I2@");  // a kept pointer of another kind is avoided too
   const Pointers pointers(tree);
   // In byte order of the identities: "", "@Zz top@", "Anna Maria".
-  EXPECT_EQ(pointers.of(""), "@I4@");
-  EXPECT_EQ(pointers.of("@Zz top@"), "@I5@");
-  EXPECT_EQ(pointers.of("Anna Maria"), "@I6@");
-  EXPECT_EQ(pointers.of("@I1@"), "@I1@");
-  EXPECT_EQ(pointers.of("@S_Parish Register@"), "@S2@");
-  EXPECT_EQ(pointers.of("@not written@"), "@not written@");
+  EXPECT_EQ(pointers.person(""), "@I4@");
+  EXPECT_EQ(pointers.person("@Zz top@"), "@I5@");
+  EXPECT_EQ(pointers.person("Anna Maria"), "@I6@");
+  EXPECT_EQ(pointers.person("@I1@"), "@I1@");
+  EXPECT_EQ(pointers.of(Pointers::Kind::Source, "@S_Parish Register@"), "@S2@");
+  EXPECT_EQ(pointers.person("@not written@"), "@not written@");
   ASSERT_NE(pointers.source("S_Parish Register"), nullptr);
   EXPECT_EQ(*pointers.source("S_Parish Register"), "@S2@");
   EXPECT_EQ(*pointers.source("S1"), "@S1@");
   EXPECT_EQ(pointers.source("S9"), nullptr);
+}
+
+// Two records never share a pointer: a person or source holding a family's
+// identity, or a source holding a person's, gets a made one; repositories
+// pass over numbers a record holds.
+TEST(GedcomPointers, ValidIdentitiesOfTwoKindsNeverShareAPointer) {
+  Tree tree;
+  add_person(tree, "@F1@");
+  add_person(tree, "@I1@");
+  add_family(tree, "@F1@", "@I1@", "@F1@");
+  add_source(tree, "@I1@");
+  add_source(tree, "@R1@");
+  Pointers pointers(tree);
+  EXPECT_EQ(pointers.family("@F1@"), "@F1@");  // the family keeps it
+  EXPECT_EQ(pointers.person("@F1@"), "@I2@");
+  EXPECT_EQ(pointers.person("@I1@"), "@I1@");  // the person keeps it
+  EXPECT_EQ(pointers.of(Pointers::Kind::Source, "@I1@"), "@S1@");
+  EXPECT_EQ(pointers.of(Pointers::Kind::Source, "@R1@"), "@R1@");
+  std::size_t number = 0;
+  EXPECT_EQ(pointers.make('R', number), "@R2@");
+  EXPECT_EQ(pointers.make('I', number), "@I3@");
+  // Every record line of the file names a pointer of its own.
+  std::istringstream lines(export_gedcom(tree, ExportContext{}));
+  std::set<std::string> records;
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.starts_with("0 @")) continue;
+    const std::string pointer = line.substr(2, line.find(' ', 2) - 2);
+    EXPECT_TRUE(records.insert(pointer).second) << pointer;
+  }
+  EXPECT_EQ(records, (std::set<std::string>{"@F1@", "@I1@", "@I2@", "@R1@", "@S1@"}));
 }
 
 // One tree whose identities are no valid pointers, linked every way.

@@ -91,7 +91,8 @@ TEST(GedcomSource, Lines) {
   Source& long_url = add_source(tree, "@S5@");
   long_url.url = "https://example.org/" + std::string(300, 'u');
 
-  const RepositoryXrefs repositories = make_repository_xrefs(tree);
+  Pointers pointers(tree);
+  const RepositoryXrefs repositories = make_repository_xrefs(tree, pointers);
   ASSERT_EQ(repositories.size(), 2u);
   EXPECT_EQ(repositories.at("Archive"), "@R1@");
   EXPECT_EQ(repositories.at("archive"), "@R2@");
