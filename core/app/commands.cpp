@@ -5,6 +5,7 @@
 #include "app/export_command.h"
 #include "app/report_command.h"
 #include "app/stats_output.h"
+#include "app/validate_command.h"
 
 namespace zr::app {
 namespace {
@@ -18,6 +19,7 @@ constexpr std::array kCommands = {
     CommandDef{"stats", 0, &run_stats},
     CommandDef{"export", 1, &run_export},
     CommandDef{"report", 3, &run_report},
+    CommandDef{"validate", 0, &run_validate},
 };
 
 }  // namespace

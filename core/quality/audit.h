@@ -1,0 +1,16 @@
+#pragma once
+// The data-consistency audit behind `validate`: thirteen check groups over
+// a loaded tree, one sorted list of findings.
+#include <vector>
+
+#include "model/tree.h"
+#include "quality/issue.h"
+#include "quality/thresholds.h"
+
+namespace zr::quality {
+
+// Runs every check group in its fixed order and returns the issues sorted by
+// `issue_less`. Only reads its inputs; never fails.
+std::vector<Issue> run_quality_audit(const Tree& tree, const ValidationThresholds& limits);
+
+}  // namespace zr::quality

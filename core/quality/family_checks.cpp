@@ -1,0 +1,137 @@
+#include "quality/family_checks.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "display/names.h"
+#include "quality/records.h"
+
+namespace zr::quality {
+namespace {
+
+struct Member {
+  const std::string* id;
+  const Person* person;  // null when the identity names nobody
+};
+
+std::string name_of(const Tree& tree, const std::string& id) { return display::display_name_for_id(tree, id); }
+
+std::string decimal(std::int64_t n) { return std::to_string(n); }
+
+void check_spouse_gap(const Tree& tree, const ValidationThresholds& limits, const Member& a, const Member& b,
+                      std::vector<Issue>& issues) {
+  if (!limits.max_spouse_gap) return;
+  const auto b1 = event_year(a.person->birth);
+  const auto b2 = event_year(b.person->birth);
+  if (!b1 || !b2) return;
+  const std::int64_t gap = *b1 > *b2 ? std::int64_t{*b1} - *b2 : std::int64_t{*b2} - *b1;
+  if (gap < *limits.max_spouse_gap) return;
+  issues.push_back(make_counted_issue(IssueCode::SpouseAgeGap, static_cast<std::uint64_t>(gap), {*a.id, *b.id},
+                                      {{"a", name_of(tree, *a.id)}, {"b", name_of(tree, *b.id)}}));
+}
+
+void check_marriage(const Tree& tree, const Family& family, std::span<const Member> partners,
+                    std::vector<Issue>& issues) {
+  const Event* marriage = nullptr;
+  for (const Event& e : family.events) {
+    if (e.kind == EventKind::Marriage) {
+      marriage = &e;
+      break;
+    }
+  }
+  if (marriage == nullptr) return;
+  const auto m = event_year(*marriage);
+  if (!m) return;
+  for (const Member& p : partners) {
+    if (p.person == nullptr) continue;
+    if (const auto b = event_year(p.person->birth); b && *m < *b) {
+      issues.push_back(make_issue(IssueCode::MarriageBeforeBirth, {*p.id},
+                                  {{"name", name_of(tree, *p.id)}, {"m", decimal(*m)}, {"b", decimal(*b)}}));
+    }
+    if (const auto d = event_year(p.person->death); d && *m > *d) {
+      issues.push_back(make_issue(IssueCode::MarriageAfterDeath, {*p.id},
+                                  {{"name", name_of(tree, *p.id)}, {"m", decimal(*m)}, {"d", decimal(*d)}}));
+    }
+  }
+}
+
+// One pair of child (born cb) and parent.
+void check_child_and_parent(const Tree& tree, const ValidationThresholds& limits, const std::string& child,
+                            std::int32_t cb, const Member& parent, std::optional<std::string_view> wife_slot,
+                            std::vector<Issue>& issues) {
+  if (limits.posthumous_grace) {
+    // The mother's death ends a pregnancy; the father's need not have.
+    const std::int64_t grace = wife_slot && *wife_slot == *parent.id ? 0 : *limits.posthumous_grace;
+    if (const auto pd = event_year(parent.person->death); pd && cb > *pd + grace) {
+      issues.push_back(make_issue(IssueCode::ChildAfterParentDeath, {child, *parent.id},
+                                  {{"child", name_of(tree, child)},
+                                   {"year", decimal(cb)},
+                                   {"parent", name_of(tree, *parent.id)},
+                                   {"d", decimal(*pd)}}));
+    }
+  }
+  const auto pb = event_year(parent.person->birth);
+  if (!pb) return;
+  const std::int64_t age = std::int64_t{cb} - *pb;
+  if (age < 0) {
+    issues.push_back(make_issue(IssueCode::ChildBeforeParent, {child, *parent.id},
+                                {{"child", name_of(tree, child)},
+                                 {"cb", decimal(cb)},
+                                 {"parent", name_of(tree, *parent.id)},
+                                 {"pb", decimal(*pb)}}));
+  } else if (limits.min_parent_age && age < *limits.min_parent_age) {
+    issues.push_back(make_counted_issue(IssueCode::ParentTooYoung, static_cast<std::uint64_t>(age),
+                                        {*parent.id, child},
+                                        {{"parent", name_of(tree, *parent.id)}, {"child", name_of(tree, child)}}));
+  } else if (limits.max_parent_age && age >= *limits.max_parent_age) {
+    issues.push_back(make_counted_issue(IssueCode::ParentTooOld, static_cast<std::uint64_t>(age),
+                                        {*parent.id, child},
+                                        {{"parent", name_of(tree, *parent.id)}, {"child", name_of(tree, child)}}));
+  }
+}
+
+void check_family(const Tree& tree, const ValidationThresholds& limits, const Family& family,
+                  std::vector<Issue>& issues) {
+  const FamilyPartners slots(family);
+  std::array<Member, 2> members{};
+  std::size_t count = 0;
+  for (const std::string* id : slots.ids()) members[count++] = Member{id, find_person(tree, *id)};
+  const std::span<const Member> partners(members.data(), count);
+
+  for (const Member& p : partners) {
+    if (p.person == nullptr) issues.push_back(make_issue(IssueCode::DanglingMember, {*p.id}, {{"id", *p.id}}));
+  }
+  std::vector<const Person*> children;
+  children.reserve(family.children.size());
+  for (const std::string& child : family.children) {
+    children.push_back(find_person(tree, child));
+    if (children.back() == nullptr) issues.push_back(make_issue(IssueCode::DanglingMember, {child}, {{"id", child}}));
+  }
+
+  if (count == 2 && members[0].person != nullptr && members[1].person != nullptr) {
+    check_spouse_gap(tree, limits, members[0], members[1], issues);
+  }
+  check_marriage(tree, family, partners, issues);
+
+  std::optional<std::string_view> wife_slot;
+  if (limits.posthumous_grace) wife_slot = display::order_couple(tree, slots.first(), slots.second()).wife;
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    if (children[i] == nullptr) continue;
+    const auto cb = event_year(children[i]->birth);
+    if (!cb) continue;
+    for (const Member& p : partners) {
+      if (p.person != nullptr) check_child_and_parent(tree, limits, family.children[i], *cb, p, wife_slot, issues);
+    }
+  }
+}
+
+}  // namespace
+
+void check_families(const Tree& tree, const ValidationThresholds& limits, std::vector<Issue>& issues) {
+  for (const auto& [id, family] : tree.families) check_family(tree, limits, family, issues);
+}
+
+}  // namespace zr::quality

@@ -1,0 +1,36 @@
+#include "quality/records.h"
+
+#include "dates/dates.h"
+
+namespace zr::quality {
+
+std::optional<std::int32_t> event_year(const Event& event) {
+  if (!event.date) return std::nullopt;
+  return dates::hooked_year_of_date(*event.date);
+}
+
+std::optional<std::int32_t> event_year(const std::optional<Event>& event) {
+  return event ? event_year(*event) : std::nullopt;
+}
+
+const Person* find_person(const Tree& tree, const std::string& id) {
+  const auto it = tree.persons.find(id);
+  return it == tree.persons.end() ? nullptr : &it->second;
+}
+
+FamilyPartners::FamilyPartners(const Family& family) : family_(&family) {
+  if (!family.partner_a.empty()) ids_[count_++] = &family.partner_a;
+  if (family.partner_b) ids_[count_++] = &*family.partner_b;
+}
+
+std::optional<std::string_view> FamilyPartners::first() const {
+  if (family_->partner_a.empty()) return std::nullopt;
+  return family_->partner_a;
+}
+
+std::optional<std::string_view> FamilyPartners::second() const {
+  if (!family_->partner_b) return std::nullopt;
+  return *family_->partner_b;
+}
+
+}  // namespace zr::quality

@@ -1,0 +1,53 @@
+#pragma once
+// What the checks read of the tree's records: the years of events, persons
+// by identity and the present partners of a family.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "model/model.h"
+#include "model/tree.h"
+
+namespace zr::quality {
+
+// The year of the event's date text through the year-of-date hook; none
+// without a date text or a year in it.
+std::optional<std::int32_t> event_year(const Event& event);
+std::optional<std::int32_t> event_year(const std::optional<Event>& event);
+
+// The texts joined with `separator` between neighbours.
+template <class Range>
+std::string join_texts(const Range& texts, std::string_view separator) {
+  std::string out;
+  bool first = true;
+  for (const auto& t : texts) {
+    if (!first) out.append(separator);
+    out.append(t);
+    first = false;
+  }
+  return out;
+}
+
+// The person stored under exactly this identity, or null.
+const Person* find_person(const Tree& tree, const std::string& id);
+
+// The partners a family records, first then second, absent ones left out.
+// The first slot holds no partner when its text is empty.
+class FamilyPartners {
+ public:
+  explicit FamilyPartners(const Family& family);
+  std::span<const std::string* const> ids() const { return {ids_.data(), count_}; }
+  std::optional<std::string_view> first() const;
+  std::optional<std::string_view> second() const;
+
+ private:
+  std::array<const std::string*, 2> ids_{};
+  std::size_t count_ = 0;
+  const Family* family_;
+};
+
+}  // namespace zr::quality
