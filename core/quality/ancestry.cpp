@@ -43,7 +43,7 @@ ParentGraph build_parent_graph(const Tree& tree) {
     for (const std::string& family_id : person.parent_families) {
       const auto family = tree.families.find(family_id);
       if (family == tree.families.end()) continue;
-      for (const std::string* partner : FamilyPartners(family->second).ids()) {
+      for (const std::string* partner : FamilyPartners(family->second)) {
         if (const auto p = node_of.find(*partner); p != node_of.end()) g.parents.push_back(p->second);
       }
     }

@@ -16,7 +16,8 @@ void check_couple_records(const Tree& tree, std::vector<Issue>& issues) {
   std::unordered_map<text::IdentityPair, std::uint64_t, text::IdentityPairHash> counts;
   counts.reserve(tree.families.size());
   for (const auto& [id, family] : tree.families) {
-    const auto ids = FamilyPartners(family).ids();
+    const FamilyPartners partners(family);
+    const auto ids = partners.ids();
     if (ids.empty()) continue;
     text::IdentityPair key =
         ids.size() == 2 ? text::ordered_pair(*ids[0], *ids[1]) : text::IdentityPair{*ids[0], std::nullopt};

@@ -55,7 +55,8 @@ void check_person_refs(const Tree& tree, std::vector<Issue>& issues) {
     }
   }
   for (const auto& [id, family] : tree.families) {
-    check_event_participants(tree, FamilyPartners(family).ids(), family.events, issues);
+    const FamilyPartners partners(family);
+    check_event_participants(tree, partners.ids(), family.events, issues);
   }
   for (const auto& [id, note] : tree.research_notes) {
     for (const std::string& entry : note.people) check_reference(tree, {}, "people", entry, &note.title, issues);

@@ -40,7 +40,11 @@ const Person* find_person(const Tree& tree, const std::string& id);
 class FamilyPartners {
  public:
   explicit FamilyPartners(const Family& family);
-  std::span<const std::string* const> ids() const { return {ids_.data(), count_}; }
+  // A view into this object: only of a named one.
+  std::span<const std::string* const> ids() const& { return {ids_.data(), count_}; }
+  std::span<const std::string* const> ids() const&& = delete;
+  auto begin() const { return ids_.begin(); }
+  auto end() const { return ids_.begin() + static_cast<std::ptrdiff_t>(count_); }
   std::optional<std::string_view> first() const;
   std::optional<std::string_view> second() const;
 

@@ -107,7 +107,8 @@ void check_source_refs(const Tree& tree, std::vector<Issue>& issues) {
     }
   }
   for (const auto& [id, family] : tree.families) {
-    const auto owners = FamilyPartners(family).ids();
+    const FamilyPartners partners(family);
+    const auto owners = partners.ids();
     acc.note_all(owners, family.citations);
     acc.note_events(owners, family.events);
   }
