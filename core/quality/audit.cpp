@@ -1,5 +1,11 @@
 #include "quality/audit.h"
 
+#include <array>
+#include <functional>
+#include <iterator>
+
+#include <tbb/parallel_for.h>
+
 #include "quality/ancestry.h"
 #include "quality/couple_records.h"
 #include "quality/family_checks.h"
@@ -12,16 +18,27 @@
 namespace zr::quality {
 
 std::vector<Issue> run_quality_audit(const Tree& tree, const ValidationThresholds& limits) {
+  using Group = std::function<void(std::vector<Issue>&)>;
+  // In their fixed order. No group reads another's findings, so they run side
+  // by side, each into its own list, and the lists are joined in this order.
+  const std::array<Group, 9> groups = {
+      [&](auto& out) { check_person_dates(tree, limits, out); },
+      [&](auto& out) { check_families(tree, limits, out); },
+      [&](auto& out) { check_couple_records(tree, out); },
+      [&](auto& out) { check_person_links(tree, out); },
+      [&](auto& out) { check_duplicate_identities(tree, out); },
+      [&](auto& out) { check_unreadable_notes(tree, out); },
+      [&](auto& out) { check_person_refs(tree, out); },
+      [&](auto& out) { check_source_refs(tree, out); },
+      [&](auto& out) { check_ancestry_cycles(tree, out); },
+  };
+  std::array<std::vector<Issue>, groups.size()> found;
+  tbb::parallel_for(std::size_t{0}, groups.size(), [&](std::size_t g) { groups[g](found[g]); });
+
   std::vector<Issue> issues;
-  check_person_dates(tree, limits, issues);
-  check_families(tree, limits, issues);
-  check_couple_records(tree, issues);
-  check_person_links(tree, issues);
-  check_duplicate_identities(tree, issues);
-  check_unreadable_notes(tree, issues);
-  check_person_refs(tree, issues);
-  check_source_refs(tree, issues);
-  check_ancestry_cycles(tree, issues);
+  for (std::vector<Issue>& part : found) {
+    issues.insert(issues.end(), std::make_move_iterator(part.begin()), std::make_move_iterator(part.end()));
+  }
   sort_issues(issues);
   return issues;
 }

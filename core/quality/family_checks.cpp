@@ -7,6 +7,7 @@
 #include <string>
 
 #include "display/names.h"
+#include "quality/parallel.h"
 #include "quality/records.h"
 
 namespace zr::quality {
@@ -131,7 +132,9 @@ void check_family(const Tree& tree, const ValidationThresholds& limits, const Fa
 }  // namespace
 
 void check_families(const Tree& tree, const ValidationThresholds& limits, std::vector<Issue>& issues) {
-  for (const auto& [id, family] : tree.families) check_family(tree, limits, family, issues);
+  check_each_record(tree.families, issues, [&](const std::string&, const Family& family, std::vector<Issue>& found) {
+    check_family(tree, limits, family, found);
+  });
 }
 
 }  // namespace zr::quality

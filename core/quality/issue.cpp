@@ -74,6 +74,46 @@ bool issue_less(const Issue& a, const Issue& b) {
   return a.message < b.message;
 }
 
-void sort_issues(std::vector<Issue>& issues) { std::ranges::stable_sort(issues, issue_less); }
+void sort_issues(std::vector<Issue>& issues) {
+  if (issues.size() < 2) return;
+  // Most comparisons are decided by a packed key held beside each pointer,
+  // without reaching into the issues; equal keys fall back to `issue_less`.
+  static const std::array<std::uint8_t, kIssueCodeCount> code_rank = [] {
+    std::array<std::uint8_t, kIssueCodeCount> codes{};
+    for (int i = 0; i < kIssueCodeCount; ++i) codes[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i);
+    std::ranges::sort(codes, [](std::uint8_t a, std::uint8_t b) { return kCodes[a].word < kCodes[b].word; });
+    std::array<std::uint8_t, kIssueCodeCount> rank{};
+    for (int r = 0; r < kIssueCodeCount; ++r) rank[codes[static_cast<std::size_t>(r)]] = static_cast<std::uint8_t>(r);
+    return rank;
+  }();
+  struct Entry {
+    std::uint64_t head;     // level, code rank, whether there are subjects
+    std::uint64_t subject;  // the first subject's first 8 bytes, big-endian, zero-padded
+    Issue* issue;
+  };
+  std::vector<Entry> order;
+  order.reserve(issues.size());
+  for (Issue& issue : issues) {
+    Entry e{(std::uint64_t{static_cast<std::uint8_t>(issue.level)} << 16) |
+                (std::uint64_t{code_rank[static_cast<std::size_t>(issue.code)]} << 8) | (issue.subjects.empty() ? 0 : 1),
+            0, &issue};
+    if (!issue.subjects.empty()) {
+      const std::string& first = issue.subjects.front();
+      for (std::size_t i = 0; i < 8; ++i) {
+        e.subject = (e.subject << 8) | (i < first.size() ? static_cast<unsigned char>(first[i]) : 0u);
+      }
+    }
+    order.push_back(e);
+  }
+  std::ranges::stable_sort(order, [](const Entry& a, const Entry& b) {
+    if (a.head != b.head) return a.head < b.head;
+    if (a.subject != b.subject) return a.subject < b.subject;
+    return issue_less(*a.issue, *b.issue);
+  });
+  std::vector<Issue> sorted;
+  sorted.reserve(issues.size());
+  for (const Entry& e : order) sorted.push_back(std::move(*e.issue));
+  issues = std::move(sorted);
+}
 
 }  // namespace zr::quality

@@ -5,6 +5,7 @@
 
 #include "display/labels.h"
 #include "display/names.h"
+#include "quality/parallel.h"
 #include "quality/records.h"
 
 namespace zr::quality {
@@ -43,26 +44,26 @@ void check_events(const Tree& tree, const std::string& id, const Person& person,
 }  // namespace
 
 void check_person_dates(const Tree& tree, const ValidationThresholds& limits, std::vector<Issue>& issues) {
-  for (const auto& [id, person] : tree.persons) {
+  check_each_record(tree.persons, issues, [&](const std::string& id, const Person& person, std::vector<Issue>& found) {
     const auto b = event_year(person.birth);
     const auto d = event_year(person.death);
-    if (limits.check_event_dates) check_events(tree, id, person, b, d, issues);
-    if (!b || !d) continue;
+    if (limits.check_event_dates) check_events(tree, id, person, b, d, found);
+    if (!b || !d) return;
     if (*d < *b) {
-      issues.push_back(make_issue(IssueCode::DeathBeforeBirth, {id},
-                                  {{"name", display::display_name_for_id(tree, id)},
-                                   {"d", std::to_string(*d)},
-                                   {"b", std::to_string(*b)}}));
-      continue;
+      found.push_back(make_issue(IssueCode::DeathBeforeBirth, {id},
+                                 {{"name", display::display_name_for_id(tree, id)},
+                                  {"d", std::to_string(*d)},
+                                  {"b", std::to_string(*b)}}));
+      return;
     }
     const std::int64_t span = std::int64_t{*d} - *b;
     if (limits.max_lifespan && span > *limits.max_lifespan) {
-      issues.push_back(make_counted_issue(IssueCode::LifespanTooLong, static_cast<std::uint64_t>(span), {id},
-                                          {{"name", display::display_name_for_id(tree, id)},
-                                           {"b", std::to_string(*b)},
-                                           {"d", std::to_string(*d)}}));
+      found.push_back(make_counted_issue(IssueCode::LifespanTooLong, static_cast<std::uint64_t>(span), {id},
+                                         {{"name", display::display_name_for_id(tree, id)},
+                                          {"b", std::to_string(*b)},
+                                          {"d", std::to_string(*d)}}));
     }
-  }
+  });
 }
 
 }  // namespace zr::quality
