@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "places/gazetteer.h"
 #include "quality/audit.h"
 #include "quality/thresholds.h"
 
@@ -32,7 +33,11 @@ std::string format_validate_output(std::span<const quality::Issue> issues) {
 }
 
 CommandResult run_validate(const CommandContext& ctx) {
-  const std::vector<quality::Issue> issues = quality::run_quality_audit(*ctx.tree, quality::validation_thresholds());
+  std::vector<quality::Issue> issues;
+  {
+    const places::Gazetteer gazetteer = places::load_gazetteer(ctx.vault, ctx.place_notes);
+    issues = quality::run_quality_audit(*ctx.tree, gazetteer, quality::validation_thresholds());
+  }
   ctx.console.out(format_validate_output(issues));
   const bool any_error = std::ranges::any_of(
       issues, [](const quality::Issue& issue) { return issue.level == quality::IssueLevel::Error; });

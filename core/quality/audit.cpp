@@ -13,15 +13,17 @@
 #include "quality/person_dates.h"
 #include "quality/person_links.h"
 #include "quality/person_refs.h"
+#include "quality/place_refs.h"
 #include "quality/source_refs.h"
 
 namespace zr::quality {
 
-std::vector<Issue> run_quality_audit(const Tree& tree, const ValidationThresholds& limits) {
+std::vector<Issue> run_quality_audit(const Tree& tree, const places::Gazetteer& gazetteer,
+                                     const ValidationThresholds& limits) {
   using Group = std::function<void(std::vector<Issue>&)>;
   // In their fixed order. No group reads another's findings, so they run side
   // by side, each into its own list, and the lists are joined in this order.
-  const std::array<Group, 9> groups = {
+  const std::array<Group, 13> groups = {
       [&](auto& out) { check_person_dates(tree, limits, out); },
       [&](auto& out) { check_families(tree, limits, out); },
       [&](auto& out) { check_couple_records(tree, out); },
@@ -29,7 +31,11 @@ std::vector<Issue> run_quality_audit(const Tree& tree, const ValidationThreshold
       [&](auto& out) { check_duplicate_identities(tree, out); },
       [&](auto& out) { check_unreadable_notes(tree, out); },
       [&](auto& out) { check_person_refs(tree, out); },
+      [&](auto& out) { check_ambiguous_places(tree, gazetteer, out); },
+      [&](auto& out) { check_guessed_coordinates(gazetteer, out); },
       [&](auto& out) { check_source_refs(tree, out); },
+      [&](auto& out) { check_indistinguishable_places(gazetteer, out); },
+      [&](auto& out) { check_possible_same_places(gazetteer, out); },
       [&](auto& out) { check_ancestry_cycles(tree, out); },
   };
   std::array<std::vector<Issue>, groups.size()> found;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "model/tree.h"
+#include "places/gazetteer.h"
 #include "quality/issue.h"
 #include "quality/thresholds.h"
 
@@ -11,6 +12,7 @@ namespace zr::quality {
 
 // Runs every check group in its fixed order and returns the issues sorted by
 // `issue_less`. Only reads its inputs; never fails.
-std::vector<Issue> run_quality_audit(const Tree& tree, const ValidationThresholds& limits);
+std::vector<Issue> run_quality_audit(const Tree& tree, const places::Gazetteer& gazetteer,
+                                     const ValidationThresholds& limits);
 
 }  // namespace zr::quality

@@ -90,6 +90,43 @@ TEST(E2eValidate, LoaderRecordsOfTheFamilyVault) {
   EXPECT_EQ(r.exit_code, 1);
 }
 
+constexpr std::string_view kRiedAmbiguous =
+    "warn  [ambiguous_place_reference] “Ried”: 1 fact uses this name, and records L5, L6 both match — say which "
+    "place is meant (@I2@)\n";
+constexpr std::string_view kRiedIndistinguishable =
+    "warn  [indistinguishable_place_notes] Ried: 2 place notes share the same name and hierarchy (L5, L6) — nothing "
+    "tells them apart, merge them ()\n";
+
+TEST(E2eValidate, PlaceChecksWithPlacesJson) {
+  Scratch s;
+  s.copy_vault(fixture_vault("places"));
+  const std::string expected =
+      "warn  [ambiguous_place_reference] “NEUSTADT”: 2 facts use this name, and records L1, L2 both match — say "
+      "which place is meant (@I1@, @I2@)\n" +
+      std::string(kRiedAmbiguous) +
+      "warn  [guessed_place_coordinate] “Neustadt”: several real places carry this name and nothing in the record "
+      "tells them apart — the largest was taken. Confirm it or set the coordinate yourself. ()\n" +
+      std::string(kRiedIndistinguishable) +
+      "warn  [possible_same_place] “Au”: 2 place records (L3, L4) may be the same locality — compare and decide ()\n"
+      "5 issues (0 errors, 5 warnings)\n";
+  // Two written forms of one name: the first holder's in byte order of identities shows, on every run.
+  for (int run = 0; run < 3; ++run) {
+    const RunResult r = s.run({"vault", "validate"});
+    EXPECT_EQ(r.out, expected);
+    EXPECT_EQ(r.exit_code, 0);
+  }
+}
+
+TEST(E2eValidate, PlaceChecksWithPlaceNotesAlone) {
+  Scratch s;
+  const fs::path vault = s.copy_vault(fixture_vault("places"));
+  fs::remove(vault / "places.json");
+  const RunResult r = s.run({"vault", "validate"});
+  EXPECT_EQ(r.out, std::string(kRiedAmbiguous) + std::string(kRiedIndistinguishable) +
+                       "2 issues (0 errors, 2 warnings)\n");
+  EXPECT_EQ(r.exit_code, 0);
+}
+
 TEST(E2eValidate, MalformedCommand) {
   Scratch s;
   s.copy_vault(fixture_vault("clean"));
