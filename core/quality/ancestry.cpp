@@ -1,14 +1,17 @@
 #include "quality/ancestry.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+
+#include <tbb/parallel_for.h>
 
 #include "display/names.h"
+#include "quality/flat_index.h"
 #include "quality/records.h"
 
 namespace zr::quality {
@@ -28,27 +31,52 @@ struct ParentGraph {
   std::span<const Node> parents_of(Node v) const { return {parents.data() + first[v], parents.data() + first[v + 1]}; }
 };
 
+// The partners of a family who are persons, as nodes.
+struct PartnerNodes {
+  std::array<Node, 2> nodes{};
+  std::uint8_t count = 0;
+};
+
 ParentGraph build_parent_graph(const Tree& tree) {
   ParentGraph g;
-  g.ids.reserve(tree.persons.size());
-  std::unordered_map<std::string_view, Node> node_of;
-  node_of.reserve(tree.persons.size());
+  const std::size_t n = tree.persons.size();
+  std::vector<const Person*> persons;
+  persons.reserve(n);
+  g.ids.reserve(n);
+  FlatIndex<Node> node_of(n);
   for (const auto& [id, person] : tree.persons) {
-    node_of.emplace(id, static_cast<Node>(g.ids.size()));
+    node_of.find_or_add(id, static_cast<Node>(g.ids.size()));
     g.ids.push_back(&id);
+    persons.push_back(&person);
   }
-  g.first.reserve(g.ids.size() + 1);
-  for (const auto& [id, person] : tree.persons) {  // the same order as the numbering
-    g.first.push_back(static_cast<Node>(g.parents.size()));
-    for (const std::string& family_id : person.parent_families) {
-      const auto family = tree.families.find(family_id);
-      if (family == tree.families.end()) continue;
-      for (const std::string* partner : FamilyPartners(family->second)) {
-        if (const auto p = node_of.find(*partner); p != node_of.end()) g.parents.push_back(p->second);
+  FlatIndex<PartnerNodes> families(tree.families.size());
+  for (const auto& [id, family] : tree.families) {
+    PartnerNodes partners;
+    for (const std::string* partner : FamilyPartners(family)) {
+      if (const Node* p = node_of.find(*partner)) partners.nodes[partners.count++] = *p;
+    }
+    families.find_or_add(id, partners);
+  }
+
+  // Each person's parents, found on the pool chunk by chunk, then laid out
+  // one person after the other.
+  constexpr std::size_t kChunk = 2048;
+  std::vector<std::vector<Node>> chunk_parents((n + kChunk - 1) / kChunk);
+  g.first.assign(n + 1, 0);
+  tbb::parallel_for(std::size_t{0}, chunk_parents.size(), [&](std::size_t c) {
+    for (std::size_t v = c * kChunk; v < std::min(n, (c + 1) * kChunk); ++v) {
+      for (const std::string& family_id : persons[v]->parent_families) {
+        const PartnerNodes* partners = families.find(family_id);
+        if (partners == nullptr) continue;
+        chunk_parents[c].insert(chunk_parents[c].end(), partners->nodes.begin(),
+                                partners->nodes.begin() + partners->count);
+        g.first[v + 1] += partners->count;
       }
     }
-  }
-  g.first.push_back(static_cast<Node>(g.parents.size()));
+  });
+  for (std::size_t v = 0; v < n; ++v) g.first[v + 1] += g.first[v];
+  g.parents.reserve(g.first[n]);
+  for (const std::vector<Node>& part : chunk_parents) g.parents.insert(g.parents.end(), part.begin(), part.end());
   return g;
 }
 

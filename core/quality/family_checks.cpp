@@ -13,10 +13,23 @@
 namespace zr::quality {
 namespace {
 
+// A member of a family as the family writes it, with the years of the
+// person it names, each read once.
 struct Member {
-  const std::string* id;
-  const Person* person;  // null when the identity names nobody
+  const std::string* id = nullptr;
+  const Person* person = nullptr;  // null when the identity names nobody
+  std::optional<std::int32_t> born;
+  std::optional<std::int32_t> died;
 };
+
+Member member(const Tree& tree, const std::string& id) {
+  Member m{&id, find_person(tree, id), std::nullopt, std::nullopt};
+  if (m.person != nullptr) {
+    m.born = event_year(m.person->birth);
+    m.died = event_year(m.person->death);
+  }
+  return m;
+}
 
 std::string name_of(const Tree& tree, const std::string& id) { return display::display_name_for_id(tree, id); }
 
@@ -24,16 +37,14 @@ std::string decimal(std::int64_t n) { return std::to_string(n); }
 
 void check_spouse_gap(const Tree& tree, const ValidationThresholds& limits, const Member& a, const Member& b,
                       std::vector<Issue>& issues) {
-  if (!limits.max_spouse_gap) return;
-  const auto b1 = event_year(a.person->birth);
-  const auto b2 = event_year(b.person->birth);
-  if (!b1 || !b2) return;
-  const std::int64_t gap = *b1 > *b2 ? std::int64_t{*b1} - *b2 : std::int64_t{*b2} - *b1;
+  if (!limits.max_spouse_gap || !a.born || !b.born) return;
+  const std::int64_t gap = *a.born > *b.born ? std::int64_t{*a.born} - *b.born : std::int64_t{*b.born} - *a.born;
   if (gap < *limits.max_spouse_gap) return;
   issues.push_back(make_counted_issue(IssueCode::SpouseAgeGap, static_cast<std::uint64_t>(gap), {*a.id, *b.id},
                                       {{"a", name_of(tree, *a.id)}, {"b", name_of(tree, *b.id)}}));
 }
 
+// Only the first marriage event counts, dated or not.
 void check_marriage(const Tree& tree, const Family& family, std::span<const Member> partners,
                     std::vector<Issue>& issues) {
   const Event* marriage = nullptr;
@@ -48,13 +59,13 @@ void check_marriage(const Tree& tree, const Family& family, std::span<const Memb
   if (!m) return;
   for (const Member& p : partners) {
     if (p.person == nullptr) continue;
-    if (const auto b = event_year(p.person->birth); b && *m < *b) {
+    if (p.born && *m < *p.born) {
       issues.push_back(make_issue(IssueCode::MarriageBeforeBirth, {*p.id},
-                                  {{"name", name_of(tree, *p.id)}, {"m", decimal(*m)}, {"b", decimal(*b)}}));
+                                  {{"name", name_of(tree, *p.id)}, {"m", decimal(*m)}, {"b", decimal(*p.born)}}));
     }
-    if (const auto d = event_year(p.person->death); d && *m > *d) {
+    if (p.died && *m > *p.died) {
       issues.push_back(make_issue(IssueCode::MarriageAfterDeath, {*p.id},
-                                  {{"name", name_of(tree, *p.id)}, {"m", decimal(*m)}, {"d", decimal(*d)}}));
+                                  {{"name", name_of(tree, *p.id)}, {"m", decimal(*m)}, {"d", decimal(*p.died)}}));
     }
   }
 }
@@ -63,26 +74,25 @@ void check_marriage(const Tree& tree, const Family& family, std::span<const Memb
 void check_child_and_parent(const Tree& tree, const ValidationThresholds& limits, const std::string& child,
                             std::int32_t cb, const Member& parent, std::optional<std::string_view> wife_slot,
                             std::vector<Issue>& issues) {
-  if (limits.posthumous_grace) {
+  if (limits.posthumous_grace && parent.died) {
     // The mother's death ends a pregnancy; the father's need not have.
     const std::int64_t grace = wife_slot && *wife_slot == *parent.id ? 0 : *limits.posthumous_grace;
-    if (const auto pd = event_year(parent.person->death); pd && cb > *pd + grace) {
+    if (cb > *parent.died + grace) {
       issues.push_back(make_issue(IssueCode::ChildAfterParentDeath, {child, *parent.id},
                                   {{"child", name_of(tree, child)},
                                    {"year", decimal(cb)},
                                    {"parent", name_of(tree, *parent.id)},
-                                   {"d", decimal(*pd)}}));
+                                   {"d", decimal(*parent.died)}}));
     }
   }
-  const auto pb = event_year(parent.person->birth);
-  if (!pb) return;
-  const std::int64_t age = std::int64_t{cb} - *pb;
+  if (!parent.born) return;
+  const std::int64_t age = std::int64_t{cb} - *parent.born;
   if (age < 0) {
     issues.push_back(make_issue(IssueCode::ChildBeforeParent, {child, *parent.id},
                                 {{"child", name_of(tree, child)},
                                  {"cb", decimal(cb)},
                                  {"parent", name_of(tree, *parent.id)},
-                                 {"pb", decimal(*pb)}}));
+                                 {"pb", decimal(*parent.born)}}));
   } else if (limits.min_parent_age && age < *limits.min_parent_age) {
     issues.push_back(make_counted_issue(IssueCode::ParentTooYoung, static_cast<std::uint64_t>(age),
                                         {*parent.id, child},
@@ -99,17 +109,19 @@ void check_family(const Tree& tree, const ValidationThresholds& limits, const Fa
   const FamilyPartners slots(family);
   std::array<Member, 2> members{};
   std::size_t count = 0;
-  for (const std::string* id : slots.ids()) members[count++] = Member{id, find_person(tree, *id)};
+  for (const std::string* id : slots) members[count++] = member(tree, *id);
   const std::span<const Member> partners(members.data(), count);
 
   for (const Member& p : partners) {
     if (p.person == nullptr) issues.push_back(make_issue(IssueCode::DanglingMember, {*p.id}, {{"id", *p.id}}));
   }
-  std::vector<const Person*> children;
-  children.reserve(family.children.size());
+  // The children's birth years, read once; kept from one family to the next.
+  thread_local std::vector<std::optional<std::int32_t>> child_born;
+  child_born.clear();
   for (const std::string& child : family.children) {
-    children.push_back(find_person(tree, child));
-    if (children.back() == nullptr) issues.push_back(make_issue(IssueCode::DanglingMember, {child}, {{"id", child}}));
+    const Person* c = find_person(tree, child);
+    if (c == nullptr) issues.push_back(make_issue(IssueCode::DanglingMember, {child}, {{"id", child}}));
+    child_born.push_back(c == nullptr ? std::nullopt : event_year(c->birth));
   }
 
   if (count == 2 && members[0].person != nullptr && members[1].person != nullptr) {
@@ -119,12 +131,10 @@ void check_family(const Tree& tree, const ValidationThresholds& limits, const Fa
 
   std::optional<std::string_view> wife_slot;
   if (limits.posthumous_grace) wife_slot = display::order_couple(tree, slots.first(), slots.second()).wife;
-  for (std::size_t i = 0; i < children.size(); ++i) {
-    if (children[i] == nullptr) continue;
-    const auto cb = event_year(children[i]->birth);
-    if (!cb) continue;
+  for (std::size_t i = 0; i < family.children.size(); ++i) {
+    if (!child_born[i]) continue;
     for (const Member& p : partners) {
-      if (p.person != nullptr) check_child_and_parent(tree, limits, family.children[i], *cb, p, wife_slot, issues);
+      if (p.person != nullptr) check_child_and_parent(tree, limits, family.children[i], *child_born[i], p, wife_slot, issues);
     }
   }
 }

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "display/names.h"
+#include "quality/parallel.h"
 #include "quality/records.h"
 
 namespace zr::quality {
@@ -41,19 +42,19 @@ void check_event_participants(const Tree& tree, std::span<const std::string* con
 }  // namespace
 
 void check_person_refs(const Tree& tree, std::vector<Issue>& issues) {
-  for (const auto& [id, person] : tree.persons) {
+  check_each_record(tree.persons, issues, [&](const std::string& id, const Person& person, std::vector<Issue>& found) {
     const std::string* owner[] = {&id};
     for (const Relation& relation : person.relations) {
-      check_reference(tree, owner, "relations", relation.person, nullptr, issues);
+      check_reference(tree, owner, "relations", relation.person, nullptr, found);
     }
-  }
-  for (const auto& [id, person] : tree.persons) {
+  });
+  check_each_record(tree.persons, issues, [&](const std::string& id, const Person& person, std::vector<Issue>& found) {
     const std::string* owner[] = {&id};
-    check_event_participants(tree, owner, person.events, issues);
+    check_event_participants(tree, owner, person.events, found);
     for (const MarriageRecord& marriage : person.unresolved_links.marriages) {
-      check_event_participants(tree, owner, marriage.events, issues);
+      check_event_participants(tree, owner, marriage.events, found);
     }
-  }
+  });
   for (const auto& [id, family] : tree.families) {
     const FamilyPartners partners(family);
     check_event_participants(tree, partners.ids(), family.events, issues);

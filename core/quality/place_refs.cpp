@@ -12,6 +12,7 @@
 
 #include "places/checks.h"
 #include "places/resolve.h"
+#include "quality/flat_index.h"
 #include "quality/records.h"
 #include "text/text.h"
 
@@ -64,22 +65,36 @@ bool holder_before(const PlaceFact& a, const PlaceFact& b) {
 
 void check_ambiguous_places(const Tree& tree, const places::Gazetteer& gazetteer, std::vector<Issue>& issues) {
   const std::vector<PlaceFact> facts = place_facts(tree);
-  // Resolving is the costly part and reads the index only: it runs on the pool.
-  std::vector<std::vector<std::string>> candidates(facts.size());
-  tbb::parallel_for(std::size_t{0}, facts.size(), [&](std::size_t i) {
-    auto r = places::resolve_place_note(gazetteer, *facts[i].text);
-    if (auto* several = std::get_if<places::PlaceAmbiguous>(&r)) candidates[i] = std::move(several->ids);
+  // A text resolves alike wherever it stands, so each distinct text is
+  // resolved once; resolving only reads the index and runs on the pool.
+  std::vector<std::uint32_t> text_of(facts.size());
+  std::vector<std::string_view> texts;
+  FlatIndex<std::uint32_t> distinct(facts.size());
+  for (std::size_t i = 0; i < facts.size(); ++i) {
+    const auto next = static_cast<std::uint32_t>(texts.size());
+    text_of[i] = distinct.find_or_add(*facts[i].text, next);
+    if (text_of[i] == next) texts.push_back(*facts[i].text);
+  }
+  std::vector<std::vector<std::string>> candidates(texts.size());
+  std::vector<std::string> keys(texts.size());  // of the ambiguous texts
+  tbb::parallel_for(std::size_t{0}, texts.size(), [&](std::size_t t) {
+    auto r = places::resolve_place_note(gazetteer, texts[t]);
+    if (auto* several = std::get_if<places::PlaceAmbiguous>(&r)) {
+      candidates[t] = std::move(several->ids);
+      keys[t] = text::name_key(texts[t]);
+    }
   });
 
   std::unordered_map<std::string, AmbiguousPlaceRef> by_key;
   for (std::size_t i = 0; i < facts.size(); ++i) {
-    if (candidates[i].empty()) continue;
+    const std::vector<std::string>& ids = candidates[text_of[i]];
+    if (ids.empty()) continue;
     const PlaceFact& fact = facts[i];
-    AmbiguousPlaceRef& ref = by_key[text::name_key(*fact.text)];
+    AmbiguousPlaceRef& ref = by_key[keys[text_of[i]]];
     // Facts of one holder come in their order, so only another holder replaces the first.
     if (ref.first == nullptr || holder_before(fact, *ref.first)) {
       ref.first = &fact;
-      ref.place_ids = std::move(candidates[i]);
+      ref.place_ids = ids;
     }
     ++ref.fact_count;
     if (!fact.family) ref.owners.insert(*fact.owner);
