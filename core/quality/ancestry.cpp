@@ -1,5 +1,7 @@
 #include "quality/ancestry.h"
 
+#include <tbb/parallel_for.h>
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -7,8 +9,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-
-#include <tbb/parallel_for.h>
 
 #include "display/names.h"
 #include "quality/flat_index.h"

@@ -1,10 +1,10 @@
 #include "quality/audit.h"
 
+#include <tbb/parallel_for.h>
+
 #include <array>
 #include <functional>
 #include <iterator>
-
-#include <tbb/parallel_for.h>
 
 #include "quality/ancestry.h"
 #include "quality/couple_records.h"

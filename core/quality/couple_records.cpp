@@ -1,13 +1,13 @@
 #include "quality/couple_records.h"
 
+#include <tbb/parallel_sort.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
-
-#include <tbb/parallel_sort.h>
 
 #include "display/names.h"
 #include "quality/records.h"
@@ -55,7 +55,8 @@ void check_couple_records(const Tree& tree, std::vector<Issue>& issues) {
         subjects.emplace_back(*key.second);
         names.append(" + ").append(display::display_name_for_id(tree, *key.second));
       }
-      issues.push_back(make_counted_issue(IssueCode::DuplicateCoupleRecord, n, std::move(subjects), {{"names", names}}));
+      issues.push_back(
+          make_counted_issue(IssueCode::DuplicateCoupleRecord, n, std::move(subjects), {{"names", names}}));
     }
     i = end;
   }

@@ -94,12 +94,10 @@ void check_child_and_parent(const Tree& tree, const ValidationThresholds& limits
                                  {"parent", name_of(tree, *parent.id)},
                                  {"pb", decimal(*parent.born)}}));
   } else if (limits.min_parent_age && age < *limits.min_parent_age) {
-    issues.push_back(make_counted_issue(IssueCode::ParentTooYoung, static_cast<std::uint64_t>(age),
-                                        {*parent.id, child},
+    issues.push_back(make_counted_issue(IssueCode::ParentTooYoung, static_cast<std::uint64_t>(age), {*parent.id, child},
                                         {{"parent", name_of(tree, *parent.id)}, {"child", name_of(tree, child)}}));
   } else if (limits.max_parent_age && age >= *limits.max_parent_age) {
-    issues.push_back(make_counted_issue(IssueCode::ParentTooOld, static_cast<std::uint64_t>(age),
-                                        {*parent.id, child},
+    issues.push_back(make_counted_issue(IssueCode::ParentTooOld, static_cast<std::uint64_t>(age), {*parent.id, child},
                                         {{"parent", name_of(tree, *parent.id)}, {"child", name_of(tree, child)}}));
   }
 }
@@ -134,7 +132,8 @@ void check_family(const Tree& tree, const ValidationThresholds& limits, const Fa
   for (std::size_t i = 0; i < family.children.size(); ++i) {
     if (!child_born[i]) continue;
     for (const Member& p : partners) {
-      if (p.person != nullptr) check_child_and_parent(tree, limits, family.children[i], *child_born[i], p, wife_slot, issues);
+      if (p.person != nullptr)
+        check_child_and_parent(tree, limits, family.children[i], *child_born[i], p, wife_slot, issues);
     }
   }
 }

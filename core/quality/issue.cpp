@@ -10,10 +10,11 @@ namespace {
 constexpr IssueLevel E = IssueLevel::Error;
 constexpr IssueLevel W = IssueLevel::Warning;
 
-#define ZR_CODE(word, level, counted) IssueCodeDef{word, "quality." word, level, counted}
+#define ZR_CODE(word, level, counted) {word, "quality." word, level, counted}
 
 // Indexed by IssueCode.
-constexpr std::array<IssueCodeDef, kIssueCodeCount> kCodes = {
+// clang-format off
+constexpr std::array<IssueCodeDef, kIssueCodeCount> kCodes = {{
     ZR_CODE("event_before_birth", E, false),
     ZR_CODE("event_after_death", W, false),
     ZR_CODE("death_before_birth", E, false),
@@ -38,7 +39,8 @@ constexpr std::array<IssueCodeDef, kIssueCodeCount> kCodes = {
     ZR_CODE("indistinguishable_place_notes", W, true),
     ZR_CODE("possible_same_place", W, true),
     ZR_CODE("ancestry_cycle", E, false),
-};
+}};
+// clang-format on
 
 #undef ZR_CODE
 
@@ -95,7 +97,8 @@ void sort_issues(std::vector<Issue>& issues) {
   order.reserve(issues.size());
   for (Issue& issue : issues) {
     Entry e{(std::uint64_t{static_cast<std::uint8_t>(issue.level)} << 16) |
-                (std::uint64_t{code_rank[static_cast<std::size_t>(issue.code)]} << 8) | (issue.subjects.empty() ? 0 : 1),
+                (std::uint64_t{code_rank[static_cast<std::size_t>(issue.code)]} << 8) |
+                (issue.subjects.empty() ? 0 : 1),
             0, &issue};
     if (!issue.subjects.empty()) {
       const std::string& first = issue.subjects.front();

@@ -19,8 +19,8 @@ void check_duplicate_identities(const Tree& tree, std::vector<Issue>& issues) {
 void check_unreadable_notes(const Tree& tree, std::vector<Issue>& issues) {
   for (const UnreadableNote& note : tree.unreadable_notes) {
     const std::string line = note.line ? std::to_string(*note.line) : "?";
-    issues.push_back(make_issue(IssueCode::UnreadableNote, {},
-                                {{"path", note.path}, {"line", line}, {"reason", note.reason}}));
+    issues.push_back(
+        make_issue(IssueCode::UnreadableNote, {}, {{"path", note.path}, {"line", line}, {"reason", note.reason}}));
   }
 }
 

@@ -50,18 +50,16 @@ void check_person_dates(const Tree& tree, const ValidationThresholds& limits, st
     if (limits.check_event_dates) check_events(tree, id, person, b, d, found);
     if (!b || !d) return;
     if (*d < *b) {
-      found.push_back(make_issue(IssueCode::DeathBeforeBirth, {id},
-                                 {{"name", display::display_name_for_id(tree, id)},
-                                  {"d", std::to_string(*d)},
-                                  {"b", std::to_string(*b)}}));
+      found.push_back(make_issue(
+          IssueCode::DeathBeforeBirth, {id},
+          {{"name", display::display_name_for_id(tree, id)}, {"d", std::to_string(*d)}, {"b", std::to_string(*b)}}));
       return;
     }
     const std::int64_t span = std::int64_t{*d} - *b;
     if (limits.max_lifespan && span > *limits.max_lifespan) {
-      found.push_back(make_counted_issue(IssueCode::LifespanTooLong, static_cast<std::uint64_t>(span), {id},
-                                         {{"name", display::display_name_for_id(tree, id)},
-                                          {"b", std::to_string(*b)},
-                                          {"d", std::to_string(*d)}}));
+      found.push_back(make_counted_issue(
+          IssueCode::LifespanTooLong, static_cast<std::uint64_t>(span), {id},
+          {{"name", display::display_name_for_id(tree, id)}, {"b", std::to_string(*b)}, {"d", std::to_string(*d)}}));
     }
   });
 }

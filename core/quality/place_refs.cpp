@@ -1,5 +1,7 @@
 #include "quality/place_refs.h"
 
+#include <tbb/parallel_for.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <set>
@@ -7,8 +9,6 @@
 #include <string_view>
 #include <unordered_map>
 #include <variant>
-
-#include <tbb/parallel_for.h>
 
 #include "places/checks.h"
 #include "places/resolve.h"
@@ -119,11 +119,10 @@ void check_guessed_coordinates(const places::Gazetteer& gazetteer, std::vector<I
 
 namespace {
 
-void raise_place_groups(IssueCode code, const std::vector<places::PlaceNameGroup>& groups,
-                        std::vector<Issue>& issues) {
+void raise_place_groups(IssueCode code, const std::vector<places::PlaceNameGroup>& groups, std::vector<Issue>& issues) {
   for (const places::PlaceNameGroup& group : groups) {
-    issues.push_back(make_counted_issue(code, group.ids.size(), {},
-                                        {{"name", group.name}, {"ids", join_texts(group.ids, ", ")}}));
+    issues.push_back(
+        make_counted_issue(code, group.ids.size(), {}, {{"name", group.name}, {"ids", join_texts(group.ids, ", ")}}));
   }
 }
 

@@ -1,5 +1,8 @@
 // The `validate` command run end to end on small vaults: the issue lines,
 // the summary and the exit code.
+#include <fstream>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "e2e/run_binary.h"
@@ -122,9 +125,30 @@ TEST(E2eValidate, PlaceChecksWithPlaceNotesAlone) {
   const fs::path vault = s.copy_vault(fixture_vault("places"));
   fs::remove(vault / "places.json");
   const RunResult r = s.run({"vault", "validate"});
-  EXPECT_EQ(r.out, std::string(kRiedAmbiguous) + std::string(kRiedIndistinguishable) +
-                       "2 issues (0 errors, 2 warnings)\n");
+  EXPECT_EQ(r.out,
+            std::string(kRiedAmbiguous) + std::string(kRiedIndistinguishable) + "2 issues (0 errors, 2 warnings)\n");
   EXPECT_EQ(r.exit_code, 0);
+}
+
+TEST(E2eValidate, HundredThousandGenerations) {
+  // Person n names person n+1 as parent; the oldest three loop.
+  constexpr int kGenerations = 100000;
+  Scratch s;
+  const fs::path persons = s.root() / "vault" / "Persons";
+  fs::create_directories(persons);
+  for (int n = 1; n <= kGenerations; ++n) {
+    const int parent = n < kGenerations ? n + 1 : kGenerations - 2;
+    std::ofstream(persons / ("I" + std::to_string(n) + ".md"))
+        << "---\ntype: person\ngedcom_id: \"@I" << n << "@\"\ngiven: G" << n << "\nparents: [\"[[I" << parent
+        << "]]\"]\n---\n";
+  }
+  const RunResult r = s.run({"vault", "validate"});
+  EXPECT_EQ(r.out,
+            "ERROR [ancestry_cycle] G100000 is recorded as their own ancestor (the family data loops) (@I100000@)\n"
+            "ERROR [ancestry_cycle] G99998 is recorded as their own ancestor (the family data loops) (@I99998@)\n"
+            "ERROR [ancestry_cycle] G99999 is recorded as their own ancestor (the family data loops) (@I99999@)\n"
+            "3 issues (3 errors, 0 warnings)\n");
+  EXPECT_EQ(r.exit_code, 1);
 }
 
 TEST(E2eValidate, MalformedCommand) {

@@ -1,8 +1,8 @@
 #include "quality/ancestry.h"
 
-#include <algorithm>
-
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "quality/audit_trees.h"
 

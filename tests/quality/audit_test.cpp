@@ -28,16 +28,15 @@ TEST(QualityAudit, EveryGroupInOneSortedList) {
 
   const std::vector<Issue> issues = run_quality_audit(b.tree, g, {});
   std::vector<std::string> codes;
-  for (const Issue& i : issues) codes.push_back(std::string(i.level == IssueLevel::Error ? "!" : "") +
-                                                std::string(i.code_word()) + (i.subjects.empty() ? "" : " " + i.subjects[0]));
+  for (const Issue& i : issues)
+    codes.push_back(std::string(i.level == IssueLevel::Error ? "!" : "") + std::string(i.code_word()) +
+                    (i.subjects.empty() ? "" : " " + i.subjects[0]));
   // @I1@ is its own parent, aged 0 at its own birth, and born after its own death.
-  EXPECT_EQ(codes, (std::vector<std::string>{"!ancestry_cycle @I1@", "!dangling_member @I9@",
-                                             "!death_before_birth @I1@", "!unreadable_note",
-                                             "ambiguous_place_reference @I2@", "child_after_parent_death @I1@",
-                                             "dangling_person_ref @I1@", "duplicate_couple_record @I1@",
-                                             "duplicate_identity", "indistinguishable_place_notes",
-                                             "lifespan_too_long @I2@", "parent_too_old @I2@",
-                                             "parent_too_young @I1@"}));
+  EXPECT_EQ(codes, (std::vector<std::string>{
+                       "!ancestry_cycle @I1@", "!dangling_member @I9@", "!death_before_birth @I1@", "!unreadable_note",
+                       "ambiguous_place_reference @I2@", "child_after_parent_death @I1@", "dangling_person_ref @I1@",
+                       "duplicate_couple_record @I1@", "duplicate_identity", "indistinguishable_place_notes",
+                       "lifespan_too_long @I2@", "parent_too_old @I2@", "parent_too_young @I1@"}));
 }
 
 }  // namespace

@@ -27,19 +27,22 @@ TEST(QualityCoupleRecords, OneIssuePerRepeatedCouple) {
     std::vector<std::string> expected;
   };
   const Case cases[] = {
-      {"both orders of one couple", {{"@I2@", "@I1@"}, {"@I1@", "@I2@"}},
+      {"both orders of one couple",
+       {{"@I2@", "@I1@"}, {"@I1@", "@I2@"}},
        {"duplicate_couple_record [@I1@, @I2@] N1 + N2: 2 family records describe the same couple — they should be "
         "one"}},
-      {"a lone partner in either slot, and twice in one family", {{"@I1@", {}}, {"", "@I1@"}, {"@I1@", "@I1@"}},
+      {"a lone partner in either slot, and twice in one family",
+       {{"@I1@", {}}, {"", "@I1@"}, {"@I1@", "@I1@"}},
        {"duplicate_couple_record [@I1@] N1: 3 family records describe the same couple — they should be one"}},
       {"a couple and a lone partner differ", {{"@I1@", "@I2@"}, {"@I1@", {}}}, {}},
       {"families without partners", {{"", {}}, {"", {}}, {"", {}}}, {}},
       {"one family", {{"@I1@", "@I2@"}}, {}},
-      {"a partner who names nobody", {{"@I1@", "@X7@"}, {"@X7@", "@I1@"}},
+      {"a partner who names nobody",
+       {{"@I1@", "@X7@"}, {"@X7@", "@I1@"}},
        {"duplicate_couple_record [@I1@, @X7@] N1 + X7: 2 family records describe the same couple — they should be "
         "one"}},
-      {"keys in byte order", {{"@I1@", "@I2@"}, {"@I1@", {}}, {"@I10@", {}}, {"@I2@", "@I1@"}, {"", "@I1@"},
-                              {"@I10@", {}}, {"@I10@", {}}},
+      {"keys in byte order",
+       {{"@I1@", "@I2@"}, {"@I1@", {}}, {"@I10@", {}}, {"@I2@", "@I1@"}, {"", "@I1@"}, {"@I10@", {}}, {"@I10@", {}}},
        {"duplicate_couple_record [@I10@] N10: 3 family records describe the same couple — they should be one",
         "duplicate_couple_record [@I1@] N1: 2 family records describe the same couple — they should be one",
         "duplicate_couple_record [@I1@, @I2@] N1 + N2: 2 family records describe the same couple — they should be "

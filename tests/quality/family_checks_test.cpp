@@ -1,8 +1,8 @@
 #include "quality/family_checks.h"
 
-#include <functional>
-
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "quality/audit_trees.h"
 
@@ -88,7 +88,8 @@ TEST(QualityFamilies, MembersAndSpouses) {
          b.person("@I2@", "1999");
          b.family("@F1@", "@I1@", "@I2@");
        },
-       {}, ValidationThresholds{120, 13, 100, std::nullopt, 1, true}},
+       {},
+       ValidationThresholds{120, 13, 100, std::nullopt, 1, true}},
       {"one person in both slots is two partners",
        [](TreeBuilder& b) {
          b.person("@I1@", "1900");
@@ -109,7 +110,8 @@ TEST(QualityFamilies, Marriage) {
     };
   };
   const Case cases[] = {
-      {"marriage before one birth and after one death", couple({event(EventKind::Marriage, "1850")}),
+      {"marriage before one birth and after one death",
+       couple({event(EventKind::Marriage, "1850")}),
        {"!marriage_before_birth [@I1@] N1: marriage year 1850 is before their birth year 1860",
         "marriage_after_death [@I2@] N2: marriage year 1850 is after their death year 1849"}},
       {"only the first marriage event counts",
@@ -140,29 +142,38 @@ TEST(QualityFamilies, ChildrenAndTheSecondSlot) {
   };
   const Case cases[] = {
       {"husband's death year + 1", couple(M, F, "1901"), {}},
-      {"husband's death year + 2", couple(M, F, "1902"),
+      {"husband's death year + 2",
+       couple(M, F, "1902"),
        {"child_after_parent_death [@I3@, @I1@] N3 (born 1902) was born after the death of N1 (1900)"}},
-      {"wife's death year", couple(M, F, "1910"),
+      {"wife's death year",
+       couple(M, F, "1910"),
        {"child_after_parent_death [@I3@, @I1@] N3 (born 1910) was born after the death of N1 (1900)"}},
-      {"wife's death year + 1", couple(M, F, "1911"),
+      {"wife's death year + 1",
+       couple(M, F, "1911"),
        {"child_after_parent_death [@I3@, @I1@] N3 (born 1911) was born after the death of N1 (1900)",
         "child_after_parent_death [@I3@, @I2@] N3 (born 1911) was born after the death of N2 (1910)"}},
-      {"a wife recorded first takes no grace", couple(F, M, "1901"),
+      {"a wife recorded first takes no grace",
+       couple(F, M, "1901"),
        {"child_after_parent_death [@I3@, @I1@] N3 (born 1901) was born after the death of N1 (1900)"}},
-      {"two of one sex: the second slot takes no grace", couple(F, F, "1901", true),
+      {"two of one sex: the second slot takes no grace",
+       couple(F, F, "1901", true),
        {"child_after_parent_death [@I3@, @I2@] N3 (born 1901) was born after the death of N2 (1900)"}},
-      {"unknown sexes: the second slot takes no grace", couple(U, U, "1901", true),
+      {"unknown sexes: the second slot takes no grace",
+       couple(U, U, "1901", true),
        {"child_after_parent_death [@I3@, @I2@] N3 (born 1901) was born after the death of N2 (1900)"}},
-      {"a female first and an unknown second are swapped", couple(F, U, "1901"),
+      {"a female first and an unknown second are swapped",
+       couple(F, U, "1901"),
        {"child_after_parent_death [@I3@, @I1@] N3 (born 1901) was born after the death of N1 (1900)"}},
       {"no grace limit", couple(M, F, "1950"), {}, no_grace()},
-      {"a lone mother", [](TreeBuilder& b) {
+      {"a lone mother",
+       [](TreeBuilder& b) {
          b.person("@I1@", "1870", "1900", F);
          b.person("@I3@", "1901");
          b.family("@F1@", "@I1@", std::nullopt, {"@I3@"});
        },
        {"child_after_parent_death [@I3@, @I1@] N3 (born 1901) was born after the death of N1 (1900)"}},
-      {"a lone father", [](TreeBuilder& b) {
+      {"a lone father",
+       [](TreeBuilder& b) {
          b.person("@I1@", "1870", "1900", M);
          b.person("@I3@", "1901");
          b.family("@F1@", "@I1@", std::nullopt, {"@I3@"});
@@ -182,17 +193,21 @@ TEST(QualityFamilies, ParentAges) {
     };
   };
   const Case cases[] = {
-      {"born in the child's birth year", parent_aged("1900", "1900"),
+      {"born in the child's birth year",
+       parent_aged("1900", "1900"),
        {"parent_too_young [@I1@, @I3@] N1 was only 0 at the birth of N3"}},
       {"aged 12", parent_aged("1900", "1912"), {"parent_too_young [@I1@, @I3@] N1 was only 12 at the birth of N3"}},
       {"aged 13", parent_aged("1900", "1913"), {}},
       {"aged 99", parent_aged("1800", "1899"), {}},
-      {"aged 100", parent_aged("1800", "1900"),
+      {"aged 100",
+       parent_aged("1800", "1900"),
        {"parent_too_old [@I1@, @I3@] N1 was already 100 at the birth of N3 — an implausibly large gap"}},
-      {"aged 1 under a limit of 2", parent_aged("1800", "1801"),
+      {"aged 1 under a limit of 2",
+       parent_aged("1800", "1801"),
        {"parent_too_young [@I1@, @I3@] N1 was only 1 at the birth of N3"},
        ValidationThresholds{120, 2, 100, 100, 1, true}},
-      {"the child born first", parent_aged("1900", "1890"),
+      {"the child born first",
+       parent_aged("1900", "1890"),
        {"!child_before_parent [@I3@, @I1@] N3 (born 1890) is recorded as a child of N1 (born 1900)"}},
       {"no age limits", parent_aged("1800", "1801"), {}, nothing_but_switches()},
       {"a child without a birth year", parent_aged("1900", "unknown"), {}},
@@ -201,25 +216,25 @@ TEST(QualityFamilies, ParentAges) {
 }
 
 TEST(QualityFamilies, OneFamilyInOrder) {
-  const Case c{"every step of one family",
-               [](TreeBuilder& b) {
-                 b.person("@I1@", "1800", "1830", M);
-                 b.person("@I2@", "1900", "1990", F);
-                 b.person("@I3@", "1835");
-                 b.person("@I4@", "1890");
-                 b.family("@F1@", "@I1@", "@I2@", {"@I3@", "@I4@", "@I5@"}).events = {
-                     event(EventKind::Marriage, "1850")};
-               },
-               {"!dangling_member [@I5@] Family references unknown person @I5@",
-                "spouse_age_gap [@I1@, @I2@] N1 and N2 were born 100 years apart — implausible for spouses",
-                "marriage_after_death [@I1@] N1: marriage year 1850 is after their death year 1830",
-                "!marriage_before_birth [@I2@] N2: marriage year 1850 is before their birth year 1900",
-                "child_after_parent_death [@I3@, @I1@] N3 (born 1835) was born after the death of N1 (1830)",
-                "!child_before_parent [@I3@, @I2@] N3 (born 1835) is recorded as a child of N2 (born 1900)",
-                "child_after_parent_death [@I4@, @I1@] N4 (born 1890) was born after the death of N1 (1830)",
-                "parent_too_old [@I1@, @I4@] N1 was already 90 at the birth of N4 — an implausibly large gap",
-                "!child_before_parent [@I4@, @I2@] N4 (born 1890) is recorded as a child of N2 (born 1900)"},
-               ValidationThresholds{120, 13, 90, 100, 1, true}};
+  const Case c{
+      "every step of one family",
+      [](TreeBuilder& b) {
+        b.person("@I1@", "1800", "1830", M);
+        b.person("@I2@", "1900", "1990", F);
+        b.person("@I3@", "1835");
+        b.person("@I4@", "1890");
+        b.family("@F1@", "@I1@", "@I2@", {"@I3@", "@I4@", "@I5@"}).events = {event(EventKind::Marriage, "1850")};
+      },
+      {"!dangling_member [@I5@] Family references unknown person @I5@",
+       "spouse_age_gap [@I1@, @I2@] N1 and N2 were born 100 years apart — implausible for spouses",
+       "marriage_after_death [@I1@] N1: marriage year 1850 is after their death year 1830",
+       "!marriage_before_birth [@I2@] N2: marriage year 1850 is before their birth year 1900",
+       "child_after_parent_death [@I3@, @I1@] N3 (born 1835) was born after the death of N1 (1830)",
+       "!child_before_parent [@I3@, @I2@] N3 (born 1835) is recorded as a child of N2 (born 1900)",
+       "child_after_parent_death [@I4@, @I1@] N4 (born 1890) was born after the death of N1 (1830)",
+       "parent_too_old [@I1@, @I4@] N1 was already 90 at the birth of N4 — an implausibly large gap",
+       "!child_before_parent [@I4@, @I2@] N4 (born 1890) is recorded as a child of N2 (born 1900)"},
+      ValidationThresholds{120, 13, 90, 100, 1, true}};
   EXPECT_EQ(run(c), c.expected);
 }
 

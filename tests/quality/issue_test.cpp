@@ -1,8 +1,8 @@
 #include "quality/issue.h"
 
-#include <algorithm>
-
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "i18n/i18n.h"
 
@@ -32,8 +32,8 @@ TEST(QualityIssue, CodeTable) {
   }
   std::ranges::sort(errors);
   EXPECT_EQ(errors, (std::vector<std::string_view>{"ancestry_cycle", "child_before_parent", "dangling_member",
-                                                   "death_before_birth", "event_before_birth",
-                                                   "marriage_before_birth", "unreadable_note"}));
+                                                   "death_before_birth", "event_before_birth", "marriage_before_birth",
+                                                   "unreadable_note"}));
   EXPECT_EQ(counted, 9u);
   EXPECT_EQ(issue_code_def(IssueCode::AncestryCycle).word, "ancestry_cycle");
   EXPECT_EQ(issue_code_def(IssueCode::UnresolvedLinkByTitle).word, "unresolved_link_by_title");
@@ -42,7 +42,9 @@ TEST(QualityIssue, CodeTable) {
 TEST(QualityIssue, Messages) {
   // A value may bring in the placeholder of a later argument, which then fills it.
   EXPECT_EQ(make_issue(IssueCode::DeathBeforeBirth, {"@I1@"}, {{"name", "Ann {d}"}, {"d", "1890"}, {"b", "1900"}}),
-            (Issue{{"@I1@"}, "Ann 1890: death year 1890 is before birth year 1900", IssueCode::DeathBeforeBirth,
+            (Issue{{"@I1@"},
+                   "Ann 1890: death year 1890 is before birth year 1900",
+                   IssueCode::DeathBeforeBirth,
                    IssueLevel::Error}));
   EXPECT_EQ(make_counted_issue(IssueCode::ParentTooYoung, 1, {}, {{"parent", "P"}, {"child", "C"}}).message,
             "P was only 1 at the birth of C");
@@ -82,18 +84,16 @@ TEST(QualityIssue, FinalOrder) {
   const std::vector<Issue> expected = {
       original[11],  // ancestry_cycle, then messages as unsigned bytes
       original[10],
-      original[8],   // dangling_member: no subjects first
-      original[4],   // "@I10@" before "@I1@": '0' is below '@'
-      original[7],   // a prefix first
+      original[8],  // dangling_member: no subjects first
+      original[4],  // "@I10@" before "@I1@": '0' is below '@'
+      original[7],  // a prefix first
       original[6],
-      original[3],   // equal keys keep their order
-      original[13],
-      original[9],
-      original[5],   // unreadable_note by message
+      original[3],  // equal keys keep their order
+      original[13], original[9],
+      original[5],  // unreadable_note by message
       original[2],
       original[12],  // warnings: ambiguous_place_reference before spouse_age_gap
-      original[0],
-      original[1],
+      original[0],  original[1],
   };
   EXPECT_EQ(issues, expected);
   EXPECT_FALSE(issue_less(original[3], original[13]));

@@ -35,11 +35,11 @@ TEST(QualityPersonRefs, RelationsAndParticipantsOfPersons) {
   b.person("@I2@");
   std::vector<Issue> issues;
   check_person_refs(b.tree, issues);
-  EXPECT_EQ(testing::lines(issues),
-            (std::vector<std::string>{dangling("@I1@", "N1", "I2", "relations"),
-                                      dangling("@I1@", "N1", " @I2@", "relations"),
-                                      dangling("@I1@", "N1", "Hans", "with"), dangling("@I1@", "N1", "Hans", "with"),
-                                      dangling("@I1@", "N1", "Grete", "with")}));
+  EXPECT_EQ(
+      testing::lines(issues),
+      (std::vector<std::string>{dangling("@I1@", "N1", "I2", "relations"), dangling("@I1@", "N1", " @I2@", "relations"),
+                                dangling("@I1@", "N1", "Hans", "with"), dangling("@I1@", "N1", "Hans", "with"),
+                                dangling("@I1@", "N1", "Grete", "with")}));
 }
 
 TEST(QualityPersonRefs, ParticipantsOfFamiliesAndPeopleOfResearch) {
@@ -54,8 +54,7 @@ TEST(QualityPersonRefs, ParticipantsOfFamiliesAndPeopleOfResearch) {
   q.people = {"@I1@", "Ida"};
   b.tree.research_notes["@Q1@"] = q;
   EXPECT_EQ(testing::sorted_lines([&](auto& out) { check_person_refs(b.tree, out); }),
-            (std::vector<std::string>{dangling("", "", "Otto", "with"),
-                                      dangling("", "Who was Ida?", "Ida", "people"),
+            (std::vector<std::string>{dangling("", "", "Otto", "with"), dangling("", "Who was Ida?", "Ida", "people"),
                                       dangling("@I1@", "N1", "Karl", "with"),
                                       dangling("@I1@, @I9@", "N1 & I9", "Hans", "with")}));
 }

@@ -1,9 +1,9 @@
 #include "quality/source_refs.h"
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <limits>
-
-#include <gtest/gtest.h>
 
 #include "quality/audit_trees.h"
 
@@ -120,12 +120,14 @@ TEST(QualitySourceRefs, PlacesWhereCitationsAreRead) {
          p.events = {event(EventKind::Census, "1"), event(EventKind::Will, "2")};
          p.events[1].citations = {c};
        }},
-      {"unresolved marriage", [](Person& p, Citation c) {
+      {"unresolved marriage",
+       [](Person& p, Citation c) {
          MarriageRecord m;
          m.citations = {c};
          p.unresolved_links.marriages = {m};
        }},
-      {"event of an unresolved marriage", [](Person& p, Citation c) {
+      {"event of an unresolved marriage",
+       [](Person& p, Citation c) {
          MarriageRecord m;
          m.events = {event(EventKind::Marriage, "1900")};
          m.events[0].citations = {c};
