@@ -1,9 +1,9 @@
 // The quality audit and the statistics on a loaded synthetic vault: what
 // `validate` and `stats` add to the load. Vaults are generated once into the
 // temporary folder (the same as places_bench). Run: audit_bench [--benchmark_filter=...]
-#include <benchmark/benchmark.h>
-
 #include <filesystem>
+
+#include <benchmark/benchmark.h>
 
 #include "places/gazetteer.h"
 #include "quality/audit.h"

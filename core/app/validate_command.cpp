@@ -1,9 +1,9 @@
 #include "app/validate_command.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <iterator>
+
+#include <fmt/format.h>
 
 #include "places/gazetteer.h"
 #include "quality/audit.h"

@@ -1,7 +1,5 @@
 #include "quality/ancestry.h"
 
-#include <tbb/parallel_for.h>
-
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -9,6 +7,8 @@
 #include <span>
 #include <string>
 #include <string_view>
+
+#include <tbb/parallel_for.h>
 
 #include "display/names.h"
 #include "quality/flat_index.h"

@@ -1,11 +1,12 @@
 #include "quality/audit.h"
 
-#include <tbb/parallel_for.h>
-
 #include <array>
 #include <functional>
 #include <iterator>
 
+#include <tbb/parallel_for.h>
+
+#include "i18n/i18n.h"
 #include "quality/ancestry.h"
 #include "quality/couple_records.h"
 #include "quality/family_checks.h"
@@ -38,6 +39,9 @@ std::vector<Issue> run_quality_audit(const Tree& tree, const places::Gazetteer& 
       [&](auto& out) { check_possible_same_places(gazetteer, out); },
       [&](auto& out) { check_ancestry_cycles(tree, out); },
   };
+  // The UI-strings catalog is built on first use: here, once, rather than on
+  // several workers at the same time.
+  (void)i18n::translate(issue_code_def(IssueCode::AncestryCycle).key);
   std::array<std::vector<Issue>, groups.size()> found;
   tbb::parallel_for(std::size_t{0}, groups.size(), [&](std::size_t g) { groups[g](found[g]); });
 

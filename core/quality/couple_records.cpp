@@ -1,13 +1,13 @@
 #include "quality/couple_records.h"
 
-#include <tbb/parallel_sort.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
+
+#include <tbb/parallel_sort.h>
 
 #include "display/names.h"
 #include "quality/records.h"

@@ -1,10 +1,10 @@
 #pragma once
 // Checks that look at one record at a time, spread over the thread pool.
-#include <tbb/parallel_for.h>
-
 #include <cstddef>
 #include <iterator>
 #include <vector>
+
+#include <tbb/parallel_for.h>
 
 #include "quality/issue.h"
 

@@ -1,7 +1,5 @@
 #include "quality/place_refs.h"
 
-#include <tbb/parallel_for.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <set>
@@ -9,6 +7,8 @@
 #include <string_view>
 #include <unordered_map>
 #include <variant>
+
+#include <tbb/parallel_for.h>
 
 #include "places/checks.h"
 #include "places/resolve.h"

@@ -1,8 +1,8 @@
 #include "quality/ancestry.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+
+#include <gtest/gtest.h>
 
 #include "quality/audit_trees.h"
 

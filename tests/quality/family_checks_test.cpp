@@ -1,8 +1,8 @@
 #include "quality/family_checks.h"
 
-#include <gtest/gtest.h>
-
 #include <functional>
+
+#include <gtest/gtest.h>
 
 #include "quality/audit_trees.h"
 

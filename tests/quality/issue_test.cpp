@@ -1,8 +1,8 @@
 #include "quality/issue.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+
+#include <gtest/gtest.h>
 
 #include "i18n/i18n.h"
 

@@ -24,7 +24,7 @@ Event with(std::vector<std::string> names) {
 
 TEST(QualityPersonRefs, RelationsAndParticipantsOfPersons) {
   TreeBuilder b;
-  Person& p = b.person("@I1@");
+  Person& p = b.person("@I1@", "1900");
   p.relations = {{"godparent", "@I2@", {}, {}}, {"witness", "I2", {}, {}}, {"friend", " @I2@", {}, {}}};
   p.events = {with({}), with({"@I2@", "Hans", "Hans"})};
   p.birth->with = {"Nobody"};  // vital events are not examined

@@ -1,9 +1,9 @@
 #include "quality/source_refs.h"
 
-#include <gtest/gtest.h>
-
 #include <functional>
 #include <limits>
+
+#include <gtest/gtest.h>
 
 #include "quality/audit_trees.h"
 
