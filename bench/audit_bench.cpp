@@ -1,6 +1,6 @@
 // The quality audit and the statistics on a loaded synthetic vault: what
 // `validate` and `stats` add to the load. Vaults are generated once into the
-// temporary folder (the same as places_bench). Run: audit_bench [--benchmark_filter=...]
+// temporary folder. Run: audit_bench [--benchmark_filter=...]
 #include <filesystem>
 
 #include <benchmark/benchmark.h>
@@ -13,25 +13,15 @@
 
 namespace {
 
-std::filesystem::path vault_for(std::uint64_t persons, std::uint64_t places) {
-  auto root = std::filesystem::temp_directory_path() / fmt::format("zr-bench-places-{}-{}", persons, places);
-  if (!std::filesystem::exists(root / ".complete")) {
-    std::filesystem::remove_all(root);
-    zr::bench::VaultShape shape{persons};
-    shape.gazetteer_places = places;
-    zr::bench::generate_vault(root, shape);
-    zr::bench::write_file(root / ".complete", "");
-  }
-  return root;
-}
-
 struct Loaded {
   zr::Tree tree;
   zr::places::Gazetteer gazetteer;
 };
 
 Loaded load(benchmark::State& state) {
-  const auto root = vault_for(static_cast<std::uint64_t>(state.range(0)), static_cast<std::uint64_t>(state.range(1)));
+  zr::bench::VaultShape shape{static_cast<std::uint64_t>(state.range(0))};
+  shape.gazetteer_places = static_cast<std::uint64_t>(state.range(1));
+  const auto root = zr::bench::cached_vault(shape);
   std::vector<zr::notes::PlaceNote> place_notes;
   auto tree = zr::vault::load_vault(root, &place_notes);
   if (!tree) {
