@@ -1,5 +1,6 @@
 #pragma once
 // Checks that look at one record at a time, spread over the thread pool.
+#include <algorithm>
 #include <cstddef>
 #include <iterator>
 #include <vector>
