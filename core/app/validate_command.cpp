@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include <fmt/format.h>
+#include <tbb/parallel_for.h>
 
 #include "places/gazetteer.h"
 #include "quality/audit.h"
@@ -15,29 +16,40 @@ std::string_view issue_level_label(quality::IssueLevel level) {
   return level == quality::IssueLevel::Error ? "ERROR" : "warn ";
 }
 
-std::string format_issue_line(const quality::Issue& issue) {
-  return fmt::format("{} [{}] {} ({})\n", issue_level_label(issue.level), issue.code_word(), issue.message,
-                     fmt::join(issue.subjects, ", "));
+namespace {
+
+void append_issue_line(std::string& out, const quality::Issue& issue) {
+  fmt::format_to(std::back_inserter(out), "{} [{}] {} ({})\n", issue_level_label(issue.level), issue.code_word(),
+                 issue.message, fmt::join(issue.subjects, ", "));
 }
 
+}  // namespace
+
 std::string format_validate_output(std::span<const quality::Issue> issues) {
+  // The lines are made in chunks on the pool and joined in order.
+  constexpr std::size_t kChunk = 2048;
+  std::vector<std::string> chunks((issues.size() + kChunk - 1) / kChunk);
+  tbb::parallel_for(std::size_t{0}, chunks.size(), [&](std::size_t c) {
+    for (const quality::Issue& issue : issues.subspan(c * kChunk, std::min(kChunk, issues.size() - c * kChunk))) {
+      append_issue_line(chunks[c], issue);
+    }
+  });
+  std::size_t size = 64;
+  for (const std::string& chunk : chunks) size += chunk.size();
   std::string text;
-  std::size_t errors = 0;
-  for (const quality::Issue& issue : issues) {
-    text += format_issue_line(issue);
-    if (issue.level == quality::IssueLevel::Error) ++errors;
-  }
+  text.reserve(size);
+  for (const std::string& chunk : chunks) text += chunk;
+  const auto errors = static_cast<std::size_t>(std::ranges::count_if(
+      issues, [](const quality::Issue& issue) { return issue.level == quality::IssueLevel::Error; }));
   fmt::format_to(std::back_inserter(text), "{} issues ({} errors, {} warnings)\n", issues.size(), errors,
                  issues.size() - errors);
   return text;
 }
 
 CommandResult run_validate(const CommandContext& ctx) {
-  std::vector<quality::Issue> issues;
-  {
-    const places::Gazetteer gazetteer = places::load_gazetteer(ctx.vault, ctx.place_notes);
-    issues = quality::run_quality_audit(*ctx.tree, gazetteer, quality::validation_thresholds());
-  }
+  const std::vector<quality::Issue> issues = quality::run_quality_audit(
+      *ctx.tree, [&] { return places::load_gazetteer(ctx.vault, ctx.place_notes); },
+      quality::validation_thresholds());
   ctx.console.out(format_validate_output(issues));
   const bool any_error = std::ranges::any_of(
       issues, [](const quality::Issue& issue) { return issue.level == quality::IssueLevel::Error; });

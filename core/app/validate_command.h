@@ -12,10 +12,8 @@ namespace zr::app {
 // "ERROR" or "warn ": five characters either way.
 std::string_view issue_level_label(quality::IssueLevel level);
 
-// "{level} [{code}] {message} ({subjects joined by ", "})" and a newline.
-std::string format_issue_line(const quality::Issue& issue);
-
-// Every issue line, then "{n} issues ({e} errors, {w} warnings)" and a newline.
+// Every issue line, "{level} [{code}] {message} ({subjects joined by ", "})",
+// then "{n} issues ({e} errors, {w} warnings)", each with a newline.
 std::string format_validate_output(std::span<const quality::Issue> issues);
 
 // Audits the tree with the registered limits and prints the result; exit

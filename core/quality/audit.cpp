@@ -3,8 +3,10 @@
 #include <array>
 #include <functional>
 #include <iterator>
+#include <span>
 
 #include <tbb/parallel_for.h>
+#include <tbb/parallel_invoke.h>
 
 #include "i18n/i18n.h"
 #include "quality/ancestry.h"
@@ -19,12 +21,23 @@
 
 namespace zr::quality {
 
-std::vector<Issue> run_quality_audit(const Tree& tree, const places::Gazetteer& gazetteer,
-                                     const ValidationThresholds& limits) {
-  using Group = std::function<void(std::vector<Issue>&)>;
-  // In their fixed order. No group reads another's findings, so they run side
-  // by side, each into its own list, and the lists are joined in this order.
-  const std::array<Group, 13> groups = {
+namespace {
+
+using Group = std::function<void(std::vector<Issue>&)>;
+
+// Runs the groups side by side, each into its own list: no group reads
+// another's findings, and the final sort fixes the order of the whole list.
+void run_groups(std::span<const Group> groups, std::vector<Issue>& issues) {
+  std::vector<std::vector<Issue>> found(groups.size());
+  tbb::parallel_for(std::size_t{0}, groups.size(), [&](std::size_t g) { groups[g](found[g]); });
+  for (std::vector<Issue>& part : found) {
+    issues.insert(issues.end(), std::make_move_iterator(part.begin()), std::make_move_iterator(part.end()));
+  }
+}
+
+// The groups that read the tree alone (1 to 7, 10 and 13) ...
+std::array<Group, 9> tree_groups(const Tree& tree, const ValidationThresholds& limits) {
+  return {
       [&](auto& out) { check_person_dates(tree, limits, out); },
       [&](auto& out) { check_families(tree, limits, out); },
       [&](auto& out) { check_couple_records(tree, out); },
@@ -32,25 +45,48 @@ std::vector<Issue> run_quality_audit(const Tree& tree, const places::Gazetteer& 
       [&](auto& out) { check_duplicate_identities(tree, out); },
       [&](auto& out) { check_unreadable_notes(tree, out); },
       [&](auto& out) { check_person_refs(tree, out); },
-      [&](auto& out) { check_ambiguous_places(tree, gazetteer, out); },
-      [&](auto& out) { check_guessed_coordinates(gazetteer, out); },
       [&](auto& out) { check_source_refs(tree, out); },
-      [&](auto& out) { check_indistinguishable_places(gazetteer, out); },
-      [&](auto& out) { check_possible_same_places(gazetteer, out); },
       [&](auto& out) { check_ancestry_cycles(tree, out); },
   };
-  // The UI-strings catalog is built on first use: here, once, rather than on
-  // several workers at the same time.
-  (void)i18n::translate(issue_code_def(IssueCode::AncestryCycle).key);
-  std::array<std::vector<Issue>, groups.size()> found;
-  tbb::parallel_for(std::size_t{0}, groups.size(), [&](std::size_t g) { groups[g](found[g]); });
+}
 
+// ... and those that read the place index (8, 9, 11 and 12).
+std::array<Group, 4> place_groups(const Tree& tree, const places::Gazetteer& gazetteer) {
+  return {
+      [&](auto& out) { check_ambiguous_places(tree, gazetteer, out); },
+      [&](auto& out) { check_guessed_coordinates(gazetteer, out); },
+      [&](auto& out) { check_indistinguishable_places(gazetteer, out); },
+      [&](auto& out) { check_possible_same_places(gazetteer, out); },
+  };
+}
+
+// The tree's groups beside `place_checks`, then the final sort. The
+// UI-strings catalog is built on first use: here, once, rather than on
+// several workers at the same time.
+std::vector<Issue> audit(const Tree& tree, const ValidationThresholds& limits, const Group& place_checks) {
+  (void)i18n::translate(issue_code_def(IssueCode::AncestryCycle).key);
   std::vector<Issue> issues;
-  for (std::vector<Issue>& part : found) {
-    issues.insert(issues.end(), std::make_move_iterator(part.begin()), std::make_move_iterator(part.end()));
-  }
+  std::vector<Issue> place_issues;
+  tbb::parallel_invoke([&] { run_groups(tree_groups(tree, limits), issues); }, [&] { place_checks(place_issues); });
+  issues.insert(issues.end(), std::make_move_iterator(place_issues.begin()),
+                std::make_move_iterator(place_issues.end()));
   sort_issues(issues);
   return issues;
+}
+
+}  // namespace
+
+std::vector<Issue> run_quality_audit(const Tree& tree, const places::Gazetteer& gazetteer,
+                                     const ValidationThresholds& limits) {
+  return audit(tree, limits, [&](auto& out) { run_groups(place_groups(tree, gazetteer), out); });
+}
+
+std::vector<Issue> run_quality_audit(const Tree& tree, const std::function<places::Gazetteer()>& load_index,
+                                     const ValidationThresholds& limits) {
+  return audit(tree, limits, [&](auto& out) {
+    const places::Gazetteer gazetteer = load_index();
+    run_groups(place_groups(tree, gazetteer), out);
+  });
 }
 
 }  // namespace zr::quality

@@ -4,6 +4,8 @@
 #include <array>
 #include <utility>
 
+#include <tbb/parallel_sort.h>
+
 namespace zr::quality {
 namespace {
 
@@ -108,10 +110,14 @@ void sort_issues(std::vector<Issue>& issues) {
     }
     order.push_back(e);
   }
-  std::ranges::stable_sort(order, [](const Entry& a, const Entry& b) {
+  // Equal keys keep their order by their place in the list, so the sort may
+  // run on the pool.
+  tbb::parallel_sort(order.begin(), order.end(), [](const Entry& a, const Entry& b) {
     if (a.head != b.head) return a.head < b.head;
     if (a.subject != b.subject) return a.subject < b.subject;
-    return issue_less(*a.issue, *b.issue);
+    if (issue_less(*a.issue, *b.issue)) return true;
+    if (issue_less(*b.issue, *a.issue)) return false;
+    return a.issue < b.issue;
   });
   std::vector<Issue> sorted;
   sorted.reserve(issues.size());

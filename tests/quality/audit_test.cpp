@@ -27,6 +27,8 @@ TEST(QualityAudit, EveryGroupInOneSortedList) {
   const places::Gazetteer g = places::test_support::index_of_entries({{"L1", au}, {"L2", au}});
 
   const std::vector<Issue> issues = run_quality_audit(b.tree, g, {});
+  // The index made while the tree's checks run gives the same list.
+  EXPECT_EQ(run_quality_audit(b.tree, [&] { return g; }, {}), issues);
   std::vector<std::string> codes;
   for (const Issue& i : issues)
     codes.push_back(std::string(i.level == IssueLevel::Error ? "!" : "") + std::string(i.code_word()) +
