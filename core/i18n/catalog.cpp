@@ -57,11 +57,10 @@ std::string translate(std::string_view key) {
     std::shared_lock read(slot.mutex);
     if (slot.catalog) return lookup_string(*slot.catalog, key);
   }
-  // Built outside the lock; a racing thread may store an equal one first.
-  StringCatalog built = build_string_catalog(resources::ui_strings_en());
   {
+    // Built once: a thread that comes second finds it made.
     std::unique_lock write(slot.mutex);
-    slot.catalog = std::move(built);
+    if (!slot.catalog) slot.catalog = build_string_catalog(resources::ui_strings_en());
   }
   std::shared_lock read(slot.mutex);
   return slot.catalog ? lookup_string(*slot.catalog, key) : std::string(key);
