@@ -96,7 +96,9 @@ std::pair<Person, PersonLinks> build_person_record(PersonFrontmatter fm,
                             std::move(fm.died_agency), std::move(fm.died_address));
   attach_vital_event_citations(p.death, EventKind::Death, std::move(fm.died_sources));
 
-  p.attributes.reserve(fm.facts.size() + 4);
+  // Sized for what the note holds: most persons have a fact or two.
+  p.attributes.reserve(fm.facts.size() + fm.occupation.has_value() + fm.religion.has_value() +
+                       fm.education.has_value() + fm.nationality.has_value());
   add_flat_attribute(p.attributes, AttributeKind::Occupation, std::move(fm.occupation));
   add_flat_attribute(p.attributes, AttributeKind::Religion, std::move(fm.religion));
   add_flat_attribute(p.attributes, AttributeKind::Education, std::move(fm.education));
