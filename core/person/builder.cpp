@@ -122,7 +122,7 @@ std::pair<Person, PersonLinks> build_person_record(PersonFrontmatter fm,
   if (!married && surname && maiden) married = std::move(surname);
   p.married_surname = std::move(married);
   p.birth_surname = maiden ? std::move(maiden) : std::move(surname);
-  const std::optional<std::string>& shown = p.married_surname ? p.married_surname : p.birth_surname;
+  const PooledText& shown = p.married_surname ? p.married_surname : p.birth_surname;
   p.display_name = text::join_with_space(
       fm.given ? std::optional<std::string_view>(*fm.given) : std::nullopt,
       shown ? std::optional<std::string_view>(*shown) : std::nullopt);

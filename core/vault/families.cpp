@@ -65,8 +65,8 @@ std::optional<Event> dated_event(EventKind kind, const std::optional<std::string
   return e;
 }
 
-template <class T>
-void take_if_absent(std::optional<T>& mine, std::optional<T>& theirs) {
+template <class Optional>
+void take_if_absent(Optional& mine, Optional& theirs) {
   if (!mine && theirs) mine = std::move(theirs);
 }
 
@@ -92,7 +92,7 @@ struct CandidateFamily {
   std::map<std::string, ChildKind, std::less<>> child_kinds;
   std::vector<Event> events;
   std::vector<Citation> citations;
-  std::optional<std::string> note;
+  PooledText note;
   std::vector<std::string> media;
   ExtraKeys extra;
   UnionKind union_kind = UnionKind::Marriage;
