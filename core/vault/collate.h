@@ -25,7 +25,7 @@ struct PersonSide {
   std::vector<UnreadableNote> unreadable_notes;
   NotePathsById note_paths_by_id;
   StemMap person_ids_by_stem;
-  IdMap<person::PersonLinks> person_links;
+  IdMap<NoteLinks> person_links;
 };
 
 // Turns the outcomes of the person pass (outcome i belongs to path i) into

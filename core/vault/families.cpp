@@ -171,8 +171,9 @@ void merge_or_push_entry(std::vector<Event>& events, Event n) {
   for (auto& [k, v] : n.extra) m.extra.try_emplace(k, std::move(v));
 }
 
-std::pair<MarriageRecord, bool> convert_marriage_entry(person::MarriageFm entry, const StemMap& person_ids_by_stem) {
+MarriageRecord convert_marriage_fields(person::MarriageFm entry) {
   MarriageRecord r;
+  r.events.reserve(entry.events.size());
   for (auto& fm : entry.events) {
     if (auto e = person::convert_event(std::move(fm))) r.events.push_back(std::move(*e));
   }
@@ -191,27 +192,44 @@ std::pair<MarriageRecord, bool> convert_marriage_entry(person::MarriageFm entry,
   r.extra = std::move(entry.extra);
   r.extra.erase("type");
   r.citations = person::convert_citations(std::move(entry.sources));
-  bool resolved = true;
-  std::string_view key = text::parse_wiki_link(entry.spouse).target;
-  if (!key.empty()) {
-    if (auto it = person_ids_by_stem.find(key); it != person_ids_by_stem.end()) {
-      r.spouse = it->second;
-    } else {
-      r.spouse = entry.spouse;
-      resolved = false;
-    }
-  }
+  r.spouse = std::move(entry.spouse);
   r.media = std::move(entry.media);
   r.note = std::move(entry.note);
+  return r;
+}
+
+bool resolve_marriage_spouse(MarriageRecord& record, const StemMap& person_ids_by_stem) {
+  std::string_view key = text::parse_wiki_link(record.spouse).target;
+  if (key.empty()) {
+    record.spouse.clear();
+    return true;
+  }
+  auto it = person_ids_by_stem.find(key);
+  if (it == person_ids_by_stem.end()) return false;
+  record.spouse = it->second;
+  return true;
+}
+
+std::pair<MarriageRecord, bool> convert_marriage_entry(person::MarriageFm entry, const StemMap& person_ids_by_stem) {
+  MarriageRecord r = convert_marriage_fields(std::move(entry));
+  const bool resolved = resolve_marriage_spouse(r, person_ids_by_stem);
   return {std::move(r), resolved};
 }
 
-void form_families(IdMap<Person>& persons, IdMap<Family>& families, IdMap<person::PersonLinks>& person_links,
+NoteLinks note_links_of(person::PersonLinks links) {
+  NoteLinks out{std::move(links.parents), std::move(links.adoptive_parents), std::move(links.step_parents),
+                std::move(links.foster_parents), {}};
+  out.marriages.reserve(links.marriages.size());
+  for (auto& m : links.marriages) out.marriages.push_back(convert_marriage_fields(std::move(m)));
+  return out;
+}
+
+void form_families(IdMap<Person>& persons, IdMap<Family>& families, IdMap<NoteLinks>& person_links,
                    const StemMap& person_ids_by_stem) {
   // Per person, independently: resolve the links and convert the marriage entries.
   struct Work {
     const std::string* id;
-    person::PersonLinks* links;
+    NoteLinks* links;
     Person* person;
     PersonFamilyLinks resolved;
   };
@@ -222,15 +240,15 @@ void form_families(IdMap<Person>& persons, IdMap<Family>& families, IdMap<person
     Work& w = work[i];
     // Lookups only read the map; each task writes its own person.
     if (auto p = persons.find(*w.id); p != persons.end()) w.person = &p->second;
-    person::PersonLinks& links = *w.links;
+    NoteLinks& links = *w.links;
     PersonFamilyLinks& pf = w.resolved;
     UnresolvedLinks u;
     pf.sets[0] = resolve_parent_set_links(person_ids_by_stem, links.parents, u.parents);
     pf.sets[1] = resolve_parent_set_links(person_ids_by_stem, links.adoptive_parents, u.adoptive_parents);
     pf.sets[2] = resolve_parent_set_links(person_ids_by_stem, links.step_parents, u.step_parents);
     pf.sets[3] = resolve_parent_set_links(person_ids_by_stem, links.foster_parents, u.foster_parents);
-    for (auto& m : links.marriages) {
-      auto [record, resolved] = convert_marriage_entry(std::move(m), person_ids_by_stem);
+    for (MarriageRecord& record : links.marriages) {
+      const bool resolved = resolve_marriage_spouse(record, person_ids_by_stem);
       (resolved ? pf.marriages : u.marriages).push_back(std::move(record));
     }
     if (w.person) w.person->unresolved_links = std::move(u);

@@ -201,8 +201,8 @@ ParsedNote parse_note(const std::filesystem::path& root, const std::filesystem::
   std::string id = built.first.id;
   IdMap<Person> person;
   note->record = person.extract(person.emplace(id, std::move(built.first)).first);
-  IdMap<person::PersonLinks> links;
-  note->links = links.extract(links.emplace(std::move(id), std::move(built.second)).first);
+  IdMap<NoteLinks> links;
+  note->links = links.extract(links.emplace(std::move(id), note_links_of(std::move(built.second))).first);
   note->file_stem = note_file_stem(path);
   note->mtime = mtime;
   out.outcome = std::move(note);

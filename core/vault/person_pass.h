@@ -13,6 +13,7 @@
 #include "model/model.h"
 #include "model/tree.h"
 #include "person/builder.h"
+#include "vault/families.h"
 #include "vault/load_error.h"
 #include "vault/note_entries.h"
 #include "vault/walk.h"
@@ -26,7 +27,7 @@ namespace zr::vault {
 struct PersonNote {
   std::string file_stem;
   IdMap<Person>::node_type record;
-  IdMap<person::PersonLinks>::node_type links;
+  IdMap<NoteLinks>::node_type links;
   std::optional<ModificationTime> mtime;
 
   const std::string& id() const { return record.key(); }
