@@ -252,6 +252,8 @@ void form_families(IdMap<Person>& persons, IdMap<Family>& families, IdMap<NoteLi
       (resolved ? pf.marriages : u.marriages).push_back(std::move(record));
     }
     if (w.person) w.person->unresolved_links = std::move(u);
+    // Spent: the texts and records are resolved or moved on.
+    links = NoteLinks{};
   });
   // Persons in identity byte order; sorting pointers keeps the records in place.
   std::vector<Work*> order;
@@ -353,6 +355,7 @@ void form_families(IdMap<Person>& persons, IdMap<Family>& families, IdMap<NoteLi
     std::string id = f.id;
     families.insert_or_assign(std::move(id), std::move(f));
   }
+  std::vector<Family>().swap(formed);
 }
 
 std::optional<std::pair<std::string_view, std::string_view>> ParentLinkCursor::next() {
