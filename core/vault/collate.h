@@ -28,10 +28,9 @@ struct PersonSide {
   IdMap<NoteLinks> person_links;
 };
 
-// Turns the outcomes of the person pass (outcome i belongs to path i) into
-// the person side of the tree.
-PersonSide collate_persons(std::vector<NoteOutcome> outcomes, const std::vector<std::filesystem::path>& paths,
-                           const std::filesystem::path& root);
+// Turns the outcomes of the person pass, in path order, into the person
+// side of the tree.
+PersonSide collate_persons(std::vector<NoteOutcome> outcomes);
 
 // Sets or clears the identity's entry: set when the note is named after its
 // identity but lies elsewhere than `expected_path`, outside skipped folders.

@@ -186,16 +186,16 @@ ParsedNote parse_note(const std::filesystem::path& root, const std::filesystem::
   auto kind = hint ? markdown::note_kind_of(hint->type) : markdown::NoteKind::Other;
   ParsedNote out{Skipped{}, nullptr};
   keep_kind_folder_note(root, path, folder, kind, *text, doc, mtime, out);
-  if (generic_error) {
-    out.outcome = make_unreadable_note(path, *front, *generic_error);
-    return out;
-  }
+  auto unreadable = [&](const yaml::Error& error) {
+    UnreadableNote bad = make_unreadable_note(path, *front, error);
+    if (auto rel = note_relative_path(root, path)) bad.path = std::move(*rel);
+    out.outcome = std::move(bad);
+    return std::move(out);
+  };
+  if (generic_error) return unreadable(*generic_error);
   if (kind != markdown::NoteKind::Person) return out;
   auto fm = person::read_person_frontmatter(doc);
-  if (!fm) {
-    out.outcome = make_unreadable_note(path, *front, fm.error());
-    return out;
-  }
+  if (!fm) return unreadable(fm.error());
   auto note = std::make_unique<PersonNote>();
   auto built = person::build_person_record(std::move(*fm), markdown::note_body_after_front_matter(*text));
   std::string id = built.first.id;
@@ -204,13 +204,14 @@ ParsedNote parse_note(const std::filesystem::path& root, const std::filesystem::
   IdMap<NoteLinks> links;
   note->links = links.extract(links.emplace(std::move(id), note_links_of(std::move(built.second))).first);
   note->file_stem = note_file_stem(path);
+  note->path = note_relative_path(root, path);
   note->mtime = mtime;
   out.outcome = std::move(note);
   return out;
 }
 
 std::expected<PersonPass, LoadError> parse_person_notes(const std::filesystem::path& root,
-                                                        const std::vector<std::filesystem::path>& paths) {
+                                                        const std::vector<std::string>& paths) {
   // Slot i holds the result of path i; an empty slot was never parsed.
   std::vector<std::optional<ParsedNote>> slots(paths.size());
   std::mutex failure_lock;
@@ -223,7 +224,8 @@ std::expected<PersonPass, LoadError> parse_person_notes(const std::filesystem::p
     stop.store(true, std::memory_order_relaxed);
   };
   auto parse_one = [&](std::size_t i) {
-    ParsedNote parsed = parse_note(root, paths[i], note_folder_of(root, paths[i]));
+    const std::filesystem::path path(paths[i]);
+    ParsedNote parsed = parse_note(root, path, note_folder_of(root, path));
     if (auto* failed = std::get_if<LoadError>(&parsed.outcome)) {
       record_failure(std::move(*failed));
       return false;
