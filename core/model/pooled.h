@@ -63,8 +63,10 @@ class ValuePool {
  private:
   struct Hash {
     using is_transparent = void;
+    // Not noexcept on purpose: the standard library then keeps each entry's
+    // hash beside it instead of hashing the texts again on every lookup.
     template <class K>
-    std::size_t operator()(const K& v) const noexcept {
+    std::size_t operator()(const K& v) const {
       if constexpr (std::is_same_v<K, std::optional<T>>) {
         return PoolHash<T>{}(*v);
       } else {
