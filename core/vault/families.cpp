@@ -306,19 +306,26 @@ void form_families(IdMap<Person>& persons, IdMap<Family>& families, IdMap<NoteLi
       }
     }
   });
-  dealt.clear();
+  std::vector<std::vector<Contribution>>().swap(dealt);
 
   std::vector<Candidates::value_type*> numbered;
   for (auto& candidates : shards) {
     for (auto& entry : candidates) numbered.push_back(&entry);
   }
   std::ranges::sort(numbered, [](const auto* a, const auto* b) { return a->first < b->first; });
-  std::vector<Family> formed(numbered.size());
-  tbb::parallel_for(std::size_t{0}, numbered.size(), [&](std::size_t i) {
+  // Each family is made in its place in the map, in numbering order; the
+  // person lists below follow that order.
+  std::vector<const Family*> formed;
+  formed.reserve(numbered.size());
+  families.reserve(families.size() + numbered.size());
+  for (std::size_t i = 0; i < numbered.size(); ++i) {
     const CoupleKey& key = numbered[i]->first;
     CandidateFamily& c = numbered[i]->second;
-    Family& f = formed[i];
-    f.id = fmt::format("@F{}@", i + 1);
+    std::string id = fmt::format("@F{}@", i + 1);
+    auto [slot, fresh] = families.try_emplace(id);
+    if (!fresh) slot->second = Family{};
+    Family& f = slot->second;
+    f.id = std::move(id);
     std::ranges::sort(c.children);
     f.partner_a = std::string(key.first);
     if (key.second) f.partner_b = std::string(*key.second);
@@ -330,8 +337,12 @@ void form_families(IdMap<Person>& persons, IdMap<Family>& families, IdMap<NoteLi
     f.media = std::move(c.media);
     f.extra = std::move(c.extra);
     f.union_kind = c.union_kind;
-  });
-  shards.clear();
+    formed.push_back(&f);
+  }
+  // The keys viewed the spouses of the records: both go only now.
+  std::vector<Candidates>().swap(shards);
+  std::vector<Work*>().swap(order);
+  std::vector<Work>().swap(work);
 
   // The person lists, in numbering order; the two lists are apart fields, so
   // they are filled side by side.
@@ -340,22 +351,16 @@ void form_families(IdMap<Person>& persons, IdMap<Family>& families, IdMap<NoteLi
   };
   tbb::parallel_invoke(
       [&] {
-        for (const Family& f : formed) {
-          for (const auto& child : f.children) append_to(child, &Person::parent_families, f.id);
+        for (const Family* f : formed) {
+          for (const auto& child : f->children) append_to(child, &Person::parent_families, f->id);
         }
       },
       [&] {
-        for (const Family& f : formed) {
-          append_to(f.partner_a, &Person::own_families, f.id);
-          if (f.partner_b) append_to(*f.partner_b, &Person::own_families, f.id);
+        for (const Family* f : formed) {
+          append_to(f->partner_a, &Person::own_families, f->id);
+          if (f->partner_b) append_to(*f->partner_b, &Person::own_families, f->id);
         }
       });
-  families.reserve(families.size() + formed.size());
-  for (Family& f : formed) {
-    std::string id = f.id;
-    families.insert_or_assign(std::move(id), std::move(f));
-  }
-  std::vector<Family>().swap(formed);
 }
 
 std::optional<std::pair<std::string_view, std::string_view>> ParentLinkCursor::next() {
