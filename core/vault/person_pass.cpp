@@ -177,7 +177,9 @@ ParsedNote parse_note(const std::filesystem::path& root, const std::filesystem::
   auto front = markdown::split_front_matter(*text);
   if (!front) return {Skipped{}, nullptr};
   // One parse serves the syntax check, the type hint and the typed readers.
-  yaml::Document doc = yaml::Document::parse(*front);
+  // Each worker keeps its document from note to note: its storage is grown once.
+  thread_local yaml::Document doc;
+  doc.reparse(*front);
   std::optional<yaml::Error> generic_error;
   if (!surely_reads_generically(doc)) {
     if (auto generic = yaml::read_generic(doc); !generic) generic_error = std::move(generic).error();
