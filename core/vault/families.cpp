@@ -239,7 +239,11 @@ void form_families(IdMap<Person>& persons, IdMap<Family>& families, IdMap<NoteLi
   tbb::parallel_for(std::size_t{0}, work.size(), [&](std::size_t i) {
     Work& w = work[i];
     // Lookups only read the map; each task writes its own person.
-    if (auto p = persons.find(*w.id); p != persons.end()) w.person = &p->second;
+    // The identity is then viewed in the persons' map, which outlives the links.
+    if (auto p = persons.find(*w.id); p != persons.end()) {
+      w.person = &p->second;
+      w.id = &p->first;
+    }
     NoteLinks& links = *w.links;
     PersonFamilyLinks& pf = w.resolved;
     UnresolvedLinks u;
@@ -255,6 +259,7 @@ void form_families(IdMap<Person>& persons, IdMap<Family>& families, IdMap<NoteLi
     // Spent: the texts and records are resolved or moved on.
     links = NoteLinks{};
   });
+  if (std::ranges::all_of(work, [](const Work& w) { return w.person != nullptr; })) person_links.clear();
   // Persons in identity byte order; sorting pointers keeps the records in place.
   std::vector<Work*> order;
   order.reserve(work.size());

@@ -53,7 +53,8 @@ struct NoteLinks {
 NoteLinks note_links_of(person::PersonLinks links);
 
 // Forms `families` from every person's links and fills each person's
-// parent families, own families and unresolved links.
+// parent families, own families and unresolved links. The links are spent:
+// `person_links` is left empty.
 void form_families(IdMap<Person>& persons, IdMap<Family>& families, IdMap<NoteLinks>& person_links,
                    const StemMap& person_ids_by_stem);
 
