@@ -1,9 +1,6 @@
 // Loading a synthetic vault, against the floor: reading every note and
 // parsing its front matter with libyaml alone. Vaults are generated once
 // into the temporary folder. Run: load_bench [--benchmark_filter=...]
-#include <yaml.h>
-
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -11,12 +8,9 @@
 
 #include <benchmark/benchmark.h>
 #include <tbb/global_control.h>
-#include <tbb/parallel_for.h>
 
-#include "markdown/reader.h"
-#include "platform/platform.h"
 #include "vault/loader.h"
-#include "vault/walk.h"
+#include "load_floor.h"
 #include "vault_gen.h"
 
 namespace {
@@ -38,41 +32,12 @@ void BM_Load(benchmark::State& state) {
   }
 }
 
-// Events of one front matter through libyaml; false on a parse error.
-bool parse_events(std::string_view text) {
-  yaml_parser_t parser;
-  yaml_parser_initialize(&parser);
-  yaml_parser_set_input_string(&parser, reinterpret_cast<const unsigned char*>(text.data()), text.size());
-  bool ok = true;
-  for (;;) {
-    yaml_event_t event;
-    if (!yaml_parser_parse(&parser, &event)) {
-      ok = false;
-      break;
-    }
-    bool end = event.type == YAML_STREAM_END_EVENT;
-    yaml_event_delete(&event);
-    if (end) break;
-  }
-  yaml_parser_delete(&parser);
-  return ok;
-}
-
 void BM_Floor(benchmark::State& state) {
   auto root = zr::bench::cached_vault(static_cast<std::uint64_t>(state.range(0)));
   tbb::global_control limit(tbb::global_control::max_allowed_parallelism, threads_of(state));
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();
-    std::vector<std::filesystem::path> paths;
-    (void)zr::vault::walk_markdown_files(root, zr::vault::WalkMode::Strict, paths);
-    std::atomic<std::size_t> parsed{0};
-    tbb::parallel_for(std::size_t{0}, paths.size(), [&](std::size_t i) {
-      auto text = zr::platform::read_file(paths[i]);
-      if (!text) return;
-      auto front = zr::markdown::split_front_matter(*text);
-      if (front && parse_events(*front)) parsed.fetch_add(1, std::memory_order_relaxed);
-    });
-    benchmark::DoNotOptimize(parsed.load());
+    benchmark::DoNotOptimize(zr::bench::load_floor(root));
     state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   }
 }

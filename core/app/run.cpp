@@ -96,6 +96,12 @@ int run_cli(std::span<const char* const> raw_args, Console& console) {
   CommandContext ctx{std::move(tree), vault, place_notes, rest, console};
   ctx.tree_is_mutable = true;
   const CommandResult result = command->handler(ctx);
+#ifndef ZR_SANITIZE
+  // The process ends with the command: releasing the tree record by record
+  // would only delay the exit. Kept alive on purpose; the sanitizer build
+  // frees it so that leak checking stays whole.
+  new std::shared_ptr<const Tree>(std::move(ctx.tree));
+#endif
   if (!result) return fail(console, result.error());
   return *result;
 }

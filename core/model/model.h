@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/pooled.h"
 #include "model/yaml_value.h"
 
 namespace zr {
@@ -49,9 +50,17 @@ enum class UnionKind : std::uint8_t { Partners = 0, Civil = 1, Marriage = 2 };
 
 // A place as an event, fact or marriage entry names it.
 struct PlaceRef {
-  std::string name;               // never blank
-  std::optional<std::string> id;  // "L" and digits, when written as an aliased link
+  std::string name;  // never blank
+  PooledText id;     // "L" and digits, when written as an aliased link
   friend bool operator==(const PlaceRef&, const PlaceRef&) = default;
+};
+
+template <>
+struct PoolHash<PlaceRef> {
+  std::size_t operator()(const PlaceRef& p) const noexcept {
+    const std::size_t h = std::hash<std::string_view>{}(p.name);
+    return p.id ? h * 31 + std::hash<std::string_view>{}(*p.id) : h;
+  }
 };
 
 // What a citation cites: a source identity (without at-signs: "S12",
@@ -75,13 +84,13 @@ inline constexpr std::uint8_t kQualityUnknown = 4;
 
 struct Citation {
   CitationSource source;
-  std::optional<std::string> page;
-  std::optional<std::string> note;
-  std::optional<std::string> date;
-  std::optional<std::string> text;
-  std::optional<std::string> event;
-  std::optional<std::string> role;
-  std::optional<std::string> label;  // the alias of the source link
+  PooledText page;
+  PooledText note;
+  PooledText date;
+  PooledText text;
+  PooledText event;
+  PooledText role;
+  PooledText label;  // the alias of the source link
   ExtraKeys extra;
   std::uint8_t quality = kQualityUnknown;
   friend bool operator==(const Citation&, const Citation&) = default;
@@ -91,17 +100,17 @@ struct Event {
   EventKind kind = EventKind::Other;
   // For a kind word of the table the entry's `type`; for any other word, the
   // word itself (kind other).
-  std::optional<std::string> label;
+  PooledText label;
   // Free text, not parsed. For a birth or death: as written, blank included.
-  std::optional<std::string> date;
-  std::optional<PlaceRef> place;
-  std::optional<std::string> value;
+  PooledText date;
+  Pooled<PlaceRef> place;
+  PooledText value;
   // For a birth or death these four and `address` are as written (never blank).
-  std::optional<std::string> note;
-  std::optional<std::string> cause;
-  std::optional<std::string> age;
-  std::optional<std::string> agency;
-  std::optional<std::string> address;
+  PooledText note;
+  PooledText cause;
+  PooledText age;
+  PooledText agency;
+  PooledText address;
   std::vector<std::string> with;  // link targets (or names) of the persons taking part
   std::vector<Citation> citations;
   ExtraKeys extra;
@@ -118,15 +127,15 @@ struct Event {
 // One fact about a person.
 struct Attribute {
   AttributeKind kind = AttributeKind::Other;
-  std::optional<std::string> value;
-  std::optional<std::string> date;
-  std::optional<PlaceRef> place;
-  std::optional<std::string> note;
-  std::optional<std::string> label;
-  std::optional<std::string> cause;
-  std::optional<std::string> age;
-  std::optional<std::string> agency;
-  std::optional<std::string> address;
+  PooledText value;
+  PooledText date;
+  Pooled<PlaceRef> place;
+  PooledText note;
+  PooledText label;
+  PooledText cause;
+  PooledText age;
+  PooledText agency;
+  PooledText address;
   std::vector<Citation> citations;
   ExtraKeys extra;
   friend bool operator==(const Attribute&, const Attribute&) = default;
@@ -136,7 +145,7 @@ struct Attribute {
 struct Relation {
   std::string kind;    // trimmed, never blank
   std::string person;  // link target; the loader puts the identity in when it resolves
-  std::optional<std::string> note;
+  PooledText note;
   ExtraKeys extra;
   friend bool operator==(const Relation&, const Relation&) = default;
 };
@@ -154,7 +163,7 @@ struct MarriageRecord {
   std::vector<Event> events;
   std::vector<Citation> citations;
   std::vector<std::string> media;
-  std::optional<std::string> note;
+  PooledText note;
   ExtraKeys extra;
   UnionKind union_kind = UnionKind::Marriage;
   friend bool operator==(const MarriageRecord&, const MarriageRecord&) = default;
@@ -188,14 +197,14 @@ struct PhotoTag {
 
 struct Person {
   std::string id;  // `gedcom_id` as written
-  std::optional<std::string> display_name;
-  std::optional<std::string> given_name;  // as written (may be blank)
-  std::optional<std::string> married_surname;
-  std::optional<std::string> birth_surname;
-  std::optional<std::string> nickname;        // as written
-  std::optional<std::string> name_prefix;     // as written
-  std::optional<std::string> name_suffix;     // as written
-  std::optional<std::string> surname_prefix;  // as written
+  PooledText display_name;
+  PooledText given_name;  // as written (may be blank)
+  PooledText married_surname;
+  PooledText birth_surname;
+  PooledText nickname;        // as written
+  PooledText name_prefix;     // as written
+  PooledText name_suffix;     // as written
+  PooledText surname_prefix;  // as written
   Sex sex = Sex::Unknown;
   std::optional<Event> birth;
   std::optional<Event> death;
@@ -213,7 +222,7 @@ struct Person {
   UnresolvedLinks unresolved_links;
   // The note body as the loader hands it over (none when it has none).
   std::optional<std::string> body;
-  std::optional<std::string> restriction;  // as written
+  PooledText restriction;  // as written
   bool research = false;
   bool no_descendants = false;
   ExtraKeys extra;  // undeclared front-matter keys, without `type`

@@ -26,12 +26,12 @@ enum class ChildKind : std::uint8_t { Birth = 0, Adopted = 1, Step = 2, Foster =
 struct Family {
   std::string id;                        // "@F{n}@"
   std::string partner_a;                 // the only partner, or the smaller identity in byte order
-  std::optional<std::string> partner_b;  // the larger identity
+  PooledText partner_b;                  // the larger identity
   std::vector<std::string> children;     // in byte order
   std::map<std::string, ChildKind, std::less<>> child_kinds;  // only children that are not birth children
   std::vector<Event> events;
   std::vector<Citation> citations;
-  std::optional<std::string> note;
+  PooledText note;
   std::vector<std::string> media;
   ExtraKeys extra;
   UnionKind union_kind = UnionKind::Marriage;

@@ -339,4 +339,9 @@ std::string debug_string(const YamlValue& v) {
   return out;
 }
 
+ExtraKeys::Map& ExtraKeys::empty_map() {
+  static Map empty;
+  return empty;
+}
+
 }  // namespace zr

@@ -96,7 +96,9 @@ std::pair<Person, PersonLinks> build_person_record(PersonFrontmatter fm,
                             std::move(fm.died_agency), std::move(fm.died_address));
   attach_vital_event_citations(p.death, EventKind::Death, std::move(fm.died_sources));
 
-  p.attributes.reserve(fm.facts.size() + 4);
+  // Sized for what the note holds: most persons have a fact or two.
+  p.attributes.reserve(fm.facts.size() + fm.occupation.has_value() + fm.religion.has_value() +
+                       fm.education.has_value() + fm.nationality.has_value());
   add_flat_attribute(p.attributes, AttributeKind::Occupation, std::move(fm.occupation));
   add_flat_attribute(p.attributes, AttributeKind::Religion, std::move(fm.religion));
   add_flat_attribute(p.attributes, AttributeKind::Education, std::move(fm.education));
@@ -120,7 +122,7 @@ std::pair<Person, PersonLinks> build_person_record(PersonFrontmatter fm,
   if (!married && surname && maiden) married = std::move(surname);
   p.married_surname = std::move(married);
   p.birth_surname = maiden ? std::move(maiden) : std::move(surname);
-  const std::optional<std::string>& shown = p.married_surname ? p.married_surname : p.birth_surname;
+  const PooledText& shown = p.married_surname ? p.married_surname : p.birth_surname;
   p.display_name = text::join_with_space(
       fm.given ? std::optional<std::string_view>(*fm.given) : std::nullopt,
       shown ? std::optional<std::string_view>(*shown) : std::nullopt);

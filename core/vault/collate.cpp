@@ -70,18 +70,18 @@ IdMap<std::vector<std::string>> collect_duplicate_identities(NotePathsById note_
   return out;
 }
 
-PersonSide collate_persons(std::vector<NoteOutcome> outcomes, const std::vector<std::filesystem::path>& paths,
-                           const std::filesystem::path& root) {
+PersonSide collate_persons(std::vector<NoteOutcome> outcomes) {
   PersonSide side;
   std::vector<PersonNoteEntry> entries;
-  std::size_t n = std::min(outcomes.size(), paths.size());
-  for (std::size_t i = 0; i < n; ++i) {
-    if (auto* bad = std::get_if<UnreadableNote>(&outcomes[i])) {
-      if (auto rel = note_relative_path(root, paths[i])) bad->path = std::move(*rel);
+  for (NoteOutcome& outcome : outcomes) {
+    if (auto* bad = std::get_if<UnreadableNote>(&outcome)) {
       side.unreadable_notes.push_back(std::move(*bad));
-    } else if (auto* parsed = std::get_if<std::unique_ptr<PersonNote>>(&outcomes[i])) {
+    } else if (auto* parsed = std::get_if<std::unique_ptr<PersonNote>>(&outcome)) {
       // A note outside the root (not made by the loader's own walk) is dropped.
-      if (auto rel = note_relative_path(root, paths[i])) entries.push_back({std::move(*rel), std::move(*parsed)});
+      if ((*parsed)->path) {
+        std::string rel = std::move(*(*parsed)->path);
+        entries.push_back({std::move(rel), std::move(*parsed)});
+      }
     }
   }
   outcomes.clear();

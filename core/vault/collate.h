@@ -25,13 +25,12 @@ struct PersonSide {
   std::vector<UnreadableNote> unreadable_notes;
   NotePathsById note_paths_by_id;
   StemMap person_ids_by_stem;
-  IdMap<person::PersonLinks> person_links;
+  IdMap<NoteLinks> person_links;
 };
 
-// Turns the outcomes of the person pass (outcome i belongs to path i) into
-// the person side of the tree.
-PersonSide collate_persons(std::vector<NoteOutcome> outcomes, const std::vector<std::filesystem::path>& paths,
-                           const std::filesystem::path& root);
+// Turns the outcomes of the person pass, in path order, into the person
+// side of the tree.
+PersonSide collate_persons(std::vector<NoteOutcome> outcomes);
 
 // Sets or clears the identity's entry: set when the note is named after its
 // identity but lies elsewhere than `expected_path`, outside skipped folders.

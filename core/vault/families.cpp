@@ -65,8 +65,8 @@ std::optional<Event> dated_event(EventKind kind, const std::optional<std::string
   return e;
 }
 
-template <class T>
-void take_if_absent(std::optional<T>& mine, std::optional<T>& theirs) {
+template <class Optional>
+void take_if_absent(Optional& mine, Optional& theirs) {
   if (!mine && theirs) mine = std::move(theirs);
 }
 
@@ -92,7 +92,7 @@ struct CandidateFamily {
   std::map<std::string, ChildKind, std::less<>> child_kinds;
   std::vector<Event> events;
   std::vector<Citation> citations;
-  std::optional<std::string> note;
+  PooledText note;
   std::vector<std::string> media;
   ExtraKeys extra;
   UnionKind union_kind = UnionKind::Marriage;
@@ -171,8 +171,9 @@ void merge_or_push_entry(std::vector<Event>& events, Event n) {
   for (auto& [k, v] : n.extra) m.extra.try_emplace(k, std::move(v));
 }
 
-std::pair<MarriageRecord, bool> convert_marriage_entry(person::MarriageFm entry, const StemMap& person_ids_by_stem) {
+MarriageRecord convert_marriage_fields(person::MarriageFm entry) {
   MarriageRecord r;
+  r.events.reserve(entry.events.size());
   for (auto& fm : entry.events) {
     if (auto e = person::convert_event(std::move(fm))) r.events.push_back(std::move(*e));
   }
@@ -191,27 +192,44 @@ std::pair<MarriageRecord, bool> convert_marriage_entry(person::MarriageFm entry,
   r.extra = std::move(entry.extra);
   r.extra.erase("type");
   r.citations = person::convert_citations(std::move(entry.sources));
-  bool resolved = true;
-  std::string_view key = text::parse_wiki_link(entry.spouse).target;
-  if (!key.empty()) {
-    if (auto it = person_ids_by_stem.find(key); it != person_ids_by_stem.end()) {
-      r.spouse = it->second;
-    } else {
-      r.spouse = entry.spouse;
-      resolved = false;
-    }
-  }
+  r.spouse = std::move(entry.spouse);
   r.media = std::move(entry.media);
   r.note = std::move(entry.note);
+  return r;
+}
+
+bool resolve_marriage_spouse(MarriageRecord& record, const StemMap& person_ids_by_stem) {
+  std::string_view key = text::parse_wiki_link(record.spouse).target;
+  if (key.empty()) {
+    record.spouse.clear();
+    return true;
+  }
+  auto it = person_ids_by_stem.find(key);
+  if (it == person_ids_by_stem.end()) return false;
+  record.spouse = it->second;
+  return true;
+}
+
+std::pair<MarriageRecord, bool> convert_marriage_entry(person::MarriageFm entry, const StemMap& person_ids_by_stem) {
+  MarriageRecord r = convert_marriage_fields(std::move(entry));
+  const bool resolved = resolve_marriage_spouse(r, person_ids_by_stem);
   return {std::move(r), resolved};
 }
 
-void form_families(IdMap<Person>& persons, IdMap<Family>& families, IdMap<person::PersonLinks>& person_links,
+NoteLinks note_links_of(person::PersonLinks links) {
+  NoteLinks out{std::move(links.parents), std::move(links.adoptive_parents), std::move(links.step_parents),
+                std::move(links.foster_parents), {}};
+  out.marriages.reserve(links.marriages.size());
+  for (auto& m : links.marriages) out.marriages.push_back(convert_marriage_fields(std::move(m)));
+  return out;
+}
+
+void form_families(IdMap<Person>& persons, IdMap<Family>& families, IdMap<NoteLinks>& person_links,
                    const StemMap& person_ids_by_stem) {
   // Per person, independently: resolve the links and convert the marriage entries.
   struct Work {
     const std::string* id;
-    person::PersonLinks* links;
+    NoteLinks* links;
     Person* person;
     PersonFamilyLinks resolved;
   };
@@ -221,20 +239,27 @@ void form_families(IdMap<Person>& persons, IdMap<Family>& families, IdMap<person
   tbb::parallel_for(std::size_t{0}, work.size(), [&](std::size_t i) {
     Work& w = work[i];
     // Lookups only read the map; each task writes its own person.
-    if (auto p = persons.find(*w.id); p != persons.end()) w.person = &p->second;
-    person::PersonLinks& links = *w.links;
+    // The identity is then viewed in the persons' map, which outlives the links.
+    if (auto p = persons.find(*w.id); p != persons.end()) {
+      w.person = &p->second;
+      w.id = &p->first;
+    }
+    NoteLinks& links = *w.links;
     PersonFamilyLinks& pf = w.resolved;
     UnresolvedLinks u;
     pf.sets[0] = resolve_parent_set_links(person_ids_by_stem, links.parents, u.parents);
     pf.sets[1] = resolve_parent_set_links(person_ids_by_stem, links.adoptive_parents, u.adoptive_parents);
     pf.sets[2] = resolve_parent_set_links(person_ids_by_stem, links.step_parents, u.step_parents);
     pf.sets[3] = resolve_parent_set_links(person_ids_by_stem, links.foster_parents, u.foster_parents);
-    for (auto& m : links.marriages) {
-      auto [record, resolved] = convert_marriage_entry(std::move(m), person_ids_by_stem);
+    for (MarriageRecord& record : links.marriages) {
+      const bool resolved = resolve_marriage_spouse(record, person_ids_by_stem);
       (resolved ? pf.marriages : u.marriages).push_back(std::move(record));
     }
     if (w.person) w.person->unresolved_links = std::move(u);
+    // Spent: the texts and records are resolved or moved on.
+    links = NoteLinks{};
   });
+  if (std::ranges::all_of(work, [](const Work& w) { return w.person != nullptr; })) person_links.clear();
   // Persons in identity byte order; sorting pointers keeps the records in place.
   std::vector<Work*> order;
   order.reserve(work.size());
@@ -286,19 +311,26 @@ void form_families(IdMap<Person>& persons, IdMap<Family>& families, IdMap<person
       }
     }
   });
-  dealt.clear();
+  std::vector<std::vector<Contribution>>().swap(dealt);
 
   std::vector<Candidates::value_type*> numbered;
   for (auto& candidates : shards) {
     for (auto& entry : candidates) numbered.push_back(&entry);
   }
   std::ranges::sort(numbered, [](const auto* a, const auto* b) { return a->first < b->first; });
-  std::vector<Family> formed(numbered.size());
-  tbb::parallel_for(std::size_t{0}, numbered.size(), [&](std::size_t i) {
+  // Each family is made in its place in the map, in numbering order; the
+  // person lists below follow that order.
+  std::vector<const Family*> formed;
+  formed.reserve(numbered.size());
+  families.reserve(families.size() + numbered.size());
+  for (std::size_t i = 0; i < numbered.size(); ++i) {
     const CoupleKey& key = numbered[i]->first;
     CandidateFamily& c = numbered[i]->second;
-    Family& f = formed[i];
-    f.id = fmt::format("@F{}@", i + 1);
+    std::string id = fmt::format("@F{}@", i + 1);
+    auto [slot, fresh] = families.try_emplace(id);
+    if (!fresh) slot->second = Family{};
+    Family& f = slot->second;
+    f.id = std::move(id);
     std::ranges::sort(c.children);
     f.partner_a = std::string(key.first);
     if (key.second) f.partner_b = std::string(*key.second);
@@ -310,8 +342,12 @@ void form_families(IdMap<Person>& persons, IdMap<Family>& families, IdMap<person
     f.media = std::move(c.media);
     f.extra = std::move(c.extra);
     f.union_kind = c.union_kind;
-  });
-  shards.clear();
+    formed.push_back(&f);
+  }
+  // The keys viewed the spouses of the records: both go only now.
+  std::vector<Candidates>().swap(shards);
+  std::vector<Work*>().swap(order);
+  std::vector<Work>().swap(work);
 
   // The person lists, in numbering order; the two lists are apart fields, so
   // they are filled side by side.
@@ -320,21 +356,16 @@ void form_families(IdMap<Person>& persons, IdMap<Family>& families, IdMap<person
   };
   tbb::parallel_invoke(
       [&] {
-        for (const Family& f : formed) {
-          for (const auto& child : f.children) append_to(child, &Person::parent_families, f.id);
+        for (const Family* f : formed) {
+          for (const auto& child : f->children) append_to(child, &Person::parent_families, f->id);
         }
       },
       [&] {
-        for (const Family& f : formed) {
-          append_to(f.partner_a, &Person::own_families, f.id);
-          if (f.partner_b) append_to(*f.partner_b, &Person::own_families, f.id);
+        for (const Family* f : formed) {
+          append_to(f->partner_a, &Person::own_families, f->id);
+          if (f->partner_b) append_to(*f->partner_b, &Person::own_families, f->id);
         }
       });
-  families.reserve(families.size() + formed.size());
-  for (Family& f : formed) {
-    std::string id = f.id;
-    families.insert_or_assign(std::move(id), std::move(f));
-  }
 }
 
 std::optional<std::pair<std::string_view, std::string_view>> ParentLinkCursor::next() {

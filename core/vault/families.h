@@ -30,13 +30,32 @@ UnionKind union_kind_from_word(const std::optional<std::string>& word);
 // label for kind other) only fills what the first lacks.
 void merge_or_push_entry(std::vector<Event>& events, Event event);
 
-// A marriage entry converted, and whether its spouse named a person note
-// (or was blank).
+// A marriage entry converted, its spouse still the text as written: all
+// that needs no other note, so each note's entries convert on their own.
+MarriageRecord convert_marriage_fields(person::MarriageFm entry);
+// Points the record's spouse at the person note its link names: true, with
+// the identity (or the empty text for a blank link); false, with the text
+// kept as written, when no person note has that name.
+bool resolve_marriage_spouse(MarriageRecord& record, const StemMap& person_ids_by_stem);
+// Both: a marriage entry converted, and whether its spouse named a person
+// note (or was blank).
 std::pair<MarriageRecord, bool> convert_marriage_entry(person::MarriageFm entry, const StemMap& person_ids_by_stem);
 
+// What forming families takes of one person note: the parent sets as
+// written and the marriage entries converted (convert_marriage_fields).
+struct NoteLinks {
+  person::ParentSets parents;
+  person::ParentSets adoptive_parents;
+  person::ParentSets step_parents;
+  person::ParentSets foster_parents;
+  std::vector<MarriageRecord> marriages;
+};
+NoteLinks note_links_of(person::PersonLinks links);
+
 // Forms `families` from every person's links and fills each person's
-// parent families, own families and unresolved links.
-void form_families(IdMap<Person>& persons, IdMap<Family>& families, IdMap<person::PersonLinks>& person_links,
+// parent families, own families and unresolved links. The links are spent:
+// `person_links` is left empty.
+void form_families(IdMap<Person>& persons, IdMap<Family>& families, IdMap<NoteLinks>& person_links,
                    const StemMap& person_ids_by_stem);
 
 // The parent-set keys in their fixed order.

@@ -20,17 +20,23 @@ std::string describe_load_error(const LoadError& error) {
 
 std::expected<Tree, LoadError> load_vault(const std::filesystem::path& vault,
                                           std::vector<notes::PlaceNote>* place_notes) {
-  std::vector<std::filesystem::path> paths;
-  if (auto walked = walk_markdown_files(vault, WalkMode::Strict, paths); !walked) {
+  std::vector<std::filesystem::path> found;
+  if (auto walked = walk_markdown_files(vault, WalkMode::Strict, found); !walked) {
     return std::unexpected(IoLoadError{walked.error()});
   }
-  sort_in_path_order(paths);
+  sort_in_path_order(found);
+  // The pass takes the paths as text; the place notes are kept for the counters.
+  std::vector<std::string> paths;
+  paths.reserve(found.size());
+  for (const std::filesystem::path& p : found) paths.push_back(p.native());
+  std::erase_if(found, [&](const std::filesystem::path& p) { return note_folder_of(vault, p) != NoteFolder::Places; });
+  found.shrink_to_fit();
 
   auto pass = parse_person_notes(vault, paths);
   if (!pass) return std::unexpected(std::move(pass).error());
+  std::vector<std::string>().swap(paths);
 
-  PersonSide side = collate_persons(std::move(pass->outcomes), paths, vault);
-  std::erase_if(paths, [&](const std::filesystem::path& p) { return note_folder_of(vault, p) != NoteFolder::Places; });
+  PersonSide side = collate_persons(std::move(pass->outcomes));
   IdMap<Family> families;
   form_families(side.persons, families, side.person_links, side.person_ids_by_stem);
   // The spent links are freed while the persons are finished; neither side
@@ -62,7 +68,7 @@ std::expected<Tree, LoadError> load_vault(const std::filesystem::path& vault,
   tree.relocated_notes = std::move(side.relocated_notes);
   tree.unreadable_notes = std::move(side.unreadable_notes);
   tree.duplicate_identities = collect_duplicate_identities(std::move(side.note_paths_by_id));
-  sync_counters(vault, tree, paths);
+  sync_counters(vault, tree, found);
   if (place_notes) *place_notes = std::move(pass->places);
   tree.root = vault;
   return tree;

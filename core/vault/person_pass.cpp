@@ -177,7 +177,9 @@ ParsedNote parse_note(const std::filesystem::path& root, const std::filesystem::
   auto front = markdown::split_front_matter(*text);
   if (!front) return {Skipped{}, nullptr};
   // One parse serves the syntax check, the type hint and the typed readers.
-  yaml::Document doc = yaml::Document::parse(*front);
+  // Each worker keeps its document from note to note: its storage is grown once.
+  thread_local yaml::Document doc;
+  doc.reparse(*front);
   std::optional<yaml::Error> generic_error;
   if (!surely_reads_generically(doc)) {
     if (auto generic = yaml::read_generic(doc); !generic) generic_error = std::move(generic).error();
@@ -186,31 +188,32 @@ ParsedNote parse_note(const std::filesystem::path& root, const std::filesystem::
   auto kind = hint ? markdown::note_kind_of(hint->type) : markdown::NoteKind::Other;
   ParsedNote out{Skipped{}, nullptr};
   keep_kind_folder_note(root, path, folder, kind, *text, doc, mtime, out);
-  if (generic_error) {
-    out.outcome = make_unreadable_note(path, *front, *generic_error);
-    return out;
-  }
+  auto unreadable = [&](const yaml::Error& error) {
+    UnreadableNote bad = make_unreadable_note(path, *front, error);
+    if (auto rel = note_relative_path(root, path)) bad.path = std::move(*rel);
+    out.outcome = std::move(bad);
+    return std::move(out);
+  };
+  if (generic_error) return unreadable(*generic_error);
   if (kind != markdown::NoteKind::Person) return out;
   auto fm = person::read_person_frontmatter(doc);
-  if (!fm) {
-    out.outcome = make_unreadable_note(path, *front, fm.error());
-    return out;
-  }
+  if (!fm) return unreadable(fm.error());
   auto note = std::make_unique<PersonNote>();
   auto built = person::build_person_record(std::move(*fm), markdown::note_body_after_front_matter(*text));
   std::string id = built.first.id;
   IdMap<Person> person;
   note->record = person.extract(person.emplace(id, std::move(built.first)).first);
-  IdMap<person::PersonLinks> links;
-  note->links = links.extract(links.emplace(std::move(id), std::move(built.second)).first);
+  IdMap<NoteLinks> links;
+  note->links = links.extract(links.emplace(std::move(id), note_links_of(std::move(built.second))).first);
   note->file_stem = note_file_stem(path);
+  note->path = note_relative_path(root, path);
   note->mtime = mtime;
   out.outcome = std::move(note);
   return out;
 }
 
 std::expected<PersonPass, LoadError> parse_person_notes(const std::filesystem::path& root,
-                                                        const std::vector<std::filesystem::path>& paths) {
+                                                        const std::vector<std::string>& paths) {
   // Slot i holds the result of path i; an empty slot was never parsed.
   std::vector<std::optional<ParsedNote>> slots(paths.size());
   std::mutex failure_lock;
@@ -223,7 +226,8 @@ std::expected<PersonPass, LoadError> parse_person_notes(const std::filesystem::p
     stop.store(true, std::memory_order_relaxed);
   };
   auto parse_one = [&](std::size_t i) {
-    ParsedNote parsed = parse_note(root, paths[i], note_folder_of(root, paths[i]));
+    const std::filesystem::path path(paths[i]);
+    ParsedNote parsed = parse_note(root, path, note_folder_of(root, path));
     if (auto* failed = std::get_if<LoadError>(&parsed.outcome)) {
       record_failure(std::move(*failed));
       return false;

@@ -13,6 +13,7 @@
 #include "model/model.h"
 #include "model/tree.h"
 #include "person/builder.h"
+#include "vault/families.h"
 #include "vault/load_error.h"
 #include "vault/note_entries.h"
 #include "vault/walk.h"
@@ -25,8 +26,9 @@ namespace zr::vault {
 // links them into its maps without copying or allocating.
 struct PersonNote {
   std::string file_stem;
+  std::optional<std::string> path;  // relative to the vault; none outside it
   IdMap<Person>::node_type record;
-  IdMap<person::PersonLinks>::node_type links;
+  IdMap<NoteLinks>::node_type links;
   std::optional<ModificationTime> mtime;
 
   const std::string& id() const { return record.key(); }
@@ -45,7 +47,8 @@ struct ParsedNote {
   NoteOutcome outcome;
   std::unique_ptr<KindFolderNote> kind_note;
 };
-// `folder` is where the note lies below `root` (see note_folder_of).
+// `folder` is where the note lies below `root` (see note_folder_of). An
+// unreadable note's path is made relative to `root` when it lies below it.
 ParsedNote parse_note(const std::filesystem::path& root, const std::filesystem::path& path, NoteFolder folder);
 
 struct PersonPass {
@@ -57,10 +60,11 @@ struct PersonPass {
   std::vector<notes::PlaceNote> places;
 };
 
-// Runs the pass on the thread pool over the paths of a walk of `root`, in
-// path order; the first read failure instead when any note file cannot be read.
+// Runs the pass on the thread pool over the paths of a walk of `root` (as
+// text: a path object per note would outweigh the note's record), in path
+// order; the first read failure instead when any note file cannot be read.
 std::expected<PersonPass, LoadError> parse_person_notes(const std::filesystem::path& root,
-                                                        const std::vector<std::filesystem::path>& paths);
+                                                        const std::vector<std::string>& paths);
 
 // The record of a note whose front matter failed: the path with "/"
 // separators, the file line of the error, the error's text.

@@ -85,6 +85,7 @@ std::string_view Document::TextStore::copy(const char* s, std::size_t n) {
   if (n == 0) return {};
   if (n > left_) {
     const std::size_t size = std::max({n, next_block_, std::size_t{256}});
+    if (blocks_.empty()) first_size_ = size;
     blocks_.push_back(std::make_unique_for_overwrite<char[]>(size));
     free_ = blocks_.back().get();
     left_ = size;
@@ -95,6 +96,20 @@ std::string_view Document::TextStore::copy(const char* s, std::size_t n) {
   free_ += n;
   left_ -= n;
   return {out, n};
+}
+
+void Document::TextStore::reset(std::size_t first_block) {
+  if (!blocks_.empty() && first_size_ >= first_block) {
+    blocks_.resize(1);
+    free_ = blocks_.front().get();
+    left_ = first_size_;
+    next_block_ = 1024;
+    return;
+  }
+  blocks_.clear();
+  free_ = nullptr;
+  left_ = 0;
+  next_block_ = first_block;
 }
 
 class DocumentBuilder {
@@ -304,12 +319,23 @@ class DocumentBuilder {
 
 Document Document::parse(std::string_view text) {
   Document doc;
-  // Scalar values seldom outgrow their source, so one block mostly holds them all.
-  doc.texts_ = TextStore(text.size() + 64);
-  doc.nodes_.reserve(text.size() / 8 + 4);
-  doc.children_.reserve(text.size() / 8 + 4);
-  DocumentBuilder(doc).build(text);
+  doc.reparse(text);
   return doc;
+}
+
+void Document::reparse(std::string_view text) {
+  nodes_.clear();
+  children_.clear();
+  // Scalar values seldom outgrow their source, so one block mostly holds them all.
+  texts_.reset(text.size() + 64);
+  root_ = kNoNode;
+  void_root_ = false;
+  more_documents_ = false;
+  error_.reset();
+  event_count_ = 0;
+  nodes_.reserve(text.size() / 8 + 4);
+  children_.reserve(text.size() / 8 + 4);
+  DocumentBuilder(*this).build(text);
 }
 
 }  // namespace zr::yaml

@@ -51,6 +51,10 @@ class Document {
   // document are recorded and turned into rejections by the readings
   // (see reader.h, read_document).
   static Document parse(std::string_view text);
+  // Parses another text into this document, as parse does, keeping the
+  // storage it grew: a worker that parses note after note then allocates
+  // little. The nodes and texts of the text before are gone.
+  void reparse(std::string_view text);
 
   Document() = default;
   Document(Document&&) noexcept = default;
@@ -88,9 +92,12 @@ class Document {
    public:
     explicit TextStore(std::size_t first_block = 0) : next_block_(first_block) {}
     std::string_view copy(const char* s, std::size_t n);
+    // Forgets every text; the first block stays when it is big enough.
+    void reset(std::size_t first_block);
 
    private:
     std::vector<std::unique_ptr<char[]>> blocks_;
+    std::size_t first_size_ = 0;
     char* free_ = nullptr;
     std::size_t left_ = 0;
     std::size_t next_block_;

@@ -100,3 +100,29 @@ TEST(YamlValue, LookupByPlainStringKeyOnly) {
   YamlValue copy = v;
   EXPECT_EQ(copy, v);
 }
+
+// The extra keys behave as the ordered map they hold, empty or not.
+TEST(ExtraKeys, BehaveAsAnOrderedMap) {
+  zr::ExtraKeys none;
+  EXPECT_TRUE(none.empty());
+  EXPECT_EQ(none.begin(), none.end());
+  EXPECT_EQ(none.find("a"), none.end());
+  EXPECT_FALSE(none.contains("a"));
+  EXPECT_EQ(none.erase("a"), 0u);
+  EXPECT_THROW((void)none.at("a"), std::out_of_range);
+  zr::ExtraKeys keys{{"b", str("2")}, {"a", str("1")}};
+  keys.insert_or_assign("c", str("3"));
+  keys.try_emplace("a", str("x"));
+  EXPECT_EQ(keys.erase("c"), 1u);
+  std::string order;
+  for (const auto& [k, v] : keys) order += k + v.as_string();
+  EXPECT_EQ(order, "a1b2");
+  zr::ExtraKeys copy = keys;
+  copy["a"] = str("9");
+  EXPECT_EQ(keys.at("a"), str("1"));
+  EXPECT_NE(copy, keys);
+  const zr::ExtraKeys::Map& map = keys;
+  EXPECT_EQ(map.size(), 2u);
+  keys.clear();
+  EXPECT_EQ(keys, none);
+}

@@ -4,9 +4,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <thread>
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <tbb/global_control.h>
 
 #include "support/temp_dir.h"
 #include "vault/families.h"
@@ -559,6 +561,73 @@ TEST(VaultLoad, PlaceNotesComeFromTheOneWalk) {
     EXPECT_EQ(places[1].front_matter.id, "");
   }
   EXPECT_EQ(v.read("counters.toml"), "person = 2\nsource = 0\nresearch = 0\nplace = 40\n");
+}
+
+}  // namespace
+}  // namespace zr::vault
+
+namespace zr::vault {
+namespace {
+
+// A person note of the mixed vault: every kind of entry the loader turns into
+// records, links that resolve and links that do not, shared events, unusual
+// values that take the reader's slower paths.
+std::string mixed_person(int i) {
+  std::string yaml = fmt::format("given: \"Name {0}\"\nsurname: Kos{1}\nsex: {2}\nborn: \" 18{3:02} \"\n"
+                                 "birthplace: \"[[L{4}|Town {4}]]\"\nborn_sources: [\"[[S{5}|Book]]\", free text {0}]\n",
+                                 i, i % 7, i % 2 ? "male" : "female", i % 100, i % 5, i % 9 + 1);
+  if (i % 3 == 0) yaml += fmt::format("died: 19{:02}\ndeath_place: Town {}\ndied_note: \" gone \"\n", i % 100, i % 4);
+  if (i > 4) yaml += fmt::format("parents: [[I{}, \"[[I{}]]\"]]\n", i / 2, i / 2 + 1);
+  if (i % 11 == 0) yaml += fmt::format("step_parents:\n  - [I{}, Nobody{}]\n", i / 3 + 1, i);
+  if (i % 13 == 0) yaml += "foster_parents: \"[[Ghost]]\"\n";
+  const int spouse = i % 2 ? i + 1 : i - 1;
+  yaml += fmt::format("marriages:\n  - spouse: \"[[I{}]]\"\n    union: {}\n    married: {}\n    married_place: P{}\n"
+                      "    married_sources: [S{}]\n    events:\n      - kind: census\n        date: 19{:02}\n"
+                      "    custom: {{a: 1, b: [x, 2.50]}}\n",
+                      spouse, i % 4 == 0 ? "Civil Union" : "marriage", i % 2 ? "1900" : "'1901'", i % 3, i % 9 + 1,
+                      i % 50);
+  if (i % 17 == 0) yaml += "  - spouse: \"[[Unknown Spouse]]\"\n    divorced: 1920\n  - spouse: ''\n    annulled: x\n";
+  yaml += fmt::format("events:\n  - kind: residence\n    date: 19{:02}\n    with: [\"[[I{}]]\", I{}, '']\n"
+                      "    sources:\n      - source: \"[[S{}#p|S]]\"\n        page: 0x1F\n        certainty: primary\n"
+                      "  - kind: Feast\n    type: ~\n    value: TRUE\n    extra_key: [1, {{k: v}}]\n",
+                      i % 30, spouse, spouse, i % 9 + 1);
+  if (i % 5 == 0) yaml += "facts:\n  - kind: occupation\n    value: Smith\n  - kind: hobby\n    type: x\n    place: Here\n";
+  if (i % 7 == 0) yaml += fmt::format("relations:\n  - kind: godparent\n    person: \"[[I{}]]\"\n    type: t\n", i + 3);
+  if (i % 9 == 0) yaml += fmt::format("aliases: [I{}, Other {}]\nphoto_tags:\n  - {{photo: a.jpg, x: 0.1, y: 1e-3, w: .5, h: 1}}\n", i, i);
+  if (i % 19 == 0) yaml += "occupation: Baker\nresearch: true\nno_descendants: false\nrestriction: ' private '\n";
+  yaml += "tags: [a, 1, true]\nmedia: [m.jpg]\nunknown_key: {deep: [1, 2, {x: null}]}\n";
+  return person(fmt::format("@I{}@", i), yaml, fmt::format("Body of {}.\r\n\r\nMore.\n", i));
+}
+
+TEST(VaultLoad, WholeTreeIsTheSameOnOneThreadAndOnAll) {
+  testing::TempDir v;
+  for (int i = 1; i <= 400; ++i) v.write(fmt::format("{}/I{}.md", i % 23 == 0 ? "Archive" : "Persons", i), mixed_person(i));
+  // Notes that declare one identity, notes named otherwise, notes that do not read.
+  v.write("Persons/I5 copy.md", mixed_person(5));
+  v.write("Old/I7.md", mixed_person(7));
+  v.write("Persons/Bad1.md", "---\ntype: person\ngedcom_id: [x]\n---\n");
+  v.write("Persons/I999.md", "---\ntype: person\ngedcom_id: '@I999@'\nborn: [unclosed\n---\n");
+  v.write("Persons/Dup.md", "---\ntype: person\ngedcom_id: '@I998@'\ngiven: a\ngiven: b\n---\n");
+  v.write("Persons/Anchor.md", "---\ntype: person\ngedcom_id: '@I997@'\ngiven: &g Ann\nnickname: *g\ntags: !x [a]\n---\n");
+  for (int s = 1; s <= 9; ++s) {
+    v.write(fmt::format("Sources/S{}.md", s), fmt::format("---\ntype: source\ngedcom_id: S{0}\ntitle: Book {0}\n---\n", s));
+  }
+  v.write("Sources/Loose.md", "---\ntype: source\ntitle: Loose\naliases: Book\n---\nText.\n");
+  v.write("Research/Q1.md", "---\ntype: research\ngedcom_id: Q1\npeople: [\"[[I3]]\", Nobody]\n"
+                            "searches:\n  - found: \"[[S2]]\"\n    kinds: [b, M]\n---\n");
+  v.write("Places/L1.md", "---\ntype: place\nid: L1\nname: Town 1\n---\n");
+
+  auto load_with = [&](std::size_t threads) {
+    tbb::global_control limit(tbb::global_control::max_allowed_parallelism, threads);
+    return load_ok(v);
+  };
+  Tree one = load_with(1);
+  Tree all = load_with(std::max(4u, std::thread::hardware_concurrency()));
+  EXPECT_GE(one.persons.size(), 400u);
+  EXPECT_GT(one.families.size(), 100u);
+  EXPECT_EQ(one.unreadable_notes.size(), 3u);
+  EXPECT_FALSE(one.duplicate_identities.empty());
+  EXPECT_TRUE(one == all);
 }
 
 }  // namespace

@@ -1,0 +1,223 @@
+#pragma once
+// Pooled<T>: an optional value held once per process. Every record that holds
+// the same value (a date, a page, a surname, a place) points at one shared
+// copy, so an absent value costs one pointer and a repeated one nothing more.
+//
+// It reads as a `std::optional<T>` does (`if (x)`, `*x`, `x->`, `value_or`,
+// comparisons, `&x` as a pointer to an optional) and converts to
+// `const std::optional<T>&` without a copy: the reference names the pooled
+// object, which lives as long as the process. Assigning replaces the whole
+// value; a pooled value itself never changes (see as_mutable_optional).
+// Copying copies the pointer. Any thread may make or read one; changing one
+// holder is, as for any record, for one thread at a time.
+#include <array>
+#include <compare>
+#include <concepts>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <unordered_set>
+#include <utility>
+
+namespace zr {
+
+// How a pool hashes its values: std::hash, or `pool_hash` found by lookup.
+template <class T>
+struct PoolHash {
+  std::size_t operator()(const T& v) const noexcept { return std::hash<T>{}(v); }
+};
+template <>
+struct PoolHash<std::string> {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view v) const noexcept { return std::hash<std::string_view>{}(v); }
+};
+
+namespace detail {
+
+// The values of one type, kept in shards so that threads seldom wait on
+// each other. Entries are engaged optionals that never move or go.
+template <class T>
+class ValuePool {
+ public:
+  template <class K>
+  const std::optional<T>* intern(K&& value) {
+    const std::size_t h = PoolHash<T>{}(value);
+    Shard& shard = shards_[(h >> 7) % kShards];
+    std::lock_guard lock(shard.mutex);
+    if (auto it = shard.values.find(value); it != shard.values.end()) return &*it;
+    return &*shard.values.emplace(std::in_place, std::forward<K>(value)).first;
+  }
+
+  static ValuePool& instance() {
+    // Never destroyed: pooled values stay valid to the last moment of the process.
+    static ValuePool* pool = new ValuePool;
+    return *pool;
+  }
+
+ private:
+  struct Hash {
+    using is_transparent = void;
+    // Not noexcept on purpose: the standard library then keeps each entry's
+    // hash beside it instead of hashing the texts again on every lookup.
+    template <class K>
+    std::size_t operator()(const K& v) const {
+      if constexpr (std::is_same_v<K, std::optional<T>>) {
+        return PoolHash<T>{}(*v);
+      } else {
+        return PoolHash<T>{}(v);
+      }
+    }
+  };
+  struct Equal {
+    using is_transparent = void;
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const {
+      return unwrap(a) == unwrap(b);
+    }
+    template <class V>
+    static const auto& unwrap(const V& v) {
+      if constexpr (std::is_same_v<V, std::optional<T>>) {
+        return *v;
+      } else {
+        return v;
+      }
+    }
+  };
+  static constexpr std::size_t kShards = 64;
+  struct Shard {
+    std::mutex mutex;
+    std::unordered_set<std::optional<T>, Hash, Equal> values;
+  };
+  std::array<Shard, kShards> shards_;
+};
+
+template <class T>
+inline const std::optional<T> kNoValue{};
+
+template <class U>
+inline constexpr bool is_optional = false;
+template <class U>
+inline constexpr bool is_optional<std::optional<U>> = true;
+
+}  // namespace detail
+
+template <class T>
+class Pooled {
+ public:
+  using value_type = T;
+
+  Pooled() noexcept = default;
+  Pooled(std::nullopt_t) noexcept {}
+  Pooled(const T& v) : bits_(pooled_bits(v)) {}
+  Pooled(T&& v) : bits_(pooled_bits(std::move(v))) {}
+  Pooled(const std::optional<T>& v) : bits_(v ? pooled_bits(*v) : 0) {}
+  Pooled(std::optional<T>&& v) : bits_(v ? pooled_bits(std::move(*v)) : 0) {}
+  // Anything a T is made from ("text", a string_view, ...).
+  template <class U>
+    requires(!std::is_same_v<std::remove_cvref_t<U>, T> && !std::is_same_v<std::remove_cvref_t<U>, Pooled> &&
+             !std::is_same_v<std::remove_cvref_t<U>, std::nullopt_t> &&
+             !std::is_same_v<std::remove_cvref_t<U>, std::optional<T>> && std::is_constructible_v<T, U &&>)
+  explicit(!std::is_convertible_v<U&&, T>) Pooled(U&& v) : bits_(pooled_bits(T(std::forward<U>(v)))) {}
+
+  Pooled(const Pooled& o) : bits_(o.owned() ? Pooled(o.as_optional()).release_bits() : o.bits_) {}
+  Pooled(Pooled&& o) noexcept : bits_(std::exchange(o.bits_, 0)) {}
+  Pooled& operator=(const Pooled& o) {
+    if (this != std::addressof(o)) *this = Pooled(o);
+    return *this;
+  }
+  Pooled& operator=(Pooled&& o) noexcept {
+    if (this != std::addressof(o)) {
+      drop();
+      bits_ = std::exchange(o.bits_, 0);
+    }
+    return *this;
+  }
+  ~Pooled() { drop(); }
+
+  bool has_value() const noexcept { return as_optional().has_value(); }
+  explicit operator bool() const noexcept { return has_value(); }
+  const T& operator*() const noexcept { return *as_optional(); }
+  const T* operator->() const noexcept { return &*as_optional(); }
+  const T& value() const { return as_optional().value(); }
+  template <class U>
+  T value_or(U&& fallback) const {
+    return as_optional().value_or(std::forward<U>(fallback));
+  }
+  void reset() noexcept { *this = Pooled(); }
+  template <class... A>
+  const T& emplace(A&&... args) {
+    *this = Pooled(T(std::forward<A>(args)...));
+    return **this;
+  }
+
+  // The value as a std::optional, without a copy: the pooled object, or an
+  // empty optional when absent.
+  const std::optional<T>& as_optional() const noexcept {
+    return bits_ ? *reinterpret_cast<const std::optional<T>*>(bits_ & ~kOwned) : detail::kNoValue<T>;
+  }
+  operator const std::optional<T>&() const noexcept { return as_optional(); }
+  const std::optional<T>* operator&() const noexcept { return &as_optional(); }
+
+  // Changing the value in place (through a non-const reference, pointer or
+  // dereference) first gives this holder a copy of its own, so no other
+  // record sees the change.
+  std::optional<T>& as_mutable_optional() {
+    if (!owned()) bits_ = reinterpret_cast<std::uintptr_t>(new std::optional<T>(as_optional())) | kOwned;
+    return *reinterpret_cast<std::optional<T>*>(bits_ & ~kOwned);
+  }
+  operator std::optional<T>&() { return as_mutable_optional(); }
+  std::optional<T>* operator&() { return &as_mutable_optional(); }
+  T& operator*() { return *as_mutable_optional(); }
+  T* operator->() { return &*as_mutable_optional(); }
+
+  friend bool operator==(const Pooled& a, const Pooled& b) {
+    // One pool per type: equal pooled values are one object.
+    return a.bits_ == b.bits_ || a.as_optional() == b.as_optional();
+  }
+  friend bool operator==(const Pooled& a, std::nullopt_t) noexcept { return !a.has_value(); }
+  friend bool operator==(const Pooled& a, const std::optional<T>& b) { return a.as_optional() == b; }
+  template <class U>
+  friend bool operator==(const Pooled& a, const std::optional<U>& b) {
+    return a.as_optional() == b;
+  }
+  template <class U>
+    requires(!std::is_same_v<U, Pooled> && !std::is_same_v<U, std::nullopt_t> && !detail::is_optional<U> &&
+             requires(const T& t, const U& u) { t == u; })
+  friend bool operator==(const Pooled& a, const U& b) {
+    return a.as_optional() == b;
+  }
+  friend auto operator<=>(const Pooled& a, const Pooled& b)
+    requires std::three_way_comparable<T>
+  {
+    return a.as_optional() <=> b.as_optional();
+  }
+
+ private:
+  static constexpr std::uintptr_t kOwned = 1;
+
+  template <class V>
+  static std::uintptr_t pooled_bits(V&& v) {
+    return reinterpret_cast<std::uintptr_t>(detail::ValuePool<T>::instance().intern(std::forward<V>(v)));
+  }
+  bool owned() const noexcept { return bits_ & kOwned; }
+  std::uintptr_t release_bits() noexcept { return std::exchange(bits_, 0); }
+  void drop() noexcept {
+    if (owned()) delete reinterpret_cast<std::optional<T>*>(bits_ & ~kOwned);
+    bits_ = 0;
+  }
+
+  // A pooled engaged optional; or, with kOwned set, this holder's own one
+  // (possibly empty); 0 when absent.
+  std::uintptr_t bits_ = 0;
+};
+
+// An optional text held in the pool.
+using PooledText = Pooled<std::string>;
+
+}  // namespace zr

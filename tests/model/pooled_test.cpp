@@ -1,0 +1,76 @@
+#include "model/pooled.h"
+
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "model/model.h"
+
+namespace zr {
+namespace {
+
+// Reads like the optional it stands for, without copying it.
+TEST(Pooled, ReadsAsAnOptional) {
+  PooledText absent;
+  PooledText date = std::string("1901");
+  EXPECT_FALSE(absent);
+  EXPECT_EQ(absent, std::nullopt);
+  EXPECT_EQ(absent.value_or("none"), "none");
+  ASSERT_TRUE(date.has_value());
+  EXPECT_EQ(*date, "1901");
+  EXPECT_EQ(date->size(), 4u);
+  EXPECT_EQ(date, "1901");
+  EXPECT_EQ(date, std::optional<std::string>("1901"));
+  EXPECT_EQ(date, std::optional<std::string_view>("1901"));
+  EXPECT_NE(date, absent);
+  EXPECT_LT(absent, date);
+  EXPECT_LT(date, PooledText("1902"));
+  const std::optional<std::string>& same = date;
+  EXPECT_EQ(&same, &date.as_optional());
+  const std::optional<std::string>* pointer = &std::as_const(date);
+  EXPECT_EQ(pointer, &same);
+  std::optional<std::string> copy = date;
+  EXPECT_EQ(copy, "1901");
+}
+
+// Equal values share one object; changing a holder in place leaves every
+// other holder of the value as it was.
+TEST(Pooled, SharesValuesAndCopiesOnChange) {
+  PooledText a = std::string("Kassel");
+  PooledText b{std::string_view("Kassel")};
+  EXPECT_EQ(&std::as_const(a).as_optional(), &std::as_const(b).as_optional());
+  *b += " an der Fulda";
+  EXPECT_EQ(a, "Kassel");
+  EXPECT_EQ(b, "Kassel an der Fulda");
+  std::optional<std::string>& own = b;
+  own.reset();
+  EXPECT_FALSE(b);
+  PooledText c = b;
+  EXPECT_EQ(c, b);
+  b = "x";
+  EXPECT_FALSE(c);
+  a.reset();
+  EXPECT_EQ(a, std::nullopt);
+  Pooled<PlaceRef> place = PlaceRef{"Ulm", PooledText("L3")};
+  Pooled<PlaceRef> again = PlaceRef{"Ulm", PooledText("L3")};
+  EXPECT_EQ(&std::as_const(place).as_optional(), &std::as_const(again).as_optional());
+  EXPECT_NE(place, Pooled<PlaceRef>(PlaceRef{"Ulm", std::nullopt}));
+}
+
+TEST(Pooled, ThreadsMakeOneValueEach) {
+  std::vector<std::thread> threads;
+  std::vector<const std::optional<std::string>*> seen(8);
+  for (std::size_t t = 0; t < seen.size(); ++t) {
+    threads.emplace_back([&seen, t] {
+      for (int i = 0; i < 2000; ++i) PooledText(std::to_string(i));
+      seen[t] = &PooledText("shared").as_optional();
+    });
+  }
+  for (auto& t : threads) t.join();
+  for (auto* s : seen) EXPECT_EQ(s, seen[0]);
+}
+
+}  // namespace
+}  // namespace zr
