@@ -62,6 +62,10 @@ using FileTime = std::chrono::system_clock::time_point;
 // rather than a read that may never end. `mtime`, when given, receives the
 // file's modification time from the same open file.
 std::expected<std::string, OsError> read_file(const std::filesystem::path& path, FileTime* mtime = nullptr);
+// The same into `data`, whose storage is reused: a caller that reads file
+// after file grows one buffer. `data` holds the file's bytes on success.
+std::expected<void, OsError> read_file_into(const std::filesystem::path& path, std::string& data,
+                                            FileTime* mtime = nullptr);
 std::expected<FileTime, OsError> modification_time(const std::filesystem::path& path);
 
 // Creates `path` exclusively (never through a link, never truncating an

@@ -119,8 +119,9 @@ FileTime file_time_of(const struct stat& st) {
 
 }  // namespace
 
-std::expected<std::string, OsError> read_file(const std::filesystem::path& path, FileTime* mtime) {
-  // O_NONBLOCK keeps open() from waiting on a FIFO; such files are refused below.
+std::expected<void, OsError> read_file_into(const std::filesystem::path& path, std::string& data, FileTime* mtime) {
+  // O_NONBLOCK keeps open() from waiting on a FIFO; such files are refused
+  // below, and on a regular file the flag changes nothing.
   Fd f{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
   if (f.fd < 0) return fail();
   struct stat st {};
@@ -128,22 +129,35 @@ std::expected<std::string, OsError> read_file(const std::filesystem::path& path,
   if (S_ISDIR(st.st_mode)) return std::unexpected(os_error_from_errno(EISDIR));
   if (!S_ISREG(st.st_mode)) return std::unexpected(OsError{0, "not a regular file"});
   if (mtime) *mtime = file_time_of(st);
-  int flags = ::fcntl(f.fd, F_GETFL);
-  if (flags >= 0) ::fcntl(f.fd, F_SETFL, flags & ~O_NONBLOCK);
-  std::string data;
-  data.resize(static_cast<std::size_t>(st.st_size));
+  // One byte beyond the size: a file read whole then ends with the next
+  // read, without growing the buffer. A file that grows meanwhile still
+  // reads to its end.
+  std::size_t size = static_cast<std::size_t>(st.st_size) + 1;
   std::size_t got = 0;
+  data.clear();
   for (;;) {
-    if (got == data.size()) data.resize(data.size() + 4096 + data.size() / 2);
-    ssize_t n = ::read(f.fd, data.data() + got, data.size() - got);
+    if (got == size) size += 4096 + size / 2;
+    ssize_t n = 0;
+    int err = 0;
+    // Only what the read fills is kept; the rest of the room is never written.
+    data.resize_and_overwrite(size, [&](char* buffer, std::size_t room) noexcept {
+      n = ::read(f.fd, buffer + got, room - got);
+      if (n < 0) err = errno;
+      return got + (n > 0 ? static_cast<std::size_t>(n) : 0);
+    });
     if (n < 0) {
-      if (errno == EINTR) continue;
-      return fail();
+      if (err == EINTR) continue;
+      return std::unexpected(os_error_from_errno(err));
     }
     if (n == 0) break;
     got += static_cast<std::size_t>(n);
   }
-  data.resize(got);
+  return {};
+}
+
+std::expected<std::string, OsError> read_file(const std::filesystem::path& path, FileTime* mtime) {
+  std::string data;
+  if (auto r = read_file_into(path, data, mtime); !r) return std::unexpected(std::move(r).error());
   return data;
 }
 

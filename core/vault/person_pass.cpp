@@ -144,19 +144,18 @@ std::optional<bool> plain_key_is_string(std::string_view text) {
 
 }  // namespace detail
 
-std::expected<std::string, platform::OsError> read_note_text(const std::filesystem::path& path,
-                                                             std::optional<ModificationTime>* mtime) {
+std::expected<void, platform::OsError> read_note_text(const std::filesystem::path& path, std::string& text,
+                                                      std::optional<ModificationTime>* mtime) {
   platform::FileTime time;
-  auto bytes = platform::read_file(path, mtime ? &time : nullptr);
-  if (!bytes) {
-    platform::OsError e = std::move(bytes).error();
+  if (auto read = platform::read_file_into(path, text, mtime ? &time : nullptr); !read) {
+    platform::OsError e = std::move(read).error();
     // A pipe or device named *.md: say which file it is.
     if (e.code == 0) e.message = fmt::format("{}: {}", lossy_text(path.native()), e.message);
     return std::unexpected(std::move(e));
   }
-  if (!valid_utf8(*bytes)) return std::unexpected(platform::OsError{0, "stream did not contain valid UTF-8"});
+  if (!valid_utf8(text)) return std::unexpected(platform::OsError{0, "stream did not contain valid UTF-8"});
   if (mtime) *mtime = to_modification_time(time);
-  return std::move(*bytes);
+  return {};
 }
 
 UnreadableNote make_unreadable_note(const std::filesystem::path& path, std::string_view front_matter,
@@ -172,8 +171,13 @@ UnreadableNote make_unreadable_note(const std::filesystem::path& path, std::stri
 
 ParsedNote parse_note(const std::filesystem::path& root, const std::filesystem::path& path, NoteFolder folder) {
   std::optional<ModificationTime> mtime;
-  auto text = read_note_text(path, &mtime);
-  if (!text) return {LoadError{IoLoadError{std::move(text).error()}}, nullptr};
+  // Each worker reads note after note into one buffer: nothing below keeps
+  // a view of the text.
+  thread_local std::string note_text;
+  const std::string* text = &note_text;
+  if (auto read = read_note_text(path, note_text, &mtime); !read) {
+    return {LoadError{IoLoadError{std::move(read).error()}}, nullptr};
+  }
   auto front = markdown::split_front_matter(*text);
   if (!front) return {Skipped{}, nullptr};
   // One parse serves the syntax check, the type hint and the typed readers.

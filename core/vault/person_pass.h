@@ -71,10 +71,11 @@ std::expected<PersonPass, LoadError> parse_person_notes(const std::filesystem::p
 UnreadableNote make_unreadable_note(const std::filesystem::path& path, std::string_view front_matter,
                                     const yaml::Error& error);
 
-// The note file's text, and its modification time when asked; not UTF-8,
-// not a regular file or not readable fails.
-std::expected<std::string, platform::OsError> read_note_text(const std::filesystem::path& path,
-                                                             std::optional<ModificationTime>* mtime = nullptr);
+// The note file's text into `text` (its storage reused), and its
+// modification time when asked; not UTF-8, not a regular file or not
+// readable fails.
+std::expected<void, platform::OsError> read_note_text(const std::filesystem::path& path, std::string& text,
+                                                      std::optional<ModificationTime>* mtime = nullptr);
 
 namespace detail {
 // Whether a plain scalar key resolves to a string, told from its text
