@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstddef>
 #include <filesystem>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -41,7 +42,7 @@ inline bool parse_events(std::string_view text) {
 // Walks the vault, reads every note on the thread pool and parses its front
 // matter; the number of front matters that parsed.
 inline std::size_t load_floor(const std::filesystem::path& root) {
-  std::vector<std::filesystem::path> paths;
+  std::vector<std::string> paths;
   (void)vault::walk_markdown_files(root, vault::WalkMode::Strict, paths);
   std::atomic<std::size_t> parsed{0};
   tbb::parallel_for(std::size_t{0}, paths.size(), [&](std::size_t i) {

@@ -20,18 +20,15 @@ std::string describe_load_error(const LoadError& error) {
 
 std::expected<Tree, LoadError> load_vault(const std::filesystem::path& vault,
                                           std::vector<notes::PlaceNote>* place_notes) {
-  std::vector<std::filesystem::path> found;
-  if (auto walked = walk_markdown_files(vault, WalkMode::Strict, found); !walked) {
+  std::vector<std::string> paths;
+  if (auto walked = walk_markdown_files(vault, WalkMode::Strict, paths, WalkOrder::Path); !walked) {
     return std::unexpected(IoLoadError{walked.error()});
   }
-  sort_in_path_order(found);
-  // The pass takes the paths as text; the place notes are kept for the counters.
-  std::vector<std::string> paths;
-  paths.reserve(found.size());
-  for (const std::filesystem::path& p : found) paths.push_back(p.native());
-  std::erase_if(found, [&](const std::filesystem::path& p) { return note_folder_of(vault, p) != NoteFolder::Places; });
-  found.shrink_to_fit();
-
+  // The place notes are kept for the counters.
+  std::vector<std::filesystem::path> found;
+  for (const std::string& p : paths) {
+    if (note_folder_of(vault, p) == NoteFolder::Places) found.emplace_back(p);
+  }
   auto pass = parse_person_notes(vault, paths);
   if (!pass) return std::unexpected(std::move(pass).error());
   std::vector<std::string>().swap(paths);

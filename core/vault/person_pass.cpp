@@ -231,7 +231,7 @@ std::expected<PersonPass, LoadError> parse_person_notes(const std::filesystem::p
   };
   auto parse_one = [&](std::size_t i) {
     const std::filesystem::path path(paths[i]);
-    ParsedNote parsed = parse_note(root, path, note_folder_of(root, path));
+    ParsedNote parsed = parse_note(root, path, note_folder_of(root, paths[i]));
     if (auto* failed = std::get_if<LoadError>(&parsed.outcome)) {
       record_failure(std::move(*failed));
       return false;

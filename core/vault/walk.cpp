@@ -20,18 +20,38 @@ bool is_note_name(std::string_view name) {
   return name.substr(dot + 1) == "md";
 }
 
+// Paths are made as text: a path object per note, with its parsed parts,
+// would cost more than the note's record.
 struct Walker {
   WalkMode mode;
-  std::vector<std::filesystem::path>& out;
+  WalkOrder order;
+  std::vector<std::string>& out;
   std::vector<platform::FileId> active;  // folders being walked, for link cycles
 
-  std::expected<void, platform::OsError> walk(const std::filesystem::path& folder) {
+  std::expected<void, platform::OsError> walk(const std::string& folder) {
     auto entries = platform::list_dir(folder);
     if (!entries) return std::unexpected(entries.error());
+    // Names in byte order, each folder walked where its name falls: the paths
+    // then come in path order (a part that is a prefix of another sorts
+    // first, as a shorter name does), with no sort of whole paths.
+    if (order == WalkOrder::Path) {
+      std::ranges::sort(*entries, {}, [](const platform::DirEntry& e) -> std::string_view { return e.name; });
+    }
+    // Joined as a path joins a name: one separator unless the folder ends with one.
+    const std::string_view base = folder;
+    const bool needs_separator = !base.ends_with('/');
+    auto join = [&](std::string_view name) {
+      std::string path;
+      path.reserve(base.size() + needs_separator + name.size());
+      path.append(base);
+      if (needs_separator) path.push_back('/');
+      path.append(name);
+      return path;
+    };
     for (const platform::DirEntry& e : *entries) {
-      std::filesystem::path path = folder / e.name;
       if (e.kind == platform::EntryKind::Directory) {
         if (skipped_folder_name(lossy_text(e.name))) continue;
+        std::string path = join(e.name);
         auto id = platform::file_id(path);
         if (id && std::ranges::find(active, *id) != active.end()) continue;
         if (id) active.push_back(*id);
@@ -41,7 +61,7 @@ struct Walker {
         continue;
       }
       // Anything else counts as a file, an entry whose kind cannot be read included.
-      if (is_note_name(e.name)) out.push_back(std::move(path));
+      if (is_note_name(e.name)) out.push_back(join(e.name));
     }
     return {};
   }
@@ -95,22 +115,30 @@ std::size_t invalid_sequence_length(std::string_view s, std::size_t i) {
 }  // namespace
 
 std::expected<void, platform::OsError> walk_markdown_files(const std::filesystem::path& folder, WalkMode mode,
-                                                           std::vector<std::filesystem::path>& out) {
+                                                           std::vector<std::string>& out, WalkOrder order) {
   if (folder.empty()) return std::unexpected(platform::path_not_found_error());
-  Walker w{mode, out, {}};
+  Walker w{mode, order, out, {}};
   if (auto id = platform::file_id(folder)) w.active.push_back(*id);
-  return w.walk(folder);
+  return w.walk(folder.native());
+}
+
+std::expected<void, platform::OsError> walk_markdown_files(const std::filesystem::path& folder, WalkMode mode,
+                                                           std::vector<std::filesystem::path>& out) {
+  std::vector<std::string> found;
+  auto walked = walk_markdown_files(folder, mode, found);
+  out.reserve(out.size() + found.size());
+  for (std::string& p : found) out.emplace_back(std::move(p));
+  return walked;
 }
 
 std::vector<std::filesystem::path> list_markdown_files(const std::filesystem::path& folder) {
-  std::vector<std::filesystem::path> out;
-  (void)walk_markdown_files(folder, WalkMode::Lenient, out);
-  sort_in_path_order(out);
-  return out;
+  std::vector<std::string> found;
+  (void)walk_markdown_files(folder, WalkMode::Lenient, found, WalkOrder::Path);
+  return {found.begin(), found.end()};
 }
 
-NoteFolder note_folder_of(const std::filesystem::path& root, const std::filesystem::path& note) {
-  std::string_view rest = note.native();
+NoteFolder note_folder_of(const std::filesystem::path& root, std::string_view note) {
+  std::string_view rest = note;
   const std::string_view base = root.native();
   if (!rest.starts_with(base)) return NoteFolder::Other;
   rest.remove_prefix(base.size());

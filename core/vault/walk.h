@@ -22,12 +22,19 @@ enum class WalkMode { Strict, Lenient };
 // starting with "." are not entered, nor is a folder already being walked.
 std::expected<void, platform::OsError> walk_markdown_files(const std::filesystem::path& folder, WalkMode mode,
                                                            std::vector<std::filesystem::path>& out);
+// The order of the notes a walk yields: as the folders list them, or in
+// path order (see path_order_less), as sorting them would give.
+enum class WalkOrder { Listing, Path };
+// The same with the paths as text (cheaper by far for a large vault).
+std::expected<void, platform::OsError> walk_markdown_files(const std::filesystem::path& folder, WalkMode mode,
+                                                           std::vector<std::string>& out,
+                                                           WalkOrder order = WalkOrder::Listing);
 
 // The folder of the vault a note lies in, by the first part of its path
 // below the root: the kind folders hold the source, research and place notes.
 enum class NoteFolder : std::uint8_t { Other, Sources, Research, Places };
 // `note` is a path that a walk of `root` yielded.
-NoteFolder note_folder_of(const std::filesystem::path& root, const std::filesystem::path& note);
+NoteFolder note_folder_of(const std::filesystem::path& root, std::string_view note);
 
 // The notes below `folder` in path order; a missing folder gives none.
 std::vector<std::filesystem::path> list_markdown_files(const std::filesystem::path& folder);

@@ -42,6 +42,24 @@ TEST(VaultWalk, PathOrderComparesPartByPart) {
   EXPECT_FALSE(path_order_less("v/A.md", "v/A.md"));
 }
 
+// Walking each folder in name order yields what sorting the whole walk gives.
+TEST(VaultWalk, PathOrderWalkMatchesSortedWalk) {
+  testing::TempDir v;
+  for (const char* f : {"A.md", "A b.md", "A/x.md", "A/B/y.md", "A-/z.md", "A.b/c.md", "a.md", "\xC3\xA4.md", "Z.md",
+                        "Persons/I10.md", "Persons/I1.md", "Persons/I2.md", "Persons/Old/I1.md", "Persons-2/I1.md",
+                        "b/c/d/e.md", "b/c.md", "b c/d.md"}) {
+    v.write(f, "x");
+  }
+  ASSERT_EQ(::symlink((v.root() / "A").c_str(), (v.root() / "Linked").c_str()), 0);
+  std::vector<std::filesystem::path> listed;
+  ASSERT_TRUE(walk_markdown_files(v.root(), WalkMode::Strict, listed));
+  sort_in_path_order(listed);
+  std::vector<std::string> walked;
+  ASSERT_TRUE(walk_markdown_files(v.root(), WalkMode::Strict, walked, WalkOrder::Path));
+  EXPECT_EQ(walked, std::vector<std::string>(listed.begin(), listed.end()));
+  EXPECT_EQ(walked.size(), 19u);
+}
+
 TEST(VaultWalk, FollowsLinksAndEndsOnLinkCycles) {
   testing::TempDir v;
   v.write("real/n.md", "x");
