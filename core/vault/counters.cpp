@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 #include <tbb/combinable.h>
+#include <tbb/parallel_invoke.h>
 
 #include "text/utf8.h"
 #include "tomlfile/parse.h"
@@ -186,26 +187,38 @@ struct Maxima {
 bool reconcile_counters(Counters& counters, const Tree& tree) {
   // Each worker keeps its own maxima; they are merged at the end.
   tbb::combinable<Maxima> partial([&] { return Maxima{counters.person, counters.source, counters.research, counters.place}; });
-  for_each_record(tree.persons, [&](const Person& p) {
-    Maxima& m = partial.local();
-    m.person_id(p.id);  // the person's key in the tree
-    for (const Relation& r : p.relations) m.person_id(r.person);
-    for (const Event& e : p.events) m.event(e, true);
-    if (p.birth) m.event(*p.birth, false);
-    if (p.death) m.event(*p.death, false);
-    for (const Attribute& a : p.attributes) {
-      m.citations(a.citations);
-      m.place_of(a.place);
-    }
-    m.citations(p.citations);
-    ParentLinkCursor cursor(p.unresolved_links);
-    while (auto link = cursor.next()) m.person_link(link->second);
-    for (const MarriageRecord& r : p.unresolved_links.marriages) {
-      m.person_link(r.spouse);
-      m.citations(r.citations);
-      for (const Event& e : r.events) m.event(e, false);
-    }
-  });
+  // Persons and families are walked side by side; each map's walk to its
+  // records is serial, the records themselves spread over the pool.
+  auto persons = [&] {
+    for_each_record(tree.persons, [&](const Person& p) {
+      Maxima& m = partial.local();
+      m.person_id(p.id);  // the person's key in the tree
+      for (const Relation& r : p.relations) m.person_id(r.person);
+      for (const Event& e : p.events) m.event(e, true);
+      if (p.birth) m.event(*p.birth, false);
+      if (p.death) m.event(*p.death, false);
+      for (const Attribute& a : p.attributes) {
+        m.citations(a.citations);
+        m.place_of(a.place);
+      }
+      m.citations(p.citations);
+      ParentLinkCursor cursor(p.unresolved_links);
+      while (auto link = cursor.next()) m.person_link(link->second);
+      for (const MarriageRecord& r : p.unresolved_links.marriages) {
+        m.person_link(r.spouse);
+        m.citations(r.citations);
+        for (const Event& e : r.events) m.event(e, false);
+      }
+    });
+  };
+  auto families = [&] {
+    for_each_record(tree.families, [&](const Family& f) {
+      Maxima& m = partial.local();
+      m.citations(f.citations);
+      for (const Event& e : f.events) m.event(e, true);
+    });
+  };
+  tbb::parallel_invoke(persons, families);
   Maxima m{counters.person, counters.source, counters.research, counters.place};
   partial.combine_each([&](const Maxima& part) {
     Maxima::raise_to(m.person, part.person);
@@ -213,10 +226,6 @@ bool reconcile_counters(Counters& counters, const Tree& tree) {
     Maxima::raise_to(m.research, part.research);
     Maxima::raise_to(m.place, part.place);
   });
-  for (const auto& [id, f] : tree.families) {
-    m.citations(f.citations);
-    for (const Event& e : f.events) m.event(e, true);
-  }
   for (const auto& [id, s] : tree.sources) Maxima::raise_to(m.source, parse_prefixed_id_number('S', id));
   for (const auto& [id, r] : tree.research_notes) {
     Maxima::raise_to(m.research, parse_prefixed_id_number('Q', id));
