@@ -1,12 +1,14 @@
 #include "vault/families.h"
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <unordered_map>
 
 #include <fmt/format.h>
 #include <tbb/parallel_for.h>
 #include <tbb/parallel_invoke.h>
+#include <tbb/parallel_sort.h>
 
 #include "person/citations.h"
 #include "person/events.h"
@@ -264,73 +266,88 @@ void form_families(IdMap<Person>& persons, IdMap<Family>& families, IdMap<NoteLi
   std::vector<Work*> order;
   order.reserve(work.size());
   for (Work& w : work) order.push_back(&w);
-  std::ranges::sort(order, [](const Work* a, const Work* b) { return *a->id < *b->id; });
+  // The identities are distinct, so the order is one whatever the sort.
+  tbb::parallel_sort(order.begin(), order.end(), [](const Work* a, const Work* b) { return *a->id < *b->id; });
 
-  // One pass hashes each contribution and deals it to its shard; a shard
-  // keeps the pass order, children first, then the marriage records.
+  // Each slice of persons hashes its contributions and deals them to the
+  // shards; a shard takes the slices in order, all children first, then all
+  // marriage records, so it sees its couples' contributions as one pass over
+  // the persons in identity order would.
   struct Contribution {
     CoupleKey key;
     const std::string* child;
     ChildKind kind;
     MarriageRecord* record;
   };
-  std::vector<std::vector<Contribution>> dealt(kShards);
-  for (auto& list : dealt) list.reserve(work.size() / kShards * 2);
+  using Dealt = std::array<std::vector<Contribution>, kShards>;
+  const std::size_t slices = std::clamp<std::size_t>(order.size() / 1024, 1, 64);
+  std::vector<Dealt> dealt_children(slices);
+  std::vector<Dealt> dealt_marriages(slices);
   constexpr ChildKind kKinds[] = {ChildKind::Birth, ChildKind::Adopted, ChildKind::Step, ChildKind::Foster};
-  for (const Work* w : order) {
-    for (int k = 0; k < 4; ++k) {
-      for (const auto& set : w->resolved.sets[k]) {
-        CoupleKey key = set.size() == 1 ? CoupleKey{set[0], std::nullopt} : ordered_couple(set[0], set[1]);
-        dealt[shard_of(key)].push_back({key, w->id, kKinds[k], nullptr});
+  tbb::parallel_for(std::size_t{0}, slices, [&](std::size_t slice) {
+    const std::size_t end = order.size() * (slice + 1) / slices;
+    for (std::size_t i = order.size() * slice / slices; i < end; ++i) {
+      Work* w = order[i];
+      for (int k = 0; k < 4; ++k) {
+        for (const auto& set : w->resolved.sets[k]) {
+          CoupleKey key = set.size() == 1 ? CoupleKey{set[0], std::nullopt} : ordered_couple(set[0], set[1]);
+          dealt_children[slice][shard_of(key)].push_back({key, w->id, kKinds[k], nullptr});
+        }
       }
-    }
-  }
-  // The marriage pass: persons in identity order, each one's records in note order.
-  for (Work* w : order) {
-    for (MarriageRecord& r : w->resolved.marriages) {
-      CoupleKey key = marriage_key(*w->id, r);
-      dealt[shard_of(key)].push_back({key, nullptr, ChildKind::Birth, &r});
-    }
-  }
-  std::vector<Candidates> shards(kShards);
-  tbb::parallel_for(std::size_t{0}, kShards, [&](std::size_t shard) {
-    Candidates& candidates = shards[shard];
-    candidates.reserve(dealt[shard].size());
-    for (const Contribution& x : dealt[shard]) {
-      CandidateFamily& c = candidates[x.key];
-      if (x.record) {
-        merge_marriage_record(c, *x.record);
-        continue;
-      }
-      const std::string& child = *x.child;
-      // Children arrive person by person, so a repeat is always the last one.
-      if (c.children.empty() || c.children.back() != child) c.children.push_back(child);
-      if (x.kind != ChildKind::Birth) {
-        auto [it, fresh] = c.child_kinds.try_emplace(child, x.kind);
-        if (!fresh) it->second = std::max(it->second, x.kind);
+      for (MarriageRecord& r : w->resolved.marriages) {
+        CoupleKey key = marriage_key(*w->id, r);
+        dealt_marriages[slice][shard_of(key)].push_back({key, nullptr, ChildKind::Birth, &r});
       }
     }
   });
-  std::vector<std::vector<Contribution>>().swap(dealt);
+  std::vector<Candidates> shards(kShards);
+  tbb::parallel_for(std::size_t{0}, kShards, [&](std::size_t shard) {
+    Candidates& candidates = shards[shard];
+    std::size_t count = 0;
+    for (const Dealt& d : dealt_children) count += d[shard].size();
+    for (const Dealt& d : dealt_marriages) count += d[shard].size();
+    candidates.reserve(count);
+    for (Dealt& d : dealt_children) {
+      for (const Contribution& x : d[shard]) {
+        CandidateFamily& c = candidates[x.key];
+        const std::string& child = *x.child;
+        // Children arrive person by person, so a repeat is always the last one.
+        if (c.children.empty() || c.children.back() != child) c.children.push_back(child);
+        if (x.kind != ChildKind::Birth) {
+          auto [it, fresh] = c.child_kinds.try_emplace(child, x.kind);
+          if (!fresh) it->second = std::max(it->second, x.kind);
+        }
+      }
+      std::vector<Contribution>().swap(d[shard]);
+    }
+    for (Dealt& d : dealt_marriages) {
+      for (const Contribution& x : d[shard]) merge_marriage_record(candidates[x.key], *x.record);
+      std::vector<Contribution>().swap(d[shard]);
+    }
+  });
 
   std::vector<Candidates::value_type*> numbered;
   for (auto& candidates : shards) {
     for (auto& entry : candidates) numbered.push_back(&entry);
   }
-  std::ranges::sort(numbered, [](const auto* a, const auto* b) { return a->first < b->first; });
-  // Each family is made in its place in the map, in numbering order; the
-  // person lists below follow that order.
-  std::vector<const Family*> formed;
-  formed.reserve(numbered.size());
+  // The couples are distinct, so the numbering is one whatever the sort.
+  tbb::parallel_sort(numbered.begin(), numbered.end(), [](const auto* a, const auto* b) { return a->first < b->first; });
+  // Each family gets its number and its place in the map in numbering order;
+  // the families are then filled on their own. The person lists below follow
+  // that order.
+  std::vector<Family*> formed(numbered.size());
   families.reserve(families.size() + numbered.size());
   for (std::size_t i = 0; i < numbered.size(); ++i) {
-    const CoupleKey& key = numbered[i]->first;
-    CandidateFamily& c = numbered[i]->second;
     std::string id = fmt::format("@F{}@", i + 1);
     auto [slot, fresh] = families.try_emplace(id);
     if (!fresh) slot->second = Family{};
-    Family& f = slot->second;
-    f.id = std::move(id);
+    slot->second.id = std::move(id);
+    formed[i] = &slot->second;
+  }
+  tbb::parallel_for(std::size_t{0}, numbered.size(), [&](std::size_t i) {
+    const CoupleKey& key = numbered[i]->first;
+    CandidateFamily& c = numbered[i]->second;
+    Family& f = *formed[i];
     std::ranges::sort(c.children);
     f.partner_a = std::string(key.first);
     if (key.second) f.partner_b = std::string(*key.second);
@@ -342,15 +359,11 @@ void form_families(IdMap<Person>& persons, IdMap<Family>& families, IdMap<NoteLi
     f.media = std::move(c.media);
     f.extra = std::move(c.extra);
     f.union_kind = c.union_kind;
-    formed.push_back(&f);
-  }
-  // The keys viewed the spouses of the records: both go only now.
-  std::vector<Candidates>().swap(shards);
-  std::vector<Work*>().swap(order);
-  std::vector<Work>().swap(work);
+  });
 
   // The person lists, in numbering order; the two lists are apart fields, so
-  // they are filled side by side.
+  // they are filled side by side, while the spent shards and work go (the
+  // keys viewed the spouses of the records: both go only now).
   auto append_to = [&](const std::string& person, auto member, const std::string& family) {
     if (auto it = persons.find(person); it != persons.end()) (it->second.*member).push_back(family);
   };
@@ -365,6 +378,16 @@ void form_families(IdMap<Person>& persons, IdMap<Family>& families, IdMap<NoteLi
           append_to(f->partner_a, &Person::own_families, f->id);
           if (f->partner_b) append_to(*f->partner_b, &Person::own_families, f->id);
         }
+      },
+      [&] {
+        std::vector<Candidates::value_type*>().swap(numbered);
+        tbb::parallel_for(std::size_t{0}, shards.size(), [&](std::size_t i) { Candidates().swap(shards[i]); });
+        std::vector<Candidates>().swap(shards);
+      },
+      [&] {
+        std::vector<Work*>().swap(order);
+        tbb::parallel_for(std::size_t{0}, work.size(), [&](std::size_t i) { work[i].resolved = {}; });
+        std::vector<Work>().swap(work);
       });
 }
 
