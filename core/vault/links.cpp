@@ -15,21 +15,6 @@ bool is_non_birth_child_of(const IdMap<Family>& families, std::string_view perso
   return k != f->second.child_kinds.end() && k->second != ChildKind::Birth;
 }
 
-void sort_person_links(IdMap<Person>& persons, const IdMap<Family>& families) {
-  for_each_record(persons, [&](Person& p) {
-    if (p.parent_families.size() < 2) return;
-    std::ranges::stable_partition(p.parent_families, [&](const std::string& family) {
-      return !is_non_birth_child_of(families, p.id, family);
-    });
-  });
-}
-
-void clear_linked_research_flags(IdMap<Person>& persons) {
-  for_each_record(persons, [](Person& p) {
-    if (p.research && (!p.parent_families.empty() || !p.own_families.empty())) p.research = false;
-  });
-}
-
 void rewrite_refs_via_alias_map(std::vector<Event>& events, const StemMap& aliases) {
   if (events.empty() || aliases.empty()) return;
   for (Event& e : events) {
@@ -46,77 +31,77 @@ void rewrite_relation_persons(std::vector<Relation>& relations, const StemMap& a
   }
 }
 
-void rewrite_person_references(IdMap<Person>& persons, IdMap<Family>& families, const StemMap& person_ids_by_stem) {
-  for_each_record(persons, [&](Person& p) {
-    rewrite_refs_via_alias_map(p.events, person_ids_by_stem);
-    for (MarriageRecord& m : p.unresolved_links.marriages) rewrite_refs_via_alias_map(m.events, person_ids_by_stem);
-    rewrite_relation_persons(p.relations, person_ids_by_stem);
-  });
-  for_each_record(families, [&](Family& f) { rewrite_refs_via_alias_map(f.events, person_ids_by_stem); });
-}
-
 bool events_equal_except_with(const Event& a, const Event& b) {
   return a.kind == b.kind && a.label == b.label && a.date == b.date && a.place == b.place && a.value == b.value &&
          a.note == b.note && a.cause == b.cause && a.age == b.age && a.agency == b.agency &&
          a.address == b.address && a.citations == b.citations && a.extra == b.extra;
 }
 
-void remove_shared_event_copies(IdMap<Person>& persons) {
-  // Index: (person, named identity) -> positions of that person's events
-  // whose `with` names it, in event order.
-  // Keys view the identities and `with` texts, which stay put until removal.
-  using Key = std::pair<std::string_view, std::string_view>;
-  struct KeyHash {
-    std::size_t operator()(const Key& k) const noexcept {
-      return std::hash<std::string_view>{}(k.first) * 31 + std::hash<std::string_view>{}(k.second);
-    }
-  };
-  std::unordered_map<Key, std::vector<std::uint32_t>, KeyHash> naming;
-  for (const auto& [id, p] : persons) {
-    for (std::uint32_t i = 0; i < p.events.size(); ++i) {
-      for (const std::string& w : p.events[i].with) {
-        auto& list = naming[Key{id, w}];
-        if (list.empty() || list.back() != i) list.push_back(i);
-      }
-    }
-  }
-  if (naming.empty()) return;
+namespace {
 
-  // Marking reads every person's events as they are; removal waits for it.
-  std::vector<std::pair<const std::string*, Person*>> people;
-  people.reserve(persons.size());
-  for (auto& [key, p] : persons) people.emplace_back(&key, &p);
+using PersonEntries = std::vector<std::pair<const std::string*, Person*>>;
+
+// Families in which the person is an adopted, step or foster child go last.
+void sort_parent_families(Person& p, const IdMap<Family>& families) {
+  if (p.parent_families.size() < 2) return;
+  std::ranges::stable_partition(p.parent_families, [&](const std::string& family) {
+    return !is_non_birth_child_of(families, p.id, family);
+  });
+}
+
+// Whether one of `person`'s events names `named` in its `with` and equals
+// `e` but for the `with` lists.
+bool records_same_event(const Person& person, const std::string& named, const Event& e) {
+  return std::ranges::any_of(person.events, [&](const Event& mine) {
+    return std::ranges::find(mine.with, named) != mine.with.end() && events_equal_except_with(mine, e);
+  });
+}
+
+// An event two persons record, each naming the other, stays only on the
+// person whose identity sorts first. Marking reads every person's events as
+// they are; removal waits for it.
+void remove_shared_event_copies(const IdMap<Person>& persons, const PersonEntries& people) {
   std::vector<std::vector<std::uint32_t>> marks(people.size());
   tbb::parallel_for(std::size_t{0}, people.size(), [&](std::size_t n) {
     const std::string& key = *people[n].first;
     const Person& p = *people[n].second;
     for (std::uint32_t i = 0; i < p.events.size(); ++i) {
       const Event& e = p.events[i];
-      bool marked = false;
       for (const std::string& r : e.with) {
         if (!(r < key)) continue;
         auto q = persons.find(r);
-        if (q == persons.end()) continue;
-        auto it = naming.find(Key{r, key});
-        if (it == naming.end()) continue;
-        for (std::uint32_t pos : it->second) {
-          if (events_equal_except_with(q->second.events[pos], e)) {
-            marks[n].push_back(i);
-            marked = true;
-            break;
-          }
+        if (q != persons.end() && records_same_event(q->second, key, e)) {
+          marks[n].push_back(i);
+          break;
         }
-        if (marked) break;
       }
     }
   });
-  for (std::size_t n = 0; n < people.size(); ++n) {
+  tbb::parallel_for(std::size_t{0}, people.size(), [&](std::size_t n) {
     auto& events = people[n].second->events;
     // Positions ascend; removing from the back keeps the others valid.
     for (auto it = marks[n].rbegin(); it != marks[n].rend(); ++it) {
       if (*it < events.size()) events.erase(events.begin() + *it);
     }
-  }
+  });
+}
+
+}  // namespace
+
+void finish_persons(IdMap<Person>& persons, IdMap<Family>& families, const StemMap& person_ids_by_stem) {
+  PersonEntries people;
+  people.reserve(persons.size());
+  for (auto& [key, p] : persons) people.emplace_back(&key, &p);
+  tbb::parallel_for(std::size_t{0}, people.size(), [&](std::size_t n) {
+    Person& p = *people[n].second;
+    sort_parent_families(p, families);
+    if (p.research && (!p.parent_families.empty() || !p.own_families.empty())) p.research = false;
+    rewrite_refs_via_alias_map(p.events, person_ids_by_stem);
+    for (MarriageRecord& m : p.unresolved_links.marriages) rewrite_refs_via_alias_map(m.events, person_ids_by_stem);
+    rewrite_relation_persons(p.relations, person_ids_by_stem);
+  });
+  for_each_record(families, [&](Family& f) { rewrite_refs_via_alias_map(f.events, person_ids_by_stem); });
+  remove_shared_event_copies(persons, people);
 }
 
 }  // namespace zr::vault

@@ -39,12 +39,7 @@ std::expected<Tree, LoadError> load_vault(const std::filesystem::path& vault,
   // The spent links are freed while the persons are finished; neither side
   // touches the other's data.
   tbb::parallel_invoke([&] { side.person_links.clear(); },
-                       [&] {
-                         sort_person_links(side.persons, families);
-                         clear_linked_research_flags(side.persons);
-                         rewrite_person_references(side.persons, families, side.person_ids_by_stem);
-                         remove_shared_event_copies(side.persons);
-                       });
+                       [&] { finish_persons(side.persons, families, side.person_ids_by_stem); });
 
   SourceSide sources = load_source_notes(std::move(pass->sources), side.persons, families, side.note_paths_by_id,
                                          side.relocated_notes);
