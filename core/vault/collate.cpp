@@ -91,7 +91,9 @@ PersonSide collate_persons(std::vector<NoteOutcome> outcomes) {
       entries, [](const PersonNoteEntry& e) -> const std::string& { return e.note->id(); },
       [](const PersonNoteEntry& e) -> const std::string& { return e.note->file_stem; });
   // Each map is filled by its own task, every task taking the entries in the
-  // same order, so the later entry of an identity wins in all of them.
+  // same order, so the later entry of an identity wins in all of them. The
+  // identities are copied first: the persons' task moves the records that
+  // hold them.
   std::vector<std::string> ids;
   ids.reserve(entries.size());
   for (const PersonNoteEntry& e : entries) ids.push_back(e.note->id());
@@ -130,9 +132,11 @@ PersonSide collate_persons(std::vector<NoteOutcome> outcomes) {
       [&] {
         side.person_links.reserve(entries.size());
         for (PersonNoteEntry& e : entries) insert_or_assign_node(side.person_links, std::move(e.note->links));
+      },
+      [&] {
+        side.persons.reserve(entries.size());
+        for (PersonNoteEntry& e : entries) insert_or_assign_node(side.persons, std::move(e.note->record));
       });
-  side.persons.reserve(entries.size());
-  for (PersonNoteEntry& e : entries) insert_or_assign_node(side.persons, std::move(e.note->record));
   entries.clear();
 
   // The index decides each name against every other person, so it is built
