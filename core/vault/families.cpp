@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <map>
 #include <unordered_map>
 
@@ -9,6 +10,7 @@
 #include <tbb/parallel_for.h>
 #include <tbb/parallel_invoke.h>
 #include <tbb/parallel_sort.h>
+#include <tbb/task_arena.h>
 
 #include "person/citations.h"
 #include "person/events.h"
@@ -344,6 +346,17 @@ void form_families(IdMap<Person>& persons, IdMap<Family>& families, IdMap<NoteLi
     slot->second.id = std::move(id);
     formed[i] = &slot->second;
   }
+  // Each family's members as persons (none where no person has the identity),
+  // children first, then the two partners; found while the families are filled.
+  std::vector<std::size_t> first_member(numbered.size() + 1);
+  for (std::size_t i = 0; i < numbered.size(); ++i) {
+    first_member[i + 1] = first_member[i] + numbered[i]->second.children.size() + 2;
+  }
+  std::vector<Person*> members(first_member.back());
+  auto person_of = [&](const std::string& id) -> Person* {
+    auto it = persons.find(id);
+    return it == persons.end() ? nullptr : &it->second;
+  };
   tbb::parallel_for(std::size_t{0}, numbered.size(), [&](std::size_t i) {
     const CoupleKey& key = numbered[i]->first;
     CandidateFamily& c = numbered[i]->second;
@@ -359,25 +372,33 @@ void form_families(IdMap<Person>& persons, IdMap<Family>& families, IdMap<NoteLi
     f.media = std::move(c.media);
     f.extra = std::move(c.extra);
     f.union_kind = c.union_kind;
+    Person** m = &members[first_member[i]];
+    for (const std::string& child : f.children) *m++ = person_of(child);
+    m[0] = person_of(f.partner_a);
+    m[1] = f.partner_b ? person_of(*f.partner_b) : nullptr;
   });
 
-  // The person lists, in numbering order; the two lists are apart fields, so
-  // they are filled side by side, while the spent shards and work go (the
-  // keys viewed the spouses of the records: both go only now).
-  auto append_to = [&](const std::string& person, auto member, const std::string& family) {
-    if (auto it = persons.find(person); it != persons.end()) (it->second.*member).push_back(family);
+  // The person lists, in numbering order, while the spent shards and work go
+  // (the keys viewed the spouses of the records: both go only now). The
+  // persons are shared out among the workers by address; each worker takes
+  // the families in order and fills the lists of its own persons.
+  const std::size_t list_shards = 2 * static_cast<std::size_t>(tbb::this_task_arena::max_concurrency());
+  auto list_shard_of = [&](const Person* p) {
+    return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(p) >> 4) * 0x9E3779B97F4A7C15ULL >> 32) %
+           list_shards;
   };
   tbb::parallel_invoke(
       [&] {
-        for (const Family* f : formed) {
-          for (const auto& child : f->children) append_to(child, &Person::parent_families, f->id);
-        }
-      },
-      [&] {
-        for (const Family* f : formed) {
-          append_to(f->partner_a, &Person::own_families, f->id);
-          if (f->partner_b) append_to(*f->partner_b, &Person::own_families, f->id);
-        }
+        tbb::parallel_for(std::size_t{0}, list_shards, [&](std::size_t shard) {
+          for (std::size_t i = 0; i < formed.size(); ++i) {
+            const std::size_t partners = first_member[i + 1] - 2;
+            for (std::size_t j = first_member[i]; j < first_member[i + 1]; ++j) {
+              Person* p = members[j];
+              if (p == nullptr || list_shard_of(p) != shard) continue;
+              (j < partners ? p->parent_families : p->own_families).push_back(formed[i]->id);
+            }
+          }
+        });
       },
       [&] {
         std::vector<Candidates::value_type*>().swap(numbered);
