@@ -165,19 +165,169 @@ std::vector<RelationFm> relation_list_from_value(const YamlValue& value) {
   return out;
 }
 
+// ---------------------------------------------------------------------------
+// The same entries read straight from the nodes of a value that reads
+// plainly (yaml::reads_plainly): the entries come out as the readers over
+// the value give them, with no value built but the values of extra keys.
+
+namespace {
+
+using yaml::Node;
+using yaml::NodeId;
+using yaml::NodeKind;
+using yaml::Reader;
+
+// scalar_to_text of the scalar's resolved value.
+std::optional<std::string> node_text(const Node& n) {
+  if (n.kind != NodeKind::Scalar) return std::nullopt;
+  if (n.style == yaml::ScalarStyle::Plain) {
+    if (n.text.empty()) return std::nullopt;
+    auto is_string = yaml::plain_key_is_string(n.text);
+    if (!is_string) {
+      auto v = yaml::resolve_scalar(n);
+      return v ? scalar_to_text(*v) : std::nullopt;
+    }
+    if (!*is_string) {
+      if (auto b = yaml::parse_bool(n.text)) return std::string(*b ? "true" : "false");
+      return std::nullopt;  // a null word
+    }
+  }
+  return std::string(n.text);
+}
+
+// get_trimmed_scalar of one entry's value.
+std::optional<std::string> trimmed_node_text(const Node& n) {
+  if (n.kind != NodeKind::Scalar) return std::nullopt;
+  if (n.style != yaml::ScalarStyle::Plain || yaml::plain_key_is_string(n.text).value_or(false)) {
+    return text::trimmed_non_blank(n.text);
+  }
+  auto t = node_text(n);
+  if (!t) return std::nullopt;
+  return text::trimmed_non_blank(*t);
+}
+
+// Calls f(key text, key id, value id) for each entry of a plain mapping.
+template <class F>
+void for_each_plain_entry(const yaml::Document& doc, const Node& map, F&& f) {
+  const NodeId* children = doc.children(map);
+  for (std::uint32_t i = 0; i + 1 < map.child_count; i += 2) f(doc.node(children[i]).text, children[i], children[i + 1]);
+}
+
+// The whole value of an undeclared key (it reads plainly: no error can arise).
+void add_extra(ExtraKeys& extra, const Reader& map, std::string_view key, NodeId key_id, NodeId value_id) {
+  auto v = yaml::read_value(map.value_of(key_id, value_id), yaml::ValueMode::Raw);
+  if (v) extra.insert_or_assign(std::string(key), std::move(*v));
+}
+
+// The entries of a plain list: each item that gives one, in order.
+template <class T, class F>
+std::vector<T> entries_from_nodes(const Reader& list, F&& entry) {
+  std::vector<T> out;
+  const Node& n = list.node();
+  if (n.kind != NodeKind::Sequence) return out;
+  out.reserve(n.child_count);
+  for (std::uint32_t i = 0; i < n.child_count; ++i) {
+    if (auto e = entry(list.item(i, list.doc().child(n, i)))) out.push_back(std::move(*e));
+  }
+  return out;
+}
+
+std::optional<CitationFm> citation_from_node(const Reader& item) {
+  const yaml::Document& doc = item.doc();
+  const Node& n = item.node();
+  CitationFm out;
+  if (n.kind == NodeKind::Mapping) {
+    std::optional<std::string> id;
+    for_each_plain_entry(doc, n, [&](std::string_view key, NodeId k, NodeId v) {
+      const Node& value = doc.node(v);
+      if (key == "source") out.source = trimmed_node_text(value);
+      else if (key == "id") id = trimmed_node_text(value);
+      else if (key == "page") out.page = trimmed_node_text(value);
+      else if (key == "certainty") out.certainty = trimmed_node_text(value);
+      else if (key == "note") out.note = trimmed_node_text(value);
+      else if (key == "date") out.date = trimmed_node_text(value);
+      else if (key == "text") out.text = trimmed_node_text(value);
+      else if (key == "event") out.event = trimmed_node_text(value);
+      else if (key == "role") out.role = trimmed_node_text(value);
+      else add_extra(out.extra, item, key, k, v);
+    });
+    if (!out.source) out.source = std::move(id);
+    return out;
+  }
+  out.source = trimmed_node_text(n);
+  if (!out.source) return std::nullopt;
+  return out;
+}
+
+std::vector<CitationFm> citations_from_nodes(const Reader& list) {
+  return entries_from_nodes<CitationFm>(list, citation_from_node);
+}
+
+std::optional<EventFm> event_from_node(const Reader& item) {
+  const yaml::Document& doc = item.doc();
+  const Node& n = item.node();
+  if (n.kind != NodeKind::Mapping) return std::nullopt;
+  EventFm out;
+  for_each_plain_entry(doc, n, [&](std::string_view key, NodeId k, NodeId v) {
+    const Node& value = doc.node(v);
+    if (key == "sources") {
+      out.sources = citations_from_nodes(item.value_of(k, v));
+    } else if (key == "with") {
+      if (value.kind == NodeKind::Sequence) {
+        for (std::uint32_t i = 0; i < value.child_count; ++i) {
+          if (auto t = node_text(doc.node(doc.child(value, i)))) out.with.push_back(std::move(*t));
+        }
+      } else if (auto t = node_text(value)) {
+        out.with.push_back(std::move(*t));
+      }
+    } else if (key == "kind") out.kind = trimmed_node_text(value);
+    else if (key == "type") out.type = trimmed_node_text(value);
+    else if (key == "date") out.date = trimmed_node_text(value);
+    else if (key == "place") out.place = trimmed_node_text(value);
+    else if (key == "value") out.value = trimmed_node_text(value);
+    else if (key == "note") out.note = trimmed_node_text(value);
+    else if (key == "cause") out.cause = trimmed_node_text(value);
+    else if (key == "age") out.age = trimmed_node_text(value);
+    else if (key == "agency") out.agency = trimmed_node_text(value);
+    else if (key == "address") out.address = trimmed_node_text(value);
+    else add_extra(out.extra, item, key, k, v);
+  });
+  return out;
+}
+
+std::optional<RelationFm> relation_from_node(const Reader& item) {
+  const yaml::Document& doc = item.doc();
+  const Node& n = item.node();
+  if (n.kind != NodeKind::Mapping) return std::nullopt;
+  RelationFm out;
+  for_each_plain_entry(doc, n, [&](std::string_view key, NodeId k, NodeId v) {
+    const Node& value = doc.node(v);
+    if (key == "kind") out.kind = trimmed_node_text(value);
+    else if (key == "person") out.person = trimmed_node_text(value);
+    else if (key == "note") out.note = trimmed_node_text(value);
+    else if (key != "type") add_extra(out.extra, item, key, k, v);
+  });
+  return out;
+}
+
+}  // namespace
+
 yaml::Result<std::vector<EventFm>> read_event_list(const yaml::Reader& r) {
+  if (yaml::reads_plainly(r)) return entries_from_nodes<EventFm>(r, event_from_node);
   auto v = yaml::read_value(r, yaml::ValueMode::Raw);
   if (!v) return std::unexpected(std::move(v).error());
   return event_list_from_value(*v);
 }
 
 yaml::Result<std::vector<CitationFm>> read_citation_list(const yaml::Reader& r) {
+  if (yaml::reads_plainly(r)) return citations_from_nodes(r);
   auto v = yaml::read_value(r, yaml::ValueMode::Raw);
   if (!v) return std::unexpected(std::move(v).error());
   return citation_list_from_value(*v);
 }
 
 yaml::Result<std::vector<RelationFm>> read_relation_list(const yaml::Reader& r) {
+  if (yaml::reads_plainly(r)) return entries_from_nodes<RelationFm>(r, relation_from_node);
   auto v = yaml::read_value(r, yaml::ValueMode::Raw);
   if (!v) return std::unexpected(std::move(v).error());
   return relation_list_from_value(*v);

@@ -54,49 +54,12 @@ std::uint32_t line_count(std::string_view text) {
   return n;
 }
 
-bool is_string_key(const yaml::Node& key) {
-  if (key.kind != yaml::NodeKind::Scalar || !key.tag.empty()) return false;
-  if (key.style != yaml::ScalarStyle::Plain) return true;
-  if (auto fast = detail::plain_key_is_string(key.text)) return *fast;
-  auto v = yaml::resolve_scalar(key);
-  return v && v->is_string();
-}
-
 // True when the generic reading of the document surely succeeds, so it can
-// be left out: no error, one document, no alias or tag, nesting well inside
-// the budget, and every mapping keyed by distinct string texts. Anything
-// else is left to the generic reading itself.
+// be left out: no error, one document, and a root that reads plainly.
+// Anything else is left to the generic reading itself.
 bool surely_reads_generically(const yaml::Document& doc) {
-  if (doc.error() || doc.more_documents() || doc.root() == yaml::kNoNode) return false;
-  // Kept per thread: every note would otherwise allocate both afresh.
-  thread_local std::vector<std::pair<yaml::NodeId, int>> stack;
-  thread_local std::vector<std::string_view> keys;
-  stack.clear();
-  stack.emplace_back(doc.root(), 1);
-  while (!stack.empty()) {
-    auto [id, depth] = stack.back();
-    stack.pop_back();
-    const yaml::Node& n = doc.node(id);
-    if (n.kind == yaml::NodeKind::Alias || !n.tag.empty() || n.truncated) return false;
-    if (n.kind == yaml::NodeKind::Scalar) continue;
-    if (depth > yaml::kNestingBudget / 2) return false;
-    const yaml::NodeId* children = doc.children(n);
-    if (n.kind == yaml::NodeKind::Sequence) {
-      for (std::uint32_t i = 0; i < n.child_count; ++i) stack.emplace_back(children[i], depth + 1);
-      continue;
-    }
-    if (n.child_count % 2 != 0) return false;
-    keys.clear();
-    for (std::uint32_t i = 0; i < n.child_count; i += 2) {
-      const yaml::Node& key = doc.node(children[i]);
-      if (!is_string_key(key)) return false;
-      keys.push_back(key.text);
-      stack.emplace_back(children[i + 1], depth + 1);
-    }
-    std::ranges::sort(keys);
-    if (std::ranges::adjacent_find(keys) != keys.end()) return false;
-  }
-  return true;
+  if (doc.error() || doc.more_documents()) return false;
+  return yaml::reads_plainly(doc, doc.root(), yaml::kNestingBudget);
 }
 
 // The record of a note that its kind folder reads as that folder's kind;
@@ -131,18 +94,6 @@ void keep_kind_folder_note(const std::filesystem::path& root, const std::filesys
 }
 
 }  // namespace
-
-namespace detail {
-
-std::optional<bool> plain_key_is_string(std::string_view text) {
-  if (text.empty()) return std::nullopt;
-  const char c = text[0];
-  // Every number form begins with a digit, a sign or a dot.
-  if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) return !yaml::is_null_word(text) && !yaml::parse_bool(text);
-  return std::nullopt;
-}
-
-}  // namespace detail
 
 std::expected<void, platform::OsError> read_note_text(const std::filesystem::path& path, std::string& text,
                                                       std::optional<ModificationTime>* mtime) {

@@ -77,10 +77,4 @@ UnreadableNote make_unreadable_note(const std::filesystem::path& path, std::stri
 std::expected<void, platform::OsError> read_note_text(const std::filesystem::path& path, std::string& text,
                                                       std::optional<ModificationTime>* mtime = nullptr);
 
-namespace detail {
-// Whether a plain scalar key resolves to a string, told from its text
-// without resolving it; none when only resolving can tell.
-std::optional<bool> plain_key_is_string(std::string_view text);
-}  // namespace detail
-
 }  // namespace zr::vault

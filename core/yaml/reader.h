@@ -225,6 +225,24 @@ Result<void> check_duplicate_keys(const YamlValue& v);
 // "duplicate entry with key ..." for the given key.
 std::string duplicate_entry_message(const YamlValue& key);
 
+// Whether a plain scalar key resolves to a string, told from its text
+// without resolving it; none when only resolving can tell.
+std::optional<bool> plain_key_is_string(std::string_view text);
+// Whether a key node surely resolves to a string: an untagged scalar, quoted,
+// or plain with a text that resolves to a string.
+bool is_string_key(const Node& key);
+// True when reading the value at `id` whole (ValueMode::Raw) with `depth_left`
+// levels surely succeeds and gives plain values only: no alias, no tag, no
+// collection cut short, and every mapping keyed by distinct texts that
+// resolve to strings. A reader may then walk these nodes directly: nothing
+// it meets needs the reading's checks, and nothing counts against the alias
+// tally.
+bool reads_plainly(const Document& doc, NodeId id, int depth_left);
+// The same for the value at a reader, with the budget it has left.
+inline bool reads_plainly(const Reader& r) {
+  return r.has_node() && reads_plainly(r.doc(), r.id(), r.depth_left());
+}
+
 // ---------------------------------------------------------------------------
 // Typed value readers (the common kinds of value). Each follows aliases
 // and places its errors at the value (path and position).

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <type_traits>
 
 #include "person/frontmatter.h"
 
@@ -297,4 +298,43 @@ TEST(PersonLenientLists, Relations) {
   EXPECT_EQ(r[1].kind, "k");
   EXPECT_EQ(r[1].note, "n");
   EXPECT_EQ(extra_keys(r[1].extra), "foo=1;");
+}
+
+// Lists that read plainly are read from the nodes directly: the entries must
+// be those that the reading through the value gives.
+TEST(PersonLenientLists, NodesReadAsValues) {
+  const char* lists[] = {
+      "- {kind: birth, type: ' x ', date: 1900.50, place: '[[P]]', value: 0x1F, note: ~, cause: true, age: 007,"
+      " agency: '  ', address: null, with: ['[[A]] ', 5, FALSE, ~, [x], ''], sources: [S1, {id: S2}, 3],"
+      " zeta: {b: [1, 2]}, alpha: 2, _x: -.inf, 'id': y}\n"
+      "- kind: Census\n  date: 1 May 1900\n  with: '[[B]]'\n  sources: S1\n"
+      "- plain\n- [x]\n- {}\n- {with: 12:30, kind: ''}\n",
+      "- S12\n- ' '\n- 7\n- true\n- null\n- 1.50\n- [x]\n"
+      "- {source: ' ', id: S3, page: 12}\n- {source: ' S5 ', type: x, page: ' 4 ', certainty: 2, note: n,"
+      " date: d, text: t, event: e, role: r, more: [a, {b: c}]}\n",
+      "- {type: godparent, person: ' [[B]] ', foo: 1, note: Null}\n- x\n- {kind: k, note: n, z: y}\n",
+      "S1\n",
+      "\n",
+  };
+  for (const char* text : lists) {
+    auto doc = zr::yaml::Document::parse(text);
+    ASSERT_TRUE(zr::yaml::reads_plainly(doc, doc.root(), zr::yaml::kNestingBudget)) << text;
+    auto value = zr::yaml::read_generic(doc);
+    ASSERT_TRUE(value) << text;
+    auto read = [&](auto list_reader) {
+      auto r = zr::yaml::read_document(doc, list_reader);
+      EXPECT_TRUE(r) << text;
+      using List = std::remove_cvref_t<decltype(*r)>;
+      return r ? *r : List{};
+    };
+    EXPECT_EQ(read([](const zr::yaml::Reader& r) { return zr::person::read_event_list(r); }),
+              zr::person::event_list_from_value(*value))
+        << text;
+    EXPECT_EQ(read([](const zr::yaml::Reader& r) { return zr::person::read_citation_list(r); }),
+              zr::person::citation_list_from_value(*value))
+        << text;
+    EXPECT_EQ(read([](const zr::yaml::Reader& r) { return zr::person::read_relation_list(r); }),
+              zr::person::relation_list_from_value(*value))
+        << text;
+  }
 }
