@@ -249,10 +249,20 @@ class ExtraKeys {
   template <class K>
     requires(!std::is_convertible_v<const K&, const_iterator>)
   size_type erase(const K& key) {
-    return map_ ? map_->erase(key) : 0;
+    if (!map_) return 0;
+    const size_type n = map_->erase(key);
+    release_if_empty();
+    return n;
   }
-  iterator erase(const_iterator pos) { return own().erase(pos); }
-  iterator erase(iterator pos) { return own().erase(pos); }
+  iterator erase(const_iterator pos) {
+    iterator next = own().erase(pos);
+    if (map_->empty()) {
+      map_.reset();
+      return view().end();
+    }
+    return next;
+  }
+  iterator erase(iterator pos) { return erase(const_iterator(pos)); }
   void clear() { map_.reset(); }
 
   friend bool operator==(const ExtraKeys& a, const ExtraKeys& b) { return a.map() == b.map(); }
@@ -266,6 +276,11 @@ class ExtraKeys {
   Map& own() {
     if (!map_) map_ = std::make_unique<Map>();
     return *map_;
+  }
+  // A record whose last extra key went (such as a person's `type`) keeps no
+  // empty map.
+  void release_if_empty() {
+    if (map_ && map_->empty()) map_.reset();
   }
   std::unique_ptr<Map> map_;
 };

@@ -126,3 +126,22 @@ TEST(ExtraKeys, BehaveAsAnOrderedMap) {
   keys.clear();
   EXPECT_EQ(keys, none);
 }
+
+// Erasing the last key lets the map go: the record holds nothing then, and
+// reads and grows again as an empty one does.
+TEST(ExtraKeys, LastKeyErasedLeavesNothing) {
+  zr::ExtraKeys keys{{"type", str("person")}};
+  EXPECT_EQ(keys.erase("type"), 1u);
+  EXPECT_TRUE(keys.empty());
+  EXPECT_EQ(keys.begin(), keys.end());
+  EXPECT_EQ(keys, zr::ExtraKeys{});
+  keys.insert_or_assign("a", str("1"));
+  keys.insert_or_assign("b", str("2"));
+  auto next = keys.erase(keys.find("a"));
+  ASSERT_NE(next, keys.end());
+  EXPECT_EQ(next->first, "b");
+  auto after_last = keys.erase(next);
+  EXPECT_EQ(after_last, keys.end());
+  EXPECT_TRUE(keys.empty());
+  EXPECT_EQ(keys.size(), 0u);
+}
