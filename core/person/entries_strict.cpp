@@ -133,7 +133,49 @@ Result<yaml::KeyField> identify_photo_tag_fm_key(const Reader& key) {
   return yaml::identify_key(key, kFields);
 }
 
+namespace {
+
+// The texts of a plain sequence's items; none when an item is no text.
+std::optional<ParentSet> texts_of_nodes(const yaml::Document& doc, const yaml::Node& seq) {
+  ParentSet out;
+  out.reserve(seq.child_count);
+  for (std::uint32_t i = 0; i < seq.child_count; ++i) {
+    const yaml::Node& item = doc.node(doc.child(seq, i));
+    if (!yaml::is_string_key(item)) return std::nullopt;
+    out.emplace_back(item.text);
+  }
+  return out;
+}
+
+// read_parent_sets over a value that reads plainly: the same forms, told
+// from the nodes without building the value.
+Result<ParentSets> parent_sets_of_nodes(const Reader& r) {
+  const yaml::Document& doc = r.doc();
+  const yaml::Node& n = r.node();
+  if (n.kind == yaml::NodeKind::Scalar && yaml::is_string_key(n)) return ParentSets{ParentSet{std::string(n.text)}};
+  if (n.kind == yaml::NodeKind::Sequence) {
+    if (auto flat = texts_of_nodes(doc, n)) {
+      if (flat->empty()) return ParentSets{};
+      return ParentSets{std::move(*flat)};
+    }
+    ParentSets out;
+    out.reserve(n.child_count);
+    for (std::uint32_t i = 0; i < n.child_count; ++i) {
+      const yaml::Node& item = doc.node(doc.child(n, i));
+      std::optional<ParentSet> set;
+      if (item.kind == yaml::NodeKind::Sequence) set = texts_of_nodes(doc, item);
+      if (!set) return std::unexpected(yaml::Error::message(std::string(kReprMessage)));
+      out.push_back(std::move(*set));
+    }
+    return out;
+  }
+  return std::unexpected(yaml::Error::message(std::string(kReprMessage)));
+}
+
+}  // namespace
+
 Result<ParentSets> read_parent_sets(const Reader& r) {
+  if (yaml::reads_plainly(r)) return parent_sets_of_nodes(r);
   auto v = yaml::read_value(r, yaml::ValueMode::Extra);
   if (!v) return std::unexpected(std::move(v).error());
   if (v->is_string()) return ParentSets{ParentSet{v->as_string()}};
