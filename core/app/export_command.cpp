@@ -1,6 +1,7 @@
 #include "app/export_command.h"
 
 #include <fmt/format.h>
+#include <tbb/parallel_invoke.h>
 
 #include "app/output_file.h"
 #include "app/output_view.h"
@@ -23,9 +24,13 @@ std::optional<std::string_view> output_extension(std::string_view path) {
 CommandResult run_export(const CommandContext& ctx) {
   const std::string& out_path = ctx.args[0];
   const exporter::ExporterDef& chosen = exporter::choose_exporter(output_extension(out_path));
-  const std::shared_ptr<const Tree> view = output_vault(ctx);
-  const exporter::ExportContext context =
-      exporter::build_export_context(*view, places::load_gazetteer(ctx.vault, ctx.place_notes));
+  // The place index reads its own files and none of the tree: it is loaded
+  // while the view is made.
+  std::shared_ptr<const Tree> view;
+  places::Gazetteer gazetteer;
+  tbb::parallel_invoke([&] { view = output_vault(ctx); },
+                       [&] { gazetteer = places::load_gazetteer(ctx.vault, ctx.place_notes); });
+  const exporter::ExportContext context = exporter::build_export_context(*view, gazetteer);
   const std::string bytes = chosen.export_fn(*view, context);
   if (auto written = write_output_file(ctx, out_path, bytes); !written) return std::unexpected(written.error());
   ctx.console.out(fmt::format("exported {} ({})\n", out_path, chosen.id));

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include <tbb/parallel_for.h>
+
 #include "places/resolve.h"
 #include "text/text.h"
 
@@ -55,8 +57,14 @@ std::vector<std::string> collect_used_places(const Tree& tree) {
 
 ExportContext build_export_context(const Tree& view, const places::Gazetteer& index) {
   ExportContext context;
-  for (std::string& place : collect_used_places(view)) {
-    const places::PlaceCoord* coord = places::find_place_coord(index, place);
+  std::vector<std::string> used = collect_used_places(view);
+  // Each text is looked up on its own; the lookups go on the pool.
+  std::vector<const places::PlaceCoord*> found(used.size());
+  tbb::parallel_for(std::size_t{0}, used.size(),
+                    [&](std::size_t i) { found[i] = places::find_place_coord(index, used[i]); });
+  for (std::size_t i = 0; i < used.size(); ++i) {
+    const places::PlaceCoord* coord = found[i];
+    std::string& place = used[i];
     if (coord == nullptr) continue;
     if (coord->region || coord->country) context.broader_names.emplace(place, BroaderNames{coord->region, coord->country});
     context.coordinates.emplace(std::move(place), Coordinates{coord->lat, coord->lon});

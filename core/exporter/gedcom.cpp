@@ -4,6 +4,9 @@
 #include <type_traits>
 #include <vector>
 
+#include <tbb/enumerable_thread_specific.h>
+#include <tbb/parallel_for.h>
+
 #include "exporter/individual.h"
 #include "exporter/records.h"
 #include "exporter/text_values.h"
@@ -53,6 +56,31 @@ auto sorted_records(const Map& records, Keep keep) {
   return sorted;
 }
 
+// The records, in their order, written by the workers in runs of records,
+// each run into a text of its own, then joined:
+// the same bytes as one writer going through them. The runs go in waves
+// whose texts are reused, so the output is held about once, not twice.
+template <class Record, class Write>
+void write_records(std::string& out, const std::vector<const Record*>& records, const Tree& view,
+                   const Pointers& pointers, const ExportContext& context, Write write) {
+  constexpr std::size_t kRun = 256;
+  constexpr std::size_t kWave = 64;  // runs
+  std::vector<std::string> texts(kWave);
+  // Place lines are kept per worker: a tree uses few place texts many times.
+  tbb::enumerable_thread_specific<PlaceLines> places(context);
+  for (std::size_t first = 0; first < records.size(); first += kRun * kWave) {
+    const std::size_t runs = std::min(kWave, (records.size() - first + kRun - 1) / kRun);
+    tbb::parallel_for(std::size_t{0}, runs, [&](std::size_t r) {
+      const std::size_t begin = first + r * kRun, end = std::min(records.size(), begin + kRun);
+      std::string& text = texts[r];
+      text.clear();
+      GedcomWriter w{text, view, pointers, places.local()};
+      for (std::size_t i = begin; i < end; ++i) write(w, *records[i]);
+    });
+    for (std::size_t r = 0; r < runs; ++r) out.append(texts[r]);
+  }
+}
+
 }  // namespace
 
 void gedcom_write_header(std::string& out, const ProductIdentity& product) {
@@ -75,8 +103,10 @@ std::string export_gedcom(const Tree& view, const ExportContext& context) {
   GedcomWriter w{out, view, pointers, places};
 
   gedcom_write_header(out, product_identity());
-  for (const Person* person : persons) gedcom_write_individual(w, *person);
-  for (const Family* family : families) gedcom_write_family(w, *family);
+  write_records(out, persons, view, pointers, context,
+                [](GedcomWriter& run, const Person& person) { gedcom_write_individual(run, person); });
+  write_records(out, families, view, pointers, context,
+                [](GedcomWriter& run, const Family& family) { gedcom_write_family(run, family); });
   const RepositoryXrefs repositories = make_repository_xrefs(view, pointers);
   for (const auto& [name, pointer] : repositories) gedcom_write_repository(out, pointer, name);
   for (const Source* source : sources) gedcom_write_source(w, *source, repositories);

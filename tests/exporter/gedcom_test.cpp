@@ -1,9 +1,14 @@
 #include "exporter/gedcom.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <tbb/global_control.h>
 
 #include "exporter/exporter_table.h"
+#include "exporter/individual.h"
+#include "exporter/records.h"
 #include "exporter/writer_fixture.h"
 
 namespace zr::exporter {
@@ -65,6 +70,41 @@ TEST(GedcomFile, RecordOrder) {
       "0 TRLR",
   };
   EXPECT_EQ(records(export_gedcom(tree, {})), expected);
+}
+
+// The records are written by many workers in runs; the file must be what one
+// writer going through them in order writes, on one thread and on all.
+TEST(GedcomFile, ManyRecordsReadAsOneWriterWritesThem) {
+  Tree tree;
+  for (int n = 1; n <= 20000; ++n) {
+    Person& p = add_person(tree, fmt::format("@I{}@", n), fmt::format("Given {}", n));
+    p.birth = Event{};
+    p.birth->kind = EventKind::Birth;
+    p.birth->place = place(fmt::format("Town {}", n % 97));
+    if (n % 2 == 0) add_family(tree, fmt::format("@F{}@", n), p.id, fmt::format("@I{}@", n - 1));
+  }
+  ExportContext context;
+  context.coordinates.emplace("Town 1", Coordinates{1.5, -2.25});
+
+  std::string expected = header(product_identity());
+  {
+    const Pointers pointers(tree);
+    PlaceLines places(context);
+    GedcomWriter w{expected, tree, pointers, places};
+    std::vector<const Person*> persons;
+    for (const auto& [id, p] : tree.persons) persons.push_back(&p);
+    std::ranges::sort(persons, {}, [](const Person* p) -> const std::string& { return p->id; });
+    for (const Person* p : persons) gedcom_write_individual(w, *p);
+    std::vector<const Family*> families;
+    for (const auto& [id, f] : tree.families) families.push_back(&f);
+    std::ranges::sort(families, {}, [](const Family* f) -> const std::string& { return f->id; });
+    for (const Family* f : families) gedcom_write_family(w, *f);
+  }
+  expected += "0 TRLR\n";
+
+  EXPECT_EQ(export_gedcom(tree, context), expected);
+  tbb::global_control one(tbb::global_control::max_allowed_parallelism, 1);
+  EXPECT_EQ(export_gedcom(tree, context), expected);
 }
 
 TEST(GedcomFile, TheTableHoldsGedcomOnly) {
