@@ -11,48 +11,74 @@
 namespace zr::exporter {
 namespace {
 
-// Name key -> the first written form met for it. The same text recurs on
-// many facts, so each distinct text is keyed once.
-class UsedPlaces {
- public:
+// The distinct place texts of a run of records, in the order met, each with
+// its name key: the same text recurs on many facts, so it is keyed once.
+struct MetTexts {
+  std::unordered_set<std::string_view> seen;
+  std::vector<std::pair<std::string_view, std::string>> texts;  // text, name key
+
   void count(const std::optional<PlaceRef>& place) {
-    if (!place || !seen_.insert(place->name).second) return;
-    std::string key = text::name_key(place->name);
-    if (key.empty()) return;
-    forms_.try_emplace(std::move(key), text::trim(place->name));
+    if (!place || !seen.insert(place->name).second) return;
+    texts.emplace_back(place->name, text::name_key(place->name));
   }
-
-  std::vector<std::string> sorted_forms() && {
-    std::vector<std::string> forms;
-    forms.reserve(forms_.size());
-    for (auto& [key, form] : forms_) forms.push_back(std::move(form));
-    std::ranges::sort(forms);
-    return forms;
+  void count(const Person& person) {
+    if (person.birth) count(person.birth->place);
+    if (person.death) count(person.death->place);
+    for (const Event& e : person.events) count(e.place);
+    for (const Attribute& a : person.attributes) count(a.place);
+    for (const MarriageRecord& m : person.unresolved_links.marriages) {
+      for (const Event& e : m.events) count(e.place);
+    }
   }
-
- private:
-  std::unordered_set<std::string_view> seen_;  // texts of the tree, already counted
-  std::unordered_map<std::string, std::string> forms_;
+  void count(const Family& family) {
+    for (const Event& e : family.events) count(e.place);
+  }
 };
+
+template <class Map>
+auto records_of(const Map& map) {
+  std::vector<const typename Map::mapped_type*> records;
+  records.reserve(map.size());
+  for (const auto& [id, record] : map) records.push_back(&record);
+  return records;
+}
 
 }  // namespace
 
 std::vector<std::string> collect_used_places(const Tree& tree) {
-  UsedPlaces used;
-  for (const auto& [id, person] : tree.persons) {
-    if (person.research) continue;
-    if (person.birth) used.count(person.birth->place);
-    if (person.death) used.count(person.death->place);
-    for (const Event& e : person.events) used.count(e.place);
-    for (const Attribute& a : person.attributes) used.count(a.place);
-    for (const MarriageRecord& m : person.unresolved_links.marriages) {
-      for (const Event& e : m.events) used.count(e.place);
+  // Runs of records are keyed on the pool, then taken in the order of the
+  // maps, so the form kept for a key is the one met first, as in one pass.
+  const auto persons = records_of(tree.persons);
+  const auto families = records_of(tree.families);
+  constexpr std::size_t kRun = 2048;
+  const std::size_t person_runs = (persons.size() + kRun - 1) / kRun;
+  std::vector<MetTexts> met(person_runs + (families.size() + kRun - 1) / kRun);
+  tbb::parallel_for(std::size_t{0}, met.size(), [&](std::size_t r) {
+    const bool of_persons = r < person_runs;
+    const std::size_t begin = (of_persons ? r : r - person_runs) * kRun;
+    const std::size_t end = std::min(begin + kRun, of_persons ? persons.size() : families.size());
+    for (std::size_t i = begin; i < end; ++i) {
+      if (!of_persons) {
+        met[r].count(*families[i]);
+      } else if (!persons[i]->research) {
+        met[r].count(*persons[i]);
+      }
+    }
+  });
+
+  std::unordered_set<std::string_view> seen;
+  std::unordered_map<std::string, std::string> forms;  // name key -> the first written form met
+  for (MetTexts& run : met) {
+    for (auto& [place, key] : run.texts) {
+      if (!seen.insert(place).second || key.empty()) continue;
+      forms.try_emplace(std::move(key), text::trim(place));
     }
   }
-  for (const auto& [id, family] : tree.families) {
-    for (const Event& e : family.events) used.count(e.place);
-  }
-  return std::move(used).sorted_forms();
+  std::vector<std::string> sorted;
+  sorted.reserve(forms.size());
+  for (auto& [key, form] : forms) sorted.push_back(std::move(form));
+  std::ranges::sort(sorted);
+  return sorted;
 }
 
 ExportContext build_export_context(const Tree& view, const places::Gazetteer& index) {

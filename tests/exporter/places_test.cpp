@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "exporter/export_context.h"
@@ -7,6 +8,7 @@
 #include "exporter/writer_fixture.h"
 #include "places/gazetteer.h"
 #include "support/temp_dir.h"
+#include "text/text.h"
 
 namespace zr::exporter {
 namespace {
@@ -104,6 +106,36 @@ TEST(GedcomPlaces, UsedPlacesOneFormPerNameKey) {
   tree.persons.at("@I4@").birth->place = place("LINZ");
   const auto used = collect_used_places(tree);
   EXPECT_EQ(std::ranges::count_if(used, [](const std::string& s) { return s == "Linz" || s == "LINZ"; }), 1);
+}
+
+// Many records are keyed in runs on the pool: the form kept for a key is
+// still the one met first in the order of the maps, persons before families.
+TEST(GedcomPlaces, FirstFormMetAcrossManyRecords) {
+  Tree tree;
+  const std::vector<std::string> forms = {"Linz", "LINZ", " linz ", "Linz "};
+  for (int n = 0; n < 9000; ++n) {
+    Person& p = add_person(tree, fmt::format("@I{}@", n));
+    p.birth = Event::empty(EventKind::Birth);
+    p.birth->place = place(forms[static_cast<std::size_t>(n) % forms.size()]);
+    p.research = n % 5 == 0;
+  }
+  for (int n = 0; n < 3000; ++n) {
+    Family& f = add_family(tree, fmt::format("@F{}@", n), "@I1@");
+    Event e = Event::empty(EventKind::Marriage);
+    e.place = place(fmt::format("Town {}", n % 7));
+    f.events = {e};
+  }
+  std::string first;
+  for (const auto& [id, p] : tree.persons) {
+    if (!p.research) {
+      first = std::string(text::trim(p.birth->place->name));
+      break;
+    }
+  }
+  std::vector<std::string> expected = {first};
+  for (int n = 0; n < 7; ++n) expected.push_back(fmt::format("Town {}", n));
+  std::ranges::sort(expected);
+  EXPECT_EQ(collect_used_places(tree), expected);
 }
 
 TEST(GedcomPlaces, ContextFromThePlaceIndex) {
