@@ -1,11 +1,14 @@
 #include "exporter/gedcom.h"
 
 #include <algorithm>
+#include <optional>
 #include <type_traits>
 #include <vector>
 
 #include <tbb/enumerable_thread_specific.h>
 #include <tbb/parallel_for.h>
+#include <tbb/parallel_invoke.h>
+#include <tbb/parallel_sort.h>
 
 #include "exporter/individual.h"
 #include "exporter/records.h"
@@ -52,7 +55,8 @@ auto sorted_records(const Map& records, Keep keep) {
   for (const auto& [id, record] : records) {
     if (keep(record)) sorted.push_back(&record);
   }
-  std::ranges::sort(sorted, {}, [](const auto* record) -> const std::string& { return record->id; });
+  // Identities are distinct keys, so the order is the one a sequential sort gives.
+  tbb::parallel_sort(sorted.begin(), sorted.end(), [](const auto* a, const auto* b) { return a->id < b->id; });
   return sorted;
 }
 
@@ -92,13 +96,19 @@ void gedcom_write_header(std::string& out, const ProductIdentity& product) {
 }
 
 std::string export_gedcom(const Tree& view, const ExportContext& context) {
-  const auto persons = sorted_records(view.persons, [](const Person& p) { return !p.research; });
-  const auto families = sorted_records(view.families, [](const Family&) { return true; });
-  const auto sources = sorted_records(view.sources, [](const Source&) { return true; });
+  // The record orders and the pointer map are made side by side.
+  std::vector<const Person*> persons;
+  std::vector<const Family*> families;
+  std::vector<const Source*> sources;
+  std::optional<Pointers> made;
+  tbb::parallel_invoke([&] { persons = sorted_records(view.persons, [](const Person& p) { return !p.research; }); },
+                       [&] { families = sorted_records(view.families, [](const Family&) { return true; }); },
+                       [&] { sources = sorted_records(view.sources, [](const Source&) { return true; }); },
+                       [&] { made.emplace(view); });
+  Pointers& pointers = *made;
   std::string out;
   out.reserve(kBytesPerRecord + estimated_size(persons) + estimated_size(families) +
               sources.size() * kBytesPerRecord);
-  Pointers pointers(view);
   PlaceLines places(context);
   GedcomWriter w{out, view, pointers, places};
 

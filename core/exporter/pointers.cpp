@@ -24,14 +24,14 @@ constexpr auto every_record = [](const auto&) { return true; };
 // other one needs a made pointer, in byte order.
 template <class Map>
 std::vector<const std::string*> keep_or_list(const Map& records, auto written,
-                                             std::unordered_set<std::string>& taken) {
+                                             std::unordered_set<std::string_view>& taken) {
   std::vector<const std::string*> unfit;
   for (const auto& [id, record] : records) {
     if (!written(record)) continue;
-    if (!is_valid_pointer(id) || taken.contains(id)) unfit.push_back(&id);
+    if (!is_valid_pointer(id) || taken.contains(std::string_view(id))) unfit.push_back(&id);
   }
   for (const auto& [id, record] : records) {
-    if (written(record) && is_valid_pointer(id)) taken.insert(id);
+    if (written(record) && is_valid_pointer(id)) taken.insert(std::string_view(id));
   }
   std::ranges::sort(unfit, [](const std::string* a, const std::string* b) { return *a < *b; });
   return unfit;
@@ -45,6 +45,7 @@ bool is_valid_pointer(std::string_view id) {
 }
 
 Pointers::Pointers(const Tree& tree) {
+  taken_.reserve(tree.families.size() + tree.persons.size() + tree.sources.size());
   // Families first: their identities are the loader's own "@F{n}@". A
   // person or source that holds an identity of an earlier kind gets a made
   // pointer, so no two records ever share one.
@@ -70,8 +71,8 @@ std::string Pointers::make(char letter, std::size_t& number) {
   std::string made;
   do {
     made = fmt::format("@{}{}@", letter, ++number);
-  } while (taken_.contains(made));
-  taken_.insert(made);
+  } while (taken_.contains(std::string_view(made)));
+  taken_.insert(made_.emplace_back(made));
   return made;
 }
 

@@ -8,6 +8,7 @@
 // line, so links stay whole; the same tree always gives the same pointers.
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -50,7 +51,10 @@ class Pointers {
   std::string make(char letter, std::size_t& number);
 
  private:
-  std::unordered_set<std::string> taken_;  // every pointer written or made
+  // Every pointer written or made: the tree's identities viewed, the made
+  // ones owned by `made_` (a deque, so the views stay put).
+  std::unordered_set<std::string_view> taken_;
+  std::deque<std::string> made_;
   std::array<std::unordered_map<std::string, std::string>, 3> remapped_;  // by Kind
   std::unordered_map<std::string_view, const std::string*> sources_;
 };
