@@ -14,6 +14,7 @@
 # (the machine may be shared), the median is shown beside it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. bench/measure.sh
 persons=${1:-100000}
 places=${2:-20000}
 runs=${3:-3}
@@ -21,8 +22,7 @@ build=${4:-build/release}
 book=${5:-@I487@}
 vault=${TMPDIR:-/tmp}/zr-bench-places-$persons-$places
 out=$(mktemp -d)
-report=$(mktemp)
-trap 'rm -rf "$out" "$report"' EXIT
+trap 'rm -rf "$out"' EXIT
 
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DZR_TESTS=OFF -DZR_BENCH=ON >/dev/null
 cmake --build "$build" -j 4 --target zarorederer-ode gen_vault >/dev/null
@@ -33,27 +33,6 @@ if [[ ! -f $vault/.complete ]]; then
 fi
 bin=$build/zarorederer-ode
 "$bin" "$vault" stats >/dev/null 2>&1  # warm the page cache
-
-# One run: prints "wall-seconds peak-kilobytes". validate exits 1 when the
-# vault holds errors; any other failure stops the script.
-measure() {
-  local cpus=$1
-  shift
-  local rc=0
-  /usr/bin/time -v -o "$report" taskset -c "$cpus" "$@" >/dev/null 2>&1 || rc=$?
-  if ((rc > 1)); then
-    echo "failed ($rc): $*" >&2
-    exit 1
-  fi
-  local text wall rss
-  text=$(<"$report")
-  wall=$(sed -n 's/.*Elapsed (wall clock) time (h:mm:ss or m:ss): //p' <<<"$text" |
-         awk -F: '{ s = 0; for (i = 1; i <= NF; i++) s = s * 60 + $i; print s }')
-  rss=$(sed -n 's/.*Maximum resident set size (kbytes): //p' <<<"$text")
-  echo "$wall $rss"
-}
-
-stat_of() { sort -n | awk '{ v[NR] = $1 } END { printf "%.2f %.2f\n", v[1], v[int((NR + 1) / 2)] }'; }
 
 names=(stats validate export book)
 command_of() {
@@ -78,7 +57,7 @@ for cpus in 0 "0-$all"; do
       (( m > peaks[$name] )) && peaks[$name]=$m
     done
   done
-  n=$(awk -v c="$cpus" 'BEGIN { split(c, a, "-"); print (a[2] == "" ? 1 : a[2] - a[1] + 1) }')
+  n=$(cores_in "$cpus")
   read -r base _ < <(tr ' ' '\n' <<<"${walls[stats]}" | grep . | stat_of)
   for name in "${names[@]}"; do
     read -r lo med < <(tr ' ' '\n' <<<"${walls[$name]}" | grep . | stat_of)

@@ -11,6 +11,7 @@
 # machine may be shared), the median is shown beside it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. bench/measure.sh
 persons=${1:-100000}
 runs=${2:-5}
 build=${3:-build/release}
@@ -26,24 +27,6 @@ fi
 # Warm the page cache: both programs read every note.
 "$build/bench/load_floor" "$vault" >/dev/null
 
-report=$(mktemp)
-trap 'rm -f "$report"' EXIT
-# One run: prints "wall-seconds peak-kilobytes".
-measure() {
-  local cpus=$1
-  shift
-  local out
-  /usr/bin/time -v -o "$report" taskset -c "$cpus" "$@" >/dev/null 2>&1
-  out=$(<"$report")
-  local wall rss
-  wall=$(sed -n 's/.*Elapsed (wall clock) time (h:mm:ss or m:ss): //p' <<<"$out" |
-         awk -F: '{ s = 0; for (i = 1; i <= NF; i++) s = s * 60 + $i; print s }')
-  rss=$(sed -n 's/.*Maximum resident set size (kbytes): //p' <<<"$out")
-  echo "$wall $rss"
-}
-
-stat_of() { sort -n | awk '{ v[NR] = $1 } END { printf "%.2f %.2f\n", v[1], v[int((NR + 1) / 2)] }'; }
-
 all=$(( $(nproc) - 1 ))
 printf '%-6s %16s %16s %7s %12s %10s\n' cores "stats min/med s" "floor min/med s" ratio "peak MB" "B/person"
 for cpus in 0 0-1 "0-$all"; do
@@ -57,7 +40,7 @@ for cpus in 0 0-1 "0-$all"; do
   done
   read -r smin smed < <(printf '%s\n' "${stats[@]}" | stat_of)
   read -r fmin fmed < <(printf '%s\n' "${floor[@]}" | stat_of)
-  n=$(awk -v c="$cpus" 'BEGIN { split(c, a, "-"); print (a[2] == "" ? 1 : a[2] - a[1] + 1) }')
+  n=$(cores_in "$cpus")
   printf '%-6s %16s %16s %7.2f %12.0f %10.0f\n' "$n" "$smin/$smed" "$fmin/$fmed" \
     "$(awk -v s="$smin" -v f="$fmin" 'BEGIN { print s / f }')" "$((rss / 1024))" \
     "$(awk -v r="$rss" -v p="$persons" 'BEGIN { print r * 1024 / p }')"

@@ -12,7 +12,7 @@ namespace zr::exporter {
 namespace {
 
 // The distinct place texts of a run of records, in the order met, each with
-// its name key: the same text recurs on many facts, so it is keyed once.
+// its name key: the same text recurs on many facts, so a run keys it once.
 struct MetTexts {
   std::unordered_set<std::string_view> seen;
   std::vector<std::pair<std::string_view, std::string>> texts;  // text, name key

@@ -61,9 +61,9 @@ auto sorted_records(const Map& records, Keep keep) {
 }
 
 // The records, in their order, written by the workers in runs of records,
-// each run into a text of its own, then joined:
-// the same bytes as one writer going through them. The runs go in waves
-// whose texts are reused, so the output is held about once, not twice.
+// each run into a text of its own, then joined: the same bytes as one writer
+// going through them. The runs go in waves whose texts are reused, so the
+// output is held about once, not twice.
 template <class Record, class Write>
 void write_records(std::string& out, const std::vector<const Record*>& records, const Tree& view,
                    const Pointers& pointers, const ExportContext& context, Write write) {
