@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
-#include <tbb/parallel_for.h>
+#include <tbb/enumerable_thread_specific.h>
+#include <tbb/parallel_for_each.h>
+#include <tbb/parallel_invoke.h>
 
 #include "vault/parallel.h"
 
@@ -39,8 +41,6 @@ bool events_equal_except_with(const Event& a, const Event& b) {
 
 namespace {
 
-using PersonEntries = std::vector<std::pair<const std::string*, Person*>>;
-
 // Families in which the person is an adopted, step or foster child go last.
 void sort_parent_families(Person& p, const IdMap<Family>& families) {
   if (p.parent_families.size() < 2) return;
@@ -60,28 +60,29 @@ bool records_same_event(const Person& person, const std::string& named, const Ev
 // An event two persons record, each naming the other, stays only on the
 // person whose identity sorts first. Marking reads every person's events as
 // they are; removal waits for it.
-void remove_shared_event_copies(const IdMap<Person>& persons, const PersonEntries& people) {
-  std::vector<std::vector<std::uint32_t>> marks(people.size());
-  tbb::parallel_for(std::size_t{0}, people.size(), [&](std::size_t n) {
-    const std::string& key = *people[n].first;
-    const Person& p = *people[n].second;
+void remove_shared_event_copies(IdMap<Person>& persons) {
+  // Each worker notes (person, event position); a person is marked by one
+  // worker, its positions ascending.
+  using Marks = std::vector<std::pair<Person*, std::uint32_t>>;
+  tbb::enumerable_thread_specific<Marks> marks;
+  for_each_entry(persons, [&](const std::string& key, Person& p) {
     for (std::uint32_t i = 0; i < p.events.size(); ++i) {
       const Event& e = p.events[i];
       for (const std::string& r : e.with) {
         if (!(r < key)) continue;
         auto q = persons.find(r);
         if (q != persons.end() && records_same_event(q->second, key, e)) {
-          marks[n].push_back(i);
+          marks.local().emplace_back(&p, i);
           break;
         }
       }
     }
   });
-  tbb::parallel_for(std::size_t{0}, people.size(), [&](std::size_t n) {
-    auto& events = people[n].second->events;
-    // Positions ascend; removing from the back keeps the others valid.
-    for (auto it = marks[n].rbegin(); it != marks[n].rend(); ++it) {
-      if (*it < events.size()) events.erase(events.begin() + *it);
+  // Removing from the back keeps the earlier positions valid.
+  tbb::parallel_for_each(marks.begin(), marks.end(), [](const Marks& found) {
+    for (auto it = found.rbegin(); it != found.rend(); ++it) {
+      auto& events = it->first->events;
+      if (it->second < events.size()) events.erase(events.begin() + it->second);
     }
   });
 }
@@ -89,19 +90,20 @@ void remove_shared_event_copies(const IdMap<Person>& persons, const PersonEntrie
 }  // namespace
 
 void finish_persons(IdMap<Person>& persons, IdMap<Family>& families, const StemMap& person_ids_by_stem) {
-  PersonEntries people;
-  people.reserve(persons.size());
-  for (auto& [key, p] : persons) people.emplace_back(&key, &p);
-  tbb::parallel_for(std::size_t{0}, people.size(), [&](std::size_t n) {
-    Person& p = *people[n].second;
-    sort_parent_families(p, families);
-    if (p.research && (!p.parent_families.empty() || !p.own_families.empty())) p.research = false;
-    rewrite_refs_via_alias_map(p.events, person_ids_by_stem);
-    for (MarriageRecord& m : p.unresolved_links.marriages) rewrite_refs_via_alias_map(m.events, person_ids_by_stem);
-    rewrite_relation_persons(p.relations, person_ids_by_stem);
-  });
-  for_each_record(families, [&](Family& f) { rewrite_refs_via_alias_map(f.events, person_ids_by_stem); });
-  remove_shared_event_copies(persons, people);
+  tbb::parallel_invoke(
+      [&] {
+        for_each_record(persons, [&](Person& p) {
+          sort_parent_families(p, families);
+          if (p.research && (!p.parent_families.empty() || !p.own_families.empty())) p.research = false;
+          rewrite_refs_via_alias_map(p.events, person_ids_by_stem);
+          for (MarriageRecord& m : p.unresolved_links.marriages) {
+            rewrite_refs_via_alias_map(m.events, person_ids_by_stem);
+          }
+          rewrite_relation_persons(p.relations, person_ids_by_stem);
+        });
+      },
+      [&] { for_each_record(families, [&](Family& f) { rewrite_refs_via_alias_map(f.events, person_ids_by_stem); }); });
+  remove_shared_event_copies(persons);
 }
 
 }  // namespace zr::vault

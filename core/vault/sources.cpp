@@ -24,7 +24,10 @@ std::vector<std::string> aliases_without_title(const std::optional<YamlValue>& a
 // Resolves a reference or a free text in place; true when it names a source.
 bool resolve_text(bool& is_reference, std::string& s, const IdMap<Source>& sources, const StemMap& ids_by_stem) {
   if (is_reference) {
-    if (sources.contains(fmt::format("@{}@", s))) return true;
+    // The key is made in a buffer of the worker's own, kept between calls.
+    thread_local std::string key;
+    key.assign(1, '@').append(s).push_back('@');
+    if (sources.contains(key)) return true;
     if (auto it = ids_by_stem.find(s); it != ids_by_stem.end()) {
       s = text::strip_xref_ats(it->second);
       return true;
