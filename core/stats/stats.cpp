@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <string_view>
 
+#include <tbb/blocked_range.h>
+#include <tbb/combinable.h>
+#include <tbb/parallel_for.h>
+
 #include "dates/dates.h"
 #include "text/text.h"
 
@@ -41,39 +45,67 @@ std::vector<RankedCount> rank_top_counts(std::unordered_map<std::string, std::ui
 }
 
 VaultStats compute_vault_stats(const Tree& tree) {
-  VaultStats stats;
-  std::uint64_t lifespan_sum = 0;
-  std::uint64_t lifespan_count = 0;
-  std::optional<std::int32_t> lowest;
-  std::optional<std::int32_t> highest;
-  std::unordered_map<std::string, std::uint64_t> surnames;
+  // Each worker tallies the persons of its share of the map's buckets; the
+  // figures are sums, counts and bounds, so the merged tally is the same
+  // however the persons were shared out. Surnames are counted as views into
+  // the tree and copied once per distinct name.
+  struct Tally {
+    std::uint64_t persons = 0, with_birth = 0, with_death = 0;
+    std::uint64_t lifespan_sum = 0, lifespan_count = 0;
+    std::optional<std::int32_t> lowest, highest;
+    std::unordered_map<std::string_view, std::uint64_t> surnames;
 
-  auto widen = [&](std::int32_t year) {
-    if (!lowest || year < *lowest) lowest = year;
-    if (!highest || year > *highest) highest = year;
-  };
-
-  for (const auto& [id, person] : tree.persons) {
-    if (person.research) continue;
-    ++stats.person_count;
-    const auto birth = event_year(person.birth);
-    const auto death = event_year(person.death);
-    if (birth) ++stats.with_birth;
-    if (death) ++stats.with_death;
-    if (birth && death && *death >= *birth) {
-      lifespan_sum += static_cast<std::uint64_t>(static_cast<std::int64_t>(*death) - *birth);
-      ++lifespan_count;
+    void widen(std::int32_t year) {
+      if (!lowest || year < *lowest) lowest = year;
+      if (!highest || year > *highest) highest = year;
     }
-    if (birth) widen(*birth);
-    if (death) widen(*death);
-    if (auto surname = surname_of(person)) ++surnames[std::string(*surname)];
-  }
+    void count(const Person& person) {
+      if (person.research) return;
+      ++persons;
+      const auto birth = event_year(person.birth);
+      const auto death = event_year(person.death);
+      if (birth) ++with_birth;
+      if (death) ++with_death;
+      if (birth && death && *death >= *birth) {
+        lifespan_sum += static_cast<std::uint64_t>(static_cast<std::int64_t>(*death) - *birth);
+        ++lifespan_count;
+      }
+      if (birth) widen(*birth);
+      if (death) widen(*death);
+      if (auto surname = surname_of(person)) ++surnames[*surname];
+    }
+  };
+  const auto& persons = tree.persons;
+  tbb::combinable<Tally> tallies;
+  tbb::parallel_for(tbb::blocked_range<std::size_t>(0, persons.bucket_count(), 512),
+                    [&](const tbb::blocked_range<std::size_t>& r) {
+                      Tally& t = tallies.local();
+                      for (std::size_t b = r.begin(); b != r.end(); ++b) {
+                        for (auto it = persons.begin(b); it != persons.end(b); ++it) t.count(it->second);
+                      }
+                    });
+  Tally all;
+  std::unordered_map<std::string, std::uint64_t> surnames;
+  tallies.combine_each([&](const Tally& t) {
+    all.persons += t.persons;
+    all.with_birth += t.with_birth;
+    all.with_death += t.with_death;
+    all.lifespan_sum += t.lifespan_sum;
+    all.lifespan_count += t.lifespan_count;
+    if (t.lowest) all.widen(*t.lowest);
+    if (t.highest) all.widen(*t.highest);
+    for (const auto& [name, n] : t.surnames) surnames[std::string(name)] += n;
+  });
 
+  VaultStats stats;
+  stats.person_count = all.persons;
+  stats.with_birth = all.with_birth;
+  stats.with_death = all.with_death;
   stats.family_count = tree.families.size();
-  if (lifespan_count > 0) {
-    stats.mean_lifespan = static_cast<float>(lifespan_sum) / static_cast<float>(lifespan_count);
+  if (all.lifespan_count > 0) {
+    stats.mean_lifespan = static_cast<float>(all.lifespan_sum) / static_cast<float>(all.lifespan_count);
   }
-  if (lowest) stats.year_range = std::pair{*lowest, *highest};
+  if (all.lowest) stats.year_range = std::pair{*all.lowest, *all.highest};
   stats.top_surnames = rank_top_counts(std::move(surnames));
   return stats;
 }

@@ -1,6 +1,11 @@
 #include "stats/stats.h"
 
+#include <algorithm>
+#include <thread>
+
+#include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <tbb/global_control.h>
 
 namespace zr::stats {
 namespace {
@@ -118,6 +123,32 @@ TEST(StatsCompute, MeanIsTheSinglePrecisionQuotient) {
   const VaultStats s = compute_vault_stats(tree);
   ASSERT_TRUE(s.mean_lifespan);
   EXPECT_EQ(*s.mean_lifespan, 289.0f / 4.0f);
+}
+
+TEST(StatsCompute, OneThreadAndAllGiveTheSameFigures) {
+  // Enough persons that every worker gets a share; surnames with ties in
+  // the counts, so the ranking depends on the merged figures being whole.
+  Tree tree;
+  for (int i = 0; i < 20000; ++i) {
+    Person p;
+    p.id = fmt::format("@I{}@", i);
+    if (i % 3 != 0) p.birth = vital(EventKind::Birth, fmt::format("{}", 1500 + (i * 7) % 400));
+    if (i % 4 != 0) p.death = vital(EventKind::Death, i % 11 == 0 ? "unknown" : fmt::format("{}", 1520 + (i * 13) % 420));
+    if (i % 5 == 0) p.married_surname = i % 10 == 0 ? " " : fmt::format("M{}", i % 17);
+    if (i % 2 == 0) p.birth_surname = fmt::format("B{}", i % 23);
+    p.research = i % 29 == 0;
+    tree.persons.emplace(p.id, std::move(p));
+  }
+  auto with_threads = [&](std::size_t threads) {
+    tbb::global_control limit(tbb::global_control::max_allowed_parallelism, threads);
+    return compute_vault_stats(tree);
+  };
+  const VaultStats one = with_threads(1);
+  const VaultStats all = with_threads(std::max(4u, std::thread::hardware_concurrency()));
+  EXPECT_EQ(one.person_count, 20000u - 690u);
+  EXPECT_EQ(one.top_surnames.size(), kTopCountLimit);
+  ASSERT_TRUE(one.mean_lifespan);
+  EXPECT_EQ(one, all);
 }
 
 }  // namespace
