@@ -1,19 +1,18 @@
 #include "vault/collate.h"
 
 #include <algorithm>
+#include <atomic>
+#include <unordered_set>
 
 #include <fmt/format.h>
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_for.h>
 #include <tbb/parallel_invoke.h>
 
 #include "vault/walk.h"
 
 namespace zr::vault {
 namespace {
-
-struct PersonNoteEntry {
-  std::string path;  // relative to the vault
-  std::unique_ptr<PersonNote> note;
-};
 
 bool in_skipped_folder(std::string_view relative_path) {
   std::size_t last = relative_path.rfind('/');
@@ -27,13 +26,6 @@ bool in_skipped_folder(std::string_view relative_path) {
     i = j + 1;
   }
   return false;
-}
-
-// Links a node into the map; a node whose key is present replaces its value.
-template <class Map>
-void insert_or_assign_node(Map& map, typename Map::node_type node) {
-  auto result = map.insert(std::move(node));
-  if (!result.inserted) result.position->second = std::move(result.node.mapped());
 }
 
 // Aliases that only repeat the person's expected note name go.
@@ -72,76 +64,131 @@ IdMap<std::vector<std::string>> collect_duplicate_identities(NotePathsById note_
 
 PersonSide collate_persons(std::vector<NoteOutcome> outcomes) {
   PersonSide side;
-  std::vector<PersonNoteEntry> entries;
-  for (NoteOutcome& outcome : outcomes) {
-    if (auto* bad = std::get_if<UnreadableNote>(&outcome)) {
-      side.unreadable_notes.push_back(std::move(*bad));
-    } else if (auto* parsed = std::get_if<std::unique_ptr<PersonNote>>(&outcome)) {
-      // A note outside the root (not made by the loader's own walk) is dropped.
-      if ((*parsed)->path) {
-        std::string rel = std::move(*(*parsed)->path);
-        entries.push_back({std::move(rel), std::move(*parsed)});
-      }
+  // Examined on the pool: which outcomes are notes of persons in the vault
+  // (a note outside the root, not made by the loader's own walk, is
+  // dropped), which of those are named after their identity, and which of
+  // those lie elsewhere than expected.
+  enum Flag : std::uint8_t { kPerson = 1, kCanonical = 2, kRelocated = 4 };
+  std::vector<std::uint8_t> flags(outcomes.size());
+  std::atomic<bool> any_alias = false;
+  tbb::parallel_for(tbb::blocked_range<std::size_t>(0, outcomes.size(), 256),
+                    [&](const tbb::blocked_range<std::size_t>& r) {
+                      for (std::size_t i = r.begin(); i != r.end(); ++i) {
+                        auto* parsed = std::get_if<std::unique_ptr<PersonNote>>(&outcomes[i]);
+                        if (parsed == nullptr || !(*parsed)->path) continue;
+                        PersonNote& note = **parsed;
+                        std::uint8_t f = kPerson;
+                        const std::string expected = note_file_stem_for_id(note.id());
+                        if (note.file_stem == expected) {
+                          f |= kCanonical;
+                          const std::string_view path = *note.path;
+                          const bool expected_path = path.size() == expected.size() + 11 &&
+                                                     path.starts_with("Persons/") && path.ends_with(".md") &&
+                                                     path.substr(8, expected.size()) == expected;
+                          if (!expected_path && !in_skipped_folder(path)) f |= kRelocated;
+                        }
+                        if (!note.person().aliases.empty()) any_alias.store(true, std::memory_order_relaxed);
+                        flags[i] = f;
+                      }
+                    });
+  // Notes named after their identity go last, so their records win.
+  std::vector<std::unique_ptr<PersonNote>> entries;
+  std::vector<std::uint8_t> entry_flags;
+  for (std::size_t i = 0; i < outcomes.size(); ++i) {
+    if (auto* bad = std::get_if<UnreadableNote>(&outcomes[i])) side.unreadable_notes.push_back(std::move(*bad));
+  }
+  for (const std::uint8_t canonical : {std::uint8_t{0}, std::uint8_t{kCanonical}}) {
+    for (std::size_t i = 0; i < outcomes.size(); ++i) {
+      if ((flags[i] & kPerson) == 0 || (flags[i] & kCanonical) != canonical) continue;
+      entries.push_back(std::move(std::get<std::unique_ptr<PersonNote>>(outcomes[i])));
+      entry_flags.push_back(flags[i]);
     }
   }
-  outcomes.clear();
+  std::vector<NoteOutcome>().swap(outcomes);
   std::ranges::stable_sort(side.unreadable_notes, {}, &UnreadableNote::path);
 
-  sort_canonical_last(
-      entries, [](const PersonNoteEntry& e) -> const std::string& { return e.note->id(); },
-      [](const PersonNoteEntry& e) -> const std::string& { return e.note->file_stem; });
   // Each map is filled by its own task, every task taking the entries in the
   // same order, so the later entry of an identity wins in all of them. The
   // identities are copied first: the persons' task moves the records that
   // hold them.
-  std::vector<std::string> ids;
-  ids.reserve(entries.size());
-  for (const PersonNoteEntry& e : entries) ids.push_back(e.note->id());
+  const std::size_t n = entries.size();
+  std::vector<std::string> ids(n);
+  tbb::parallel_for(std::size_t{0}, n, [&](std::size_t i) { ids[i] = entries[i]->id(); });
+  // The persons' entries, and whether an entry found its identity taken.
+  std::vector<PersonEntry*> positions(n);
+  std::vector<char> repeated(n);
+  // The stem map's value of each entry's stem, and whether the stem was taken.
+  std::vector<PersonEntry**> stem_slots(n);
+  std::vector<char> stem_repeated(n);
   auto each = [&](auto&& f) {
-    for (std::size_t i = 0; i < entries.size(); ++i) f(ids[i], entries[i]);
+    for (std::size_t i = 0; i < n; ++i) f(ids[i], *entries[i]);
   };
   tbb::parallel_invoke(
       [&] {
-        side.note_paths_by_id.reserve(entries.size());
-        each([&](const std::string& id, const PersonNoteEntry& e) { side.note_paths_by_id[id].push_back(e.path); });
+        side.note_paths_by_id.reserve(n);
+        each([&](const std::string& id, const PersonNote& e) { side.note_paths_by_id[id].push_back(*e.path); });
       },
       [&] {
-        each([&](const std::string& id, const PersonNoteEntry& e) {
-          record_relocated_note(side.relocated_notes, fmt::format("Persons/{}.md", note_file_stem_for_id(id)), id,
-                                e.note->file_stem, e.path);
+        for (std::size_t i = 0; i < n; ++i) {
+          if (entry_flags[i] & kRelocated) {
+            side.relocated_notes.insert_or_assign(ids[i], *entries[i]->path);
+          } else {
+            side.relocated_notes.erase(ids[i]);
+          }
+        }
+      },
+      [&] {
+        side.person_note_names.reserve(n);
+        each([&](const std::string& id, const PersonNote& e) { side.person_note_names.insert_or_assign(id, e.file_stem); });
+      },
+      [&] {
+        side.person_stems.reserve(n);
+        for (std::size_t i = 0; i < n; ++i) {
+          auto [slot, fresh] = side.person_stems.try_emplace(entries[i]->file_stem, nullptr);
+          stem_slots[i] = &slot->second;
+          stem_repeated[i] = !fresh;
+        }
+      },
+      [&] {
+        side.person_mtimes.reserve(n);
+        each([&](const std::string& id, const PersonNote& e) {
+          if (e.mtime) side.person_mtimes.insert_or_assign(id, *e.mtime);
         });
       },
       [&] {
-        side.person_note_names.reserve(entries.size());
-        each([&](const std::string& id, const PersonNoteEntry& e) {
-          side.person_note_names.insert_or_assign(id, e.note->file_stem);
-        });
-      },
-      [&] {
-        side.person_ids_by_stem.reserve(entries.size());
-        each([&](const std::string& id, const PersonNoteEntry& e) {
-          side.person_ids_by_stem.insert_or_assign(e.note->file_stem, id);
-        });
-      },
-      [&] {
-        side.person_mtimes.reserve(entries.size());
-        each([&](const std::string& id, const PersonNoteEntry& e) {
-          if (e.note->mtime) side.person_mtimes.insert_or_assign(id, *e.note->mtime);
-        });
-      },
-      [&] {
-        side.person_links.reserve(entries.size());
-        for (PersonNoteEntry& e : entries) insert_or_assign_node(side.person_links, std::move(e.note->links));
-      },
-      [&] {
-        side.persons.reserve(entries.size());
-        for (PersonNoteEntry& e : entries) insert_or_assign_node(side.persons, std::move(e.note->record));
+        side.persons.reserve(n);
+        for (std::size_t i = 0; i < n; ++i) {
+          auto result = side.persons.insert(std::move(entries[i]->record));
+          // A later note of an identity replaces the earlier one's record.
+          if (!result.inserted) result.position->second = std::move(result.node.mapped());
+          positions[i] = &*result.position;
+          repeated[i] = !result.inserted;
+        }
       });
-  entries.clear();
+
+  // A stem names the person of its last note.
+  if (std::ranges::find(stem_repeated, 1) == stem_repeated.end()) {
+    tbb::parallel_for(std::size_t{0}, n, [&](std::size_t i) { *stem_slots[i] = positions[i]; });
+  } else {
+    for (std::size_t i = 0; i < n; ++i) *stem_slots[i] = positions[i];
+  }
+  // The links of an identity are those of its last note.
+  std::vector<char> wins(n, 1);
+  if (std::ranges::find(repeated, 1) != repeated.end()) {
+    std::unordered_set<const PersonEntry*> taken;
+    for (std::size_t i = n; i-- > 0;) wins[i] = taken.insert(positions[i]).second;
+  }
+  std::vector<std::size_t> slot_of(n + 1);
+  for (std::size_t i = 0; i < n; ++i) slot_of[i + 1] = slot_of[i] + wins[i];
+  side.person_links.resize(slot_of[n]);
+  // The spent notes go on the workers too.
+  tbb::parallel_for(std::size_t{0}, n, [&](std::size_t i) {
+    if (wins[i]) side.person_links[slot_of[i]] = {positions[i], std::move(entries[i]->links)};
+    entries[i].reset();
+  });
 
   // The index decides each name against every other person, so it is built
   // whole, but only when some person has an alias it could remove.
-  bool any_alias = std::ranges::any_of(side.persons, [](const auto& p) { return !p.second.aliases.empty(); });
   if (!any_alias) return side;
   prune_note_name_aliases(side.persons, build_person_note_name_index(side.persons));
   return side;

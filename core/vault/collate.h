@@ -24,8 +24,8 @@ struct PersonSide {
   IdMap<std::string> relocated_notes;
   std::vector<UnreadableNote> unreadable_notes;
   NotePathsById note_paths_by_id;
-  StemMap person_ids_by_stem;
-  IdMap<NoteLinks> person_links;
+  PersonStemMap person_stems;
+  std::vector<LinkedNote> person_links;  // one per identity
 };
 
 // Turns the outcomes of the person pass, in path order, into the person

@@ -21,36 +21,6 @@
 namespace zr::vault {
 namespace {
 
-using ParentSets = person::ParentSets;
-// Views into the stem map's identities, which outlive the forming.
-using ResolvedSets = std::vector<std::vector<std::string_view>>;
-
-// Resolves each set's links through the stem map; sets with a link that
-// names no person note are kept in `unresolved`.
-ResolvedSets resolve_parent_set_links(const StemMap& ids_by_stem, const ParentSets& sets,
-                                      std::vector<UnresolvedParentSet>& unresolved) {
-  ResolvedSets out;
-  for (const auto& set : sets) {
-    UnresolvedParentSet kept;
-    std::vector<std::string_view> resolved;
-    for (const std::string& link : set) {
-      std::string_view key = text::parse_wiki_link(link).target;
-      if (key.empty()) continue;
-      if (auto it = ids_by_stem.find(key); it != ids_by_stem.end()) {
-        resolved.push_back(it->second);
-      } else {
-        kept.unresolved.push_back(link);
-      }
-    }
-    if (!kept.unresolved.empty()) {
-      kept.resolved.assign(resolved.begin(), resolved.end());
-      unresolved.push_back(std::move(kept));
-    }
-    if (!resolved.empty()) out.push_back(std::move(resolved));
-  }
-  return out;
-}
-
 std::optional<std::string> trimmed(const std::optional<std::string>& s) {
   if (!s) return std::nullopt;
   return text::trimmed_non_blank(*s);
@@ -74,62 +44,151 @@ void take_if_absent(Optional& mine, Optional& theirs) {
   if (!mine && theirs) mine = std::move(theirs);
 }
 
-// A couple as views into storage that outlives the forming; a pair orders
-// like text::IdentityPair (first, then an absent second before any).
-using CoupleKey = std::pair<std::string_view, std::optional<std::string_view>>;
+// A couple: the only partner, or the two with the smaller identity first.
+struct CoupleKey {
+  PersonEntry* a;
+  PersonEntry* b;  // none for a family of one partner
+  friend bool operator==(const CoupleKey&, const CoupleKey&) = default;
+};
 
 struct CoupleKeyHash {
-  std::size_t operator()(const CoupleKey& p) const noexcept {
-    std::size_t h = std::hash<std::string_view>{}(p.first);
-    return p.second ? h * 31 + std::hash<std::string_view>{}(*p.second) + 1 : h;
+  std::size_t operator()(const CoupleKey& k) const noexcept {
+    std::uint64_t h = reinterpret_cast<std::uintptr_t>(k.a) * 0x9E3779B97F4A7C15ULL;
+    h ^= reinterpret_cast<std::uintptr_t>(k.b) + 0x7F4A7C159E3779B9ULL + (h << 6) + (h >> 2);
+    return static_cast<std::size_t>(h ^ (h >> 29));
   }
 };
 
-CoupleKey ordered_couple(std::string_view a, std::string_view b) {
-  if (a == b) return {a, std::nullopt};
-  if (b < a) std::swap(a, b);
+CoupleKey ordered_couple(PersonEntry* a, PersonEntry* b) {
+  if (b == nullptr || a == b) return {a, nullptr};
+  if (b->first < a->first) std::swap(a, b);
   return {a, b};
 }
 
-struct CandidateFamily {
-  std::vector<std::string_view> children;
-  std::map<std::string, ChildKind, std::less<>> child_kinds;
-  std::vector<Event> events;
-  std::vector<Citation> citations;
-  PooledText note;
-  std::vector<std::string> media;
-  ExtraKeys extra;
-  UnionKind union_kind = UnionKind::Marriage;
-};
-
-// Grouped by hash; numbered afterwards in couple-key order.
-using Candidates = std::unordered_map<CoupleKey, CandidateFamily, CoupleKeyHash>;
-
-struct PersonFamilyLinks {
-  ResolvedSets sets[4];  // birth, adopted, step, foster
-  std::vector<MarriageRecord> marriages;
-};
-
-CoupleKey marriage_key(const std::string& person, const MarriageRecord& record) {
-  return record.spouse.empty() ? CoupleKey{person, std::nullopt} : ordered_couple(person, record.spouse);
-}
-
-// The spouse stays in the record: the key views it.
-void merge_marriage_record(CandidateFamily& c, MarriageRecord& record) {
-  if (c.union_kind == UnionKind::Marriage) c.union_kind = record.union_kind;
-  for (Event& e : record.events) merge_or_push_entry(c.events, std::move(e));
-  if (c.citations.empty()) c.citations = std::move(record.citations);
-  if (!c.note) c.note = std::move(record.note);
-  for (std::string& m : record.media) {
-    if (std::ranges::find(c.media, m) == c.media.end()) c.media.push_back(std::move(m));
+// The first eight bytes of a text as a number that orders like the bytes
+// (a shorter text padded with zeros); equal numbers say nothing.
+std::uint64_t order_prefix(std::string_view s) {
+  std::uint64_t v = 0;
+  for (std::size_t i = 0; i < 8; ++i) {
+    v = v << 8 | (i < s.size() ? static_cast<unsigned char>(s[i]) : 0u);
   }
-  for (auto& [k, v] : record.extra) c.extra.try_emplace(k, std::move(v));
+  return v;
 }
 
-// Couples are split into shards by hash; a couple's contributions all reach
-// one shard in pass order, so it sees them as one pass would.
+// What one person note gives a couple: a child, or a marriage record (the
+// person's record at `order`).
+struct ChildContribution {
+  CoupleKey key;
+  PersonEntry* child;
+  ChildKind kind;
+};
+struct MarriageContribution {
+  CoupleKey key;
+  PersonEntry* person;
+  std::uint32_t order;
+  MarriageRecord* record;
+};
+
+// Everything given to one couple.
+struct Couple {
+  CoupleKey key;
+  std::uint64_t order_a = 0;
+  std::uint64_t order_b = 0;
+  std::vector<std::pair<PersonEntry*, ChildKind>> children;
+  std::vector<const MarriageContribution*> marriages;
+};
+
+// Couple order: the first partner's identity in byte order, then an absent
+// second partner before any, then the second's identity.
+bool couple_before(const Couple* x, const Couple* y) {
+  if (x->key.a != y->key.a) {
+    if (x->order_a != y->order_a) return x->order_a < y->order_a;
+    return x->key.a->first < y->key.a->first;
+  }
+  if (x->key.b == nullptr || y->key.b == nullptr) return x->key.b == nullptr && y->key.b != nullptr;
+  if (x->order_b != y->order_b) return x->order_b < y->order_b;
+  return x->key.b->first < y->key.b->first;
+}
+
+// Merged in the order of one pass over the persons in identity byte order.
+void merge_marriage_record(Family& f, MarriageRecord& record) {
+  if (f.union_kind == UnionKind::Marriage) f.union_kind = record.union_kind;
+  for (Event& e : record.events) merge_or_push_entry(f.events, std::move(e));
+  if (f.citations.empty()) f.citations = std::move(record.citations);
+  if (!f.note) f.note = std::move(record.note);
+  for (std::string& m : record.media) {
+    if (std::ranges::find(f.media, m) == f.media.end()) f.media.push_back(std::move(m));
+  }
+  for (auto& [k, v] : record.extra) f.extra.try_emplace(k, std::move(v));
+}
+
+// The person a link names, through the stem map; none for a link to no
+// person note.
+PersonEntry* person_named(std::string_view target, const PersonStemMap& stems) {
+  auto it = stems.find(target);
+  return it == stems.end() ? nullptr : it->second;
+}
+
+// Couples are split into shards by hash; a shard groups its couples'
+// contributions on its own.
 constexpr std::size_t kShards = 16;
-std::size_t shard_of(const CoupleKey& key) { return CoupleKeyHash{}(key) % kShards; }
+std::size_t shard_of(const CoupleKey& key) { return CoupleKeyHash{}(key) >> 7 & (kShards - 1); }
+
+struct Dealt {
+  std::array<std::vector<ChildContribution>, kShards> children;
+  std::array<std::vector<MarriageContribution>, kShards> marriages;
+};
+
+// Resolves one note's links: each parent set and each marriage whose links
+// all name person notes gives its couple a contribution; the others are kept
+// as the person's unresolved links.
+void resolve_note_links(LinkedNote& note, const PersonStemMap& stems, Dealt& out,
+                        std::vector<PersonEntry*>& resolved) {
+  NoteLinks& links = note.links.mapped();
+  UnresolvedLinks u;
+  person::ParentSets* sets[] = {&links.parents, &links.adoptive_parents, &links.step_parents, &links.foster_parents};
+  std::vector<UnresolvedParentSet>* kept_sets[] = {&u.parents, &u.adoptive_parents, &u.step_parents,
+                                                   &u.foster_parents};
+  constexpr ChildKind kKinds[] = {ChildKind::Birth, ChildKind::Adopted, ChildKind::Step, ChildKind::Foster};
+  for (int k = 0; k < 4; ++k) {
+    for (auto& set : *sets[k]) {
+      UnresolvedParentSet kept;
+      resolved.clear();
+      for (auto& link : set) {
+        std::string_view target = text::parse_wiki_link(link).target;
+        if (target.empty()) continue;
+        if (PersonEntry* p = person_named(target, stems)) {
+          resolved.push_back(p);
+        } else {
+          kept.unresolved.push_back(std::move(link));
+        }
+      }
+      if (!kept.unresolved.empty()) {
+        kept.resolved.reserve(resolved.size());
+        for (const PersonEntry* p : resolved) kept.resolved.push_back(p->first);
+        kept_sets[k]->push_back(std::move(kept));
+      }
+      if (resolved.empty()) continue;
+      const CoupleKey key = ordered_couple(resolved[0], resolved.size() == 1 ? nullptr : resolved[1]);
+      out.children[shard_of(key)].push_back({key, note.person, kKinds[k]});
+    }
+    // Spent: the texts are resolved or kept.
+    person::ParentSets().swap(*sets[k]);
+  }
+  std::uint32_t order = 0;
+  for (MarriageRecord& record : links.marriages) {
+    std::string_view target = text::parse_wiki_link(record.spouse).target;
+    PersonEntry* spouse = nullptr;
+    if (!target.empty() && (spouse = person_named(target, stems)) == nullptr) {
+      u.marriages.push_back(std::move(record));
+      continue;
+    }
+    // A blank spouse link makes a family of the person alone.
+    const CoupleKey key = ordered_couple(note.person, spouse);
+    out.marriages[shard_of(key)].push_back({key, note.person, order++, &record});
+  }
+  note.person->second.unresolved_links = std::move(u);
+}
 
 }  // namespace
 
@@ -202,24 +261,6 @@ MarriageRecord convert_marriage_fields(person::MarriageFm entry) {
   return r;
 }
 
-bool resolve_marriage_spouse(MarriageRecord& record, const StemMap& person_ids_by_stem) {
-  std::string_view key = text::parse_wiki_link(record.spouse).target;
-  if (key.empty()) {
-    record.spouse.clear();
-    return true;
-  }
-  auto it = person_ids_by_stem.find(key);
-  if (it == person_ids_by_stem.end()) return false;
-  record.spouse = it->second;
-  return true;
-}
-
-std::pair<MarriageRecord, bool> convert_marriage_entry(person::MarriageFm entry, const StemMap& person_ids_by_stem) {
-  MarriageRecord r = convert_marriage_fields(std::move(entry));
-  const bool resolved = resolve_marriage_spouse(r, person_ids_by_stem);
-  return {std::move(r), resolved};
-}
-
 NoteLinks note_links_of(person::PersonLinks links) {
   NoteLinks out{std::move(links.parents), std::move(links.adoptive_parents), std::move(links.step_parents),
                 std::move(links.foster_parents), {}};
@@ -228,162 +269,103 @@ NoteLinks note_links_of(person::PersonLinks links) {
   return out;
 }
 
-void form_families(IdMap<Person>& persons, IdMap<Family>& families, IdMap<NoteLinks>& person_links,
-                   const StemMap& person_ids_by_stem) {
-  // Per person, independently: resolve the links and convert the marriage entries.
-  struct Work {
-    const std::string* id;
-    NoteLinks* links;
-    Person* person;
-    PersonFamilyLinks resolved;
-  };
-  std::vector<Work> work;
-  work.reserve(person_links.size());
-  for (auto& [id, links] : person_links) work.push_back({&id, &links, nullptr, {}});
-  tbb::parallel_for(std::size_t{0}, work.size(), [&](std::size_t i) {
-    Work& w = work[i];
-    // Lookups only read the map; each task writes its own person.
-    // The identity is then viewed in the persons' map, which outlives the links.
-    if (auto p = persons.find(*w.id); p != persons.end()) {
-      w.person = &p->second;
-      w.id = &p->first;
-    }
-    NoteLinks& links = *w.links;
-    PersonFamilyLinks& pf = w.resolved;
-    UnresolvedLinks u;
-    pf.sets[0] = resolve_parent_set_links(person_ids_by_stem, links.parents, u.parents);
-    pf.sets[1] = resolve_parent_set_links(person_ids_by_stem, links.adoptive_parents, u.adoptive_parents);
-    pf.sets[2] = resolve_parent_set_links(person_ids_by_stem, links.step_parents, u.step_parents);
-    pf.sets[3] = resolve_parent_set_links(person_ids_by_stem, links.foster_parents, u.foster_parents);
-    for (MarriageRecord& record : links.marriages) {
-      const bool resolved = resolve_marriage_spouse(record, person_ids_by_stem);
-      (resolved ? pf.marriages : u.marriages).push_back(std::move(record));
-    }
-    if (w.person) w.person->unresolved_links = std::move(u);
-    // Spent: the texts and records are resolved or moved on.
-    links = NoteLinks{};
-  });
-  if (std::ranges::all_of(work, [](const Work& w) { return w.person != nullptr; })) person_links.clear();
-  // Persons in identity byte order; sorting pointers keeps the records in place.
-  std::vector<Work*> order;
-  order.reserve(work.size());
-  for (Work& w : work) order.push_back(&w);
-  // The identities are distinct, so the order is one whatever the sort.
-  tbb::parallel_sort(order.begin(), order.end(), [](const Work* a, const Work* b) { return *a->id < *b->id; });
-
-  // Each slice of persons hashes its contributions and deals them to the
-  // shards; a shard takes the slices in order, all children first, then all
-  // marriage records, so it sees its couples' contributions as one pass over
-  // the persons in identity order would.
-  struct Contribution {
-    CoupleKey key;
-    const std::string* child;
-    ChildKind kind;
-    MarriageRecord* record;
-  };
-  using Dealt = std::array<std::vector<Contribution>, kShards>;
-  const std::size_t slices = std::clamp<std::size_t>(order.size() / 1024, 1, 64);
-  std::vector<Dealt> dealt_children(slices);
-  std::vector<Dealt> dealt_marriages(slices);
-  constexpr ChildKind kKinds[] = {ChildKind::Birth, ChildKind::Adopted, ChildKind::Step, ChildKind::Foster};
+void form_families(std::vector<LinkedNote>& notes, IdMap<Family>& families, const PersonStemMap& person_stems) {
+  // Each slice of notes resolves its links and deals the contributions to
+  // the shards.
+  const std::size_t slices = std::clamp<std::size_t>(notes.size() / 1024, 1, 64);
+  std::vector<Dealt> dealt(slices);
   tbb::parallel_for(std::size_t{0}, slices, [&](std::size_t slice) {
-    const std::size_t end = order.size() * (slice + 1) / slices;
-    for (std::size_t i = order.size() * slice / slices; i < end; ++i) {
-      Work* w = order[i];
-      for (int k = 0; k < 4; ++k) {
-        for (const auto& set : w->resolved.sets[k]) {
-          CoupleKey key = set.size() == 1 ? CoupleKey{set[0], std::nullopt} : ordered_couple(set[0], set[1]);
-          dealt_children[slice][shard_of(key)].push_back({key, w->id, kKinds[k], nullptr});
-        }
-      }
-      for (MarriageRecord& r : w->resolved.marriages) {
-        CoupleKey key = marriage_key(*w->id, r);
-        dealt_marriages[slice][shard_of(key)].push_back({key, nullptr, ChildKind::Birth, &r});
-      }
-    }
-  });
-  std::vector<Candidates> shards(kShards);
-  tbb::parallel_for(std::size_t{0}, kShards, [&](std::size_t shard) {
-    Candidates& candidates = shards[shard];
-    std::size_t count = 0;
-    for (const Dealt& d : dealt_children) count += d[shard].size();
-    for (const Dealt& d : dealt_marriages) count += d[shard].size();
-    candidates.reserve(count);
-    for (Dealt& d : dealt_children) {
-      for (const Contribution& x : d[shard]) {
-        CandidateFamily& c = candidates[x.key];
-        const std::string& child = *x.child;
-        // Children arrive person by person, so a repeat is always the last one.
-        if (c.children.empty() || c.children.back() != child) c.children.push_back(child);
-        if (x.kind != ChildKind::Birth) {
-          auto [it, fresh] = c.child_kinds.try_emplace(child, x.kind);
-          if (!fresh) it->second = std::max(it->second, x.kind);
-        }
-      }
-      std::vector<Contribution>().swap(d[shard]);
-    }
-    for (Dealt& d : dealt_marriages) {
-      for (const Contribution& x : d[shard]) merge_marriage_record(candidates[x.key], *x.record);
-      std::vector<Contribution>().swap(d[shard]);
+    std::vector<PersonEntry*> resolved;
+    const std::size_t end = notes.size() * (slice + 1) / slices;
+    for (std::size_t i = notes.size() * slice / slices; i < end; ++i) {
+      resolve_note_links(notes[i], person_stems, dealt[slice], resolved);
     }
   });
 
-  std::vector<Candidates::value_type*> numbered;
-  for (auto& candidates : shards) {
-    for (auto& entry : candidates) numbered.push_back(&entry);
+  // Each shard groups its contributions by couple.
+  std::vector<std::vector<Couple>> shards(kShards);
+  tbb::parallel_for(std::size_t{0}, kShards, [&](std::size_t shard) {
+    std::size_t count = 0;
+    for (const Dealt& d : dealt) count += d.children[shard].size() + d.marriages[shard].size();
+    std::unordered_map<CoupleKey, std::uint32_t, CoupleKeyHash> index;
+    index.reserve(count);
+    std::vector<Couple>& couples = shards[shard];
+    auto couple_of = [&](const CoupleKey& key) -> Couple& {
+      auto [it, fresh] = index.try_emplace(key, static_cast<std::uint32_t>(couples.size()));
+      if (fresh) {
+        couples.push_back({key, order_prefix(key.a->first), key.b ? order_prefix(key.b->first) : 0, {}, {}});
+      }
+      return couples[it->second];
+    };
+    for (const Dealt& d : dealt) {
+      for (const ChildContribution& x : d.children[shard]) couple_of(x.key).children.emplace_back(x.child, x.kind);
+      for (const MarriageContribution& x : d.marriages[shard]) couple_of(x.key).marriages.push_back(&x);
+    }
+  });
+
+  std::vector<Couple*> numbered;
+  for (auto& couples : shards) {
+    for (Couple& c : couples) numbered.push_back(&c);
   }
   // The couples are distinct, so the numbering is one whatever the sort.
-  tbb::parallel_sort(numbered.begin(), numbered.end(), [](const auto* a, const auto* b) { return a->first < b->first; });
+  tbb::parallel_sort(numbered.begin(), numbered.end(), couple_before);
   // Each family gets its number and its place in the map in numbering order;
-  // the families are then filled on their own. The person lists below follow
-  // that order.
+  // the families are then filled on their own.
+  std::vector<std::string> ids(numbered.size());
+  tbb::parallel_for(std::size_t{0}, ids.size(), [&](std::size_t i) { ids[i] = fmt::format("@F{}@", i + 1); });
   std::vector<Family*> formed(numbered.size());
   families.reserve(families.size() + numbered.size());
   for (std::size_t i = 0; i < numbered.size(); ++i) {
-    std::string id = fmt::format("@F{}@", i + 1);
-    auto [slot, fresh] = families.try_emplace(id);
+    auto [slot, fresh] = families.try_emplace(ids[i]);
     if (!fresh) slot->second = Family{};
-    slot->second.id = std::move(id);
     formed[i] = &slot->second;
   }
-  // Each family's members as persons (none where no person has the identity),
-  // children first, then the two partners; found while the families are filled.
+  // Each family's members, children first, then the partners; found while
+  // the families are filled.
   std::vector<std::size_t> first_member(numbered.size() + 1);
   for (std::size_t i = 0; i < numbered.size(); ++i) {
-    first_member[i + 1] = first_member[i] + numbered[i]->second.children.size() + 2;
+    first_member[i + 1] = first_member[i] + numbered[i]->children.size() + 2;
   }
-  std::vector<Person*> members(first_member.back());
-  auto person_of = [&](const std::string& id) -> Person* {
-    auto it = persons.find(id);
-    return it == persons.end() ? nullptr : &it->second;
-  };
+  std::vector<PersonEntry*> members(first_member.back());
   tbb::parallel_for(std::size_t{0}, numbered.size(), [&](std::size_t i) {
-    const CoupleKey& key = numbered[i]->first;
-    CandidateFamily& c = numbered[i]->second;
+    Couple& c = *numbered[i];
     Family& f = *formed[i];
-    std::ranges::sort(c.children);
-    f.partner_a = std::string(key.first);
-    if (key.second) f.partner_b = std::string(*key.second);
-    f.children.assign(c.children.begin(), c.children.end());
-    f.child_kinds = std::move(c.child_kinds);
-    f.events = std::move(c.events);
-    f.citations = std::move(c.citations);
-    f.note = std::move(c.note);
-    f.media = std::move(c.media);
-    f.extra = std::move(c.extra);
-    f.union_kind = c.union_kind;
-    Person** m = &members[first_member[i]];
-    for (const std::string& child : f.children) *m++ = person_of(child);
-    m[0] = person_of(f.partner_a);
-    m[1] = f.partner_b ? person_of(*f.partner_b) : nullptr;
+    f.id = std::move(ids[i]);
+    f.partner_a = c.key.a->first;
+    if (c.key.b) f.partner_b = c.key.b->first;
+    // Children in identity byte order, each once, with the latest kind
+    // that is not birth.
+    std::ranges::sort(c.children, [](const auto& x, const auto& y) {
+      return x.first != y.first && x.first->first < y.first->first;
+    });
+    PersonEntry** m = &members[first_member[i]];
+    for (std::size_t j = 0; j < c.children.size(); ++j) {
+      const auto [child, kind] = c.children[j];
+      if (j == 0 || c.children[j - 1].first != child) {
+        f.children.push_back(child->first);
+        *m++ = child;
+      }
+      if (kind != ChildKind::Birth) {
+        auto [it, fresh] = f.child_kinds.try_emplace(child->first, kind);
+        if (!fresh) it->second = std::max(it->second, kind);
+      }
+    }
+    // Slots of repeated children stay empty.
+    while (m < &members[first_member[i + 1] - 2]) *m++ = nullptr;
+    m[0] = c.key.a;
+    m[1] = c.key.b;
+    std::ranges::sort(c.marriages, [](const MarriageContribution* x, const MarriageContribution* y) {
+      if (x->person != y->person) return x->person->first < y->person->first;
+      return x->order < y->order;
+    });
+    for (const MarriageContribution* x : c.marriages) merge_marriage_record(f, *x->record);
   });
 
-  // The person lists, in numbering order, while the spent shards and work go
-  // (the keys viewed the spouses of the records: both go only now). The
-  // persons are shared out among the workers by address; each worker takes
-  // the families in order and fills the lists of its own persons.
-  const std::size_t list_shards = 2 * static_cast<std::size_t>(tbb::this_task_arena::max_concurrency());
-  auto list_shard_of = [&](const Person* p) {
+  // The person lists, in numbering order, while the spent contributions go.
+  // The persons are shared out among the workers by address; each worker
+  // takes the families in order and fills the lists of its own persons.
+  const std::size_t list_shards = static_cast<std::size_t>(tbb::this_task_arena::max_concurrency());
+  auto list_shard_of = [&](const PersonEntry* p) {
     return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(p) >> 4) * 0x9E3779B97F4A7C15ULL >> 32) %
            list_shards;
   };
@@ -393,22 +375,20 @@ void form_families(IdMap<Person>& persons, IdMap<Family>& families, IdMap<NoteLi
           for (std::size_t i = 0; i < formed.size(); ++i) {
             const std::size_t partners = first_member[i + 1] - 2;
             for (std::size_t j = first_member[i]; j < first_member[i + 1]; ++j) {
-              Person* p = members[j];
+              PersonEntry* p = members[j];
               if (p == nullptr || list_shard_of(p) != shard) continue;
-              (j < partners ? p->parent_families : p->own_families).push_back(formed[i]->id);
+              Person& person = p->second;
+              (j < partners ? person.parent_families : person.own_families).push_back(formed[i]->id);
             }
           }
         });
       },
       [&] {
-        std::vector<Candidates::value_type*>().swap(numbered);
-        tbb::parallel_for(std::size_t{0}, shards.size(), [&](std::size_t i) { Candidates().swap(shards[i]); });
-        std::vector<Candidates>().swap(shards);
-      },
-      [&] {
-        std::vector<Work*>().swap(order);
-        tbb::parallel_for(std::size_t{0}, work.size(), [&](std::size_t i) { work[i].resolved = {}; });
-        std::vector<Work>().swap(work);
+        std::vector<Couple*>().swap(numbered);
+        tbb::parallel_for(std::size_t{0}, shards.size(), [&](std::size_t i) { std::vector<Couple>().swap(shards[i]); });
+        std::vector<std::vector<Couple>>().swap(shards);
+        tbb::parallel_for(std::size_t{0}, dealt.size(), [&](std::size_t i) { dealt[i] = {}; });
+        std::vector<Dealt>().swap(dealt);
       });
 }
 

@@ -23,6 +23,12 @@ struct StemHash {
 // Note file stem -> identity of the note that has it.
 using StemMap = std::unordered_map<std::string, std::string, StemHash, std::equal_to<>>;
 
+// A person as the persons' map holds it: identity and record.
+using PersonEntry = IdMap<Person>::value_type;
+// Note file stem -> the person whose note has it, as an entry of the
+// persons' map (whose nodes stay in place while the map lives).
+using PersonStemMap = std::unordered_map<std::string, PersonEntry*, StemHash, std::equal_to<>>;
+
 // Trimmed and lower-cased: the partner words, the civil words, else marriage.
 UnionKind union_kind_from_word(const std::optional<std::string>& word);
 
@@ -33,13 +39,6 @@ void merge_or_push_entry(std::vector<Event>& events, Event event);
 // A marriage entry converted, its spouse still the text as written: all
 // that needs no other note, so each note's entries convert on their own.
 MarriageRecord convert_marriage_fields(person::MarriageFm entry);
-// Points the record's spouse at the person note its link names: true, with
-// the identity (or the empty text for a blank link); false, with the text
-// kept as written, when no person note has that name.
-bool resolve_marriage_spouse(MarriageRecord& record, const StemMap& person_ids_by_stem);
-// Both: a marriage entry converted, and whether its spouse named a person
-// note (or was blank).
-std::pair<MarriageRecord, bool> convert_marriage_entry(person::MarriageFm entry, const StemMap& person_ids_by_stem);
 
 // What forming families takes of one person note: the parent sets as
 // written and the marriage entries converted (convert_marriage_fields).
@@ -52,11 +51,17 @@ struct NoteLinks {
 };
 NoteLinks note_links_of(person::PersonLinks links);
 
+// One person note's links beside the person they belong to: the note that
+// won its identity.
+struct LinkedNote {
+  PersonEntry* person;
+  IdMap<NoteLinks>::node_type links;
+};
+
 // Forms `families` from every person's links and fills each person's
 // parent families, own families and unresolved links. The links are spent:
-// `person_links` is left empty.
-void form_families(IdMap<Person>& persons, IdMap<Family>& families, IdMap<NoteLinks>& person_links,
-                   const StemMap& person_ids_by_stem);
+// what is left of them is only to be freed.
+void form_families(std::vector<LinkedNote>& notes, IdMap<Family>& families, const PersonStemMap& person_stems);
 
 // The parent-set keys in their fixed order.
 inline constexpr std::string_view kParentSetKeys[] = {"parents", "adoptive_parents", "step_parents",

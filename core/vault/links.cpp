@@ -17,19 +17,19 @@ bool is_non_birth_child_of(const IdMap<Family>& families, std::string_view perso
   return k != f->second.child_kinds.end() && k->second != ChildKind::Birth;
 }
 
-void rewrite_refs_via_alias_map(std::vector<Event>& events, const StemMap& aliases) {
+void rewrite_refs_via_alias_map(std::vector<Event>& events, const PersonStemMap& aliases) {
   if (events.empty() || aliases.empty()) return;
   for (Event& e : events) {
     for (std::string& w : e.with) {
-      if (auto it = aliases.find(w); it != aliases.end()) w = it->second;
+      if (auto it = aliases.find(w); it != aliases.end()) w = it->second->first;
     }
   }
 }
 
-void rewrite_relation_persons(std::vector<Relation>& relations, const StemMap& aliases) {
+void rewrite_relation_persons(std::vector<Relation>& relations, const PersonStemMap& aliases) {
   if (aliases.empty()) return;
   for (Relation& r : relations) {
-    if (auto it = aliases.find(r.person); it != aliases.end()) r.person = it->second;
+    if (auto it = aliases.find(r.person); it != aliases.end()) r.person = it->second->first;
   }
 }
 
@@ -89,20 +89,20 @@ void remove_shared_event_copies(IdMap<Person>& persons) {
 
 }  // namespace
 
-void finish_persons(IdMap<Person>& persons, IdMap<Family>& families, const StemMap& person_ids_by_stem) {
+void finish_persons(IdMap<Person>& persons, IdMap<Family>& families, const PersonStemMap& person_stems) {
   tbb::parallel_invoke(
       [&] {
         for_each_record(persons, [&](Person& p) {
           sort_parent_families(p, families);
           if (p.research && (!p.parent_families.empty() || !p.own_families.empty())) p.research = false;
-          rewrite_refs_via_alias_map(p.events, person_ids_by_stem);
+          rewrite_refs_via_alias_map(p.events, person_stems);
           for (MarriageRecord& m : p.unresolved_links.marriages) {
-            rewrite_refs_via_alias_map(m.events, person_ids_by_stem);
+            rewrite_refs_via_alias_map(m.events, person_stems);
           }
-          rewrite_relation_persons(p.relations, person_ids_by_stem);
+          rewrite_relation_persons(p.relations, person_stems);
         });
       },
-      [&] { for_each_record(families, [&](Family& f) { rewrite_refs_via_alias_map(f.events, person_ids_by_stem); }); });
+      [&] { for_each_record(families, [&](Family& f) { rewrite_refs_via_alias_map(f.events, person_stems); }); });
   remove_shared_event_copies(persons);
 }
 

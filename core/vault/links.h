@@ -13,11 +13,11 @@ namespace zr::vault {
 // into that note's identity (family events' `with` too); then an event two
 // persons record, each naming the other, stays only on the person whose
 // identity sorts first.
-void finish_persons(IdMap<Person>& persons, IdMap<Family>& families, const StemMap& person_ids_by_stem);
+void finish_persons(IdMap<Person>& persons, IdMap<Family>& families, const PersonStemMap& person_stems);
 
 bool is_non_birth_child_of(const IdMap<Family>& families, std::string_view person, std::string_view family);
-void rewrite_refs_via_alias_map(std::vector<Event>& events, const StemMap& aliases);
-void rewrite_relation_persons(std::vector<Relation>& relations, const StemMap& aliases);
+void rewrite_refs_via_alias_map(std::vector<Event>& events, const PersonStemMap& aliases);
+void rewrite_relation_persons(std::vector<Relation>& relations, const PersonStemMap& aliases);
 bool events_equal_except_with(const Event& a, const Event& b);
 
 }  // namespace zr::vault

@@ -35,15 +35,15 @@ std::expected<Tree, LoadError> load_vault(const std::filesystem::path& vault,
 
   PersonSide side = collate_persons(std::move(pass->outcomes));
   IdMap<Family> families;
-  form_families(side.persons, families, side.person_links, side.person_ids_by_stem);
+  form_families(side.person_links, families, side.person_stems);
   // The spent links are freed while the persons are finished; neither side
   // touches the other's data.
-  tbb::parallel_invoke([&] { side.person_links.clear(); },
-                       [&] { finish_persons(side.persons, families, side.person_ids_by_stem); });
+  tbb::parallel_invoke([&] { std::vector<LinkedNote>().swap(side.person_links); },
+                       [&] { finish_persons(side.persons, families, side.person_stems); });
 
   SourceSide sources = load_source_notes(std::move(pass->sources), side.persons, families, side.note_paths_by_id,
                                          side.relocated_notes);
-  ResearchSide research = load_research_notes(std::move(pass->research), side.person_ids_by_stem, sources,
+  ResearchSide research = load_research_notes(std::move(pass->research), side.person_stems, sources,
                                               side.note_paths_by_id, side.relocated_notes);
 
   Tree tree = tree_default();
