@@ -48,10 +48,23 @@ class ValuePool {
   template <class K>
   const std::optional<T>* intern(K&& value) {
     const std::size_t h = PoolHash<T>{}(value);
+    // Most values repeat (places, pages, names): a thread first looks in the
+    // values it met lately, which needs no lock. Entries never go, so a
+    // remembered one stays valid.
+    Recent& recent = recent_values()[h % kRecent];
+    if (recent.hash == h && recent.value != nullptr && Equal{}(*recent.value, value)) return recent.value;
     Shard& shard = shards_[(h >> 7) % kShards];
-    std::lock_guard lock(shard.mutex);
-    if (auto it = shard.values.find(value); it != shard.values.end()) return &*it;
-    return &*shard.values.emplace(std::in_place, std::forward<K>(value)).first;
+    const std::optional<T>* out;
+    {
+      std::lock_guard lock(shard.mutex);
+      if (auto it = shard.values.find(value); it != shard.values.end()) {
+        out = &*it;
+      } else {
+        out = &*shard.values.emplace(std::in_place, std::forward<K>(value)).first;
+      }
+    }
+    recent = Recent{h, out};
+    return out;
   }
 
   static ValuePool& instance() {
@@ -89,6 +102,16 @@ class ValuePool {
       }
     }
   };
+  struct Recent {
+    std::size_t hash = 0;
+    const std::optional<T>* value = nullptr;
+  };
+  static constexpr std::size_t kRecent = 4096;
+  // One pool per type in the process, so one table per type and thread.
+  static std::array<Recent, kRecent>& recent_values() {
+    thread_local std::array<Recent, kRecent> table{};
+    return table;
+  }
   static constexpr std::size_t kShards = 64;
   struct Shard {
     std::mutex mutex;
@@ -123,7 +146,7 @@ class Pooled {
     requires(!std::is_same_v<std::remove_cvref_t<U>, T> && !std::is_same_v<std::remove_cvref_t<U>, Pooled> &&
              !std::is_same_v<std::remove_cvref_t<U>, std::nullopt_t> &&
              !std::is_same_v<std::remove_cvref_t<U>, std::optional<T>> && std::is_constructible_v<T, U &&>)
-  explicit(!std::is_convertible_v<U&&, T>) Pooled(U&& v) : bits_(pooled_bits(T(std::forward<U>(v)))) {}
+  explicit(!std::is_convertible_v<U&&, T>) Pooled(U&& v) : bits_(pooled_bits(pool_key(std::forward<U>(v)))) {}
 
   Pooled(const Pooled& o) : bits_(o.owned() ? Pooled(o.as_optional()).release_bits() : o.bits_) {}
   Pooled(Pooled&& o) noexcept : bits_(std::exchange(o.bits_, 0)) {}
@@ -204,6 +227,15 @@ class Pooled {
   template <class V>
   static std::uintptr_t pooled_bits(V&& v) {
     return reinterpret_cast<std::uintptr_t>(detail::ValuePool<T>::instance().intern(std::forward<V>(v)));
+  }
+  // A text pool looks a view up as it is: a string is made only for a new value.
+  template <class U>
+  static decltype(auto) pool_key(U&& v) {
+    if constexpr (std::is_same_v<T, std::string> && std::is_convertible_v<U&&, std::string_view>) {
+      return std::string_view(std::forward<U>(v));
+    } else {
+      return T(std::forward<U>(v));
+    }
   }
   bool owned() const noexcept { return bits_ & kOwned; }
   std::uintptr_t release_bits() noexcept { return std::exchange(bits_, 0); }

@@ -59,17 +59,32 @@ TEST(Pooled, SharesValuesAndCopiesOnChange) {
   EXPECT_NE(place, Pooled<PlaceRef>(PlaceRef{"Ulm", std::nullopt}));
 }
 
+// Each thread remembers the values it met lately: far more values than it
+// remembers, met again in another order and from other threads, still give
+// each text its own one object.
 TEST(Pooled, ThreadsMakeOneValueEach) {
+  constexpr int kTexts = 20000;
   std::vector<std::thread> threads;
   std::vector<const std::optional<std::string>*> seen(8);
+  std::vector<std::vector<const std::optional<std::string>*>> made(seen.size());
+  std::vector<int> wrong(seen.size(), 0);
   for (std::size_t t = 0; t < seen.size(); ++t) {
-    threads.emplace_back([&seen, t] {
-      for (int i = 0; i < 2000; ++i) PooledText(std::to_string(i));
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < kTexts; ++i) made[t].push_back(&PooledText(std::to_string(i)).as_optional());
+      for (int i = kTexts - 1; i >= 0; --i) {
+        const std::string text = std::to_string(i);
+        const auto* again = &PooledText(std::string_view(text)).as_optional();
+        if (again != made[t][static_cast<std::size_t>(i)] || **again != text) ++wrong[t];
+      }
       seen[t] = &PooledText("shared").as_optional();
     });
   }
   for (auto& t : threads) t.join();
   for (auto* s : seen) EXPECT_EQ(s, seen[0]);
+  for (std::size_t t = 0; t < seen.size(); ++t) {
+    EXPECT_EQ(wrong[t], 0);
+    EXPECT_EQ(made[t], made[0]);
+  }
 }
 
 }  // namespace
