@@ -59,8 +59,10 @@ std::expected<Tree, LoadError> load_vault(const std::filesystem::path& vault,
   tree.research_note_names = std::move(research.research_note_names);
   tree.relocated_notes = std::move(side.relocated_notes);
   tree.unreadable_notes = std::move(side.unreadable_notes);
-  tree.duplicate_identities = collect_duplicate_identities(std::move(side.note_paths_by_id));
-  sync_counters(vault, tree, found);
+  // The duplicates are collected beside the counters, which do not read them.
+  tbb::parallel_invoke(
+      [&] { tree.duplicate_identities = collect_duplicate_identities(std::move(side.note_paths_by_id)); },
+      [&] { sync_counters(vault, tree, found); });
   if (place_notes) *place_notes = std::move(pass->places);
   tree.root = vault;
   return tree;
