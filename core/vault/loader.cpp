@@ -35,11 +35,11 @@ std::expected<Tree, LoadError> load_vault(const std::filesystem::path& vault,
 
   PersonSide side = collate_persons(std::move(pass->outcomes));
   IdMap<Family> families;
-  form_families(side.person_links, families, side.person_stems);
-  // The spent links are freed while the persons are finished; neither side
+  std::vector<PersonEntry*> naming = form_families(side.person_links, families, side.person_stems);
+  // The spent links are freed while shared events are sought; neither side
   // touches the other's data.
   tbb::parallel_invoke([&] { std::vector<LinkedNote>().swap(side.person_links); },
-                       [&] { finish_persons(side.persons, families, side.person_stems); });
+                       [&] { remove_shared_event_copies(side.persons, naming); });
 
   SourceSide sources = load_source_notes(std::move(pass->sources), side.persons, families, side.note_paths_by_id,
                                          side.relocated_notes);
