@@ -85,7 +85,10 @@ std::expected<Tree, LoadError> load_vault(const std::filesystem::path& vault,
   tree.unreadable_notes = std::move(side.unreadable_notes);
   // The duplicates are collected beside the counters, which do not read them.
   tbb::parallel_invoke(
-      [&] { tree.duplicate_identities = collect_duplicate_identities(std::move(side.note_paths_by_id)); },
+      [&] {
+        tree.duplicate_identities = collect_duplicate_identities(tree.persons, std::move(side.person_note_paths),
+                                                                 std::move(side.note_paths_by_id));
+      },
       [&] { sync_counters(vault, maxima, tree.unreadable_notes, found); });
   if (place_notes) *place_notes = std::move(pass->places);
   tree.root = vault;
