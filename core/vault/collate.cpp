@@ -52,7 +52,29 @@ void record_relocated_note_for_path(IdMap<std::string>& relocated, const std::st
                         std::move(relative_path));
 }
 
-IdMap<std::vector<std::string>> collect_duplicate_identities(NotePathsById note_paths_by_id) {
+IdMap<std::vector<std::string>> collect_duplicate_identities(const IdMap<Person>& persons,
+                                                             PersonNotePaths person_notes,
+                                                             NotePathsById note_paths_by_id) {
+  // The person identities another note declares too: those of the other
+  // kinds' notes, and those of several person notes (then the persons are
+  // fewer than the notes).
+  std::unordered_set<std::string_view> shared;
+  for (const auto& [id, paths] : note_paths_by_id) {
+    if (persons.contains(id)) shared.insert(id);
+  }
+  const std::vector<std::string>& ids = person_notes.ids;
+  if (persons.size() < ids.size()) {
+    std::unordered_set<std::string_view> seen;
+    seen.reserve(ids.size());
+    for (const std::string& id : ids) {
+      if (!seen.insert(id).second) shared.insert(id);
+    }
+  }
+  if (!shared.empty()) {
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+      if (shared.contains(ids[i])) note_paths_by_id[ids[i]].push_back(std::move(person_notes.paths[i]));
+    }
+  }
   IdMap<std::vector<std::string>> out;
   for (auto& [id, paths] : note_paths_by_id) {
     if (paths.size() < 2) continue;
@@ -125,10 +147,6 @@ PersonSide collate_persons(std::vector<NoteOutcome> outcomes) {
   };
   tbb::parallel_invoke(
       [&] {
-        side.note_paths_by_id.reserve(n);
-        each([&](const std::string& id, const PersonNote& e) { side.note_paths_by_id[id].push_back(*e.path); });
-      },
-      [&] {
         for (std::size_t i = 0; i < n; ++i) {
           if (entry_flags[i] & kRelocated) {
             side.relocated_notes.insert_or_assign(ids[i], *entries[i]->path);
@@ -182,10 +200,14 @@ PersonSide collate_persons(std::vector<NoteOutcome> outcomes) {
   for (std::size_t i = 0; i < n; ++i) slot_of[i + 1] = slot_of[i] + wins[i];
   side.person_links.resize(slot_of[n]);
   // The spent notes go on the workers too.
+  std::vector<std::string>& paths = side.person_note_paths.paths;
+  paths.resize(n);
   tbb::parallel_for(std::size_t{0}, n, [&](std::size_t i) {
     if (wins[i]) side.person_links[slot_of[i]] = {positions[i], std::move(entries[i]->links)};
+    paths[i] = std::move(*entries[i]->path);
     entries[i].reset();
   });
+  side.person_note_paths.ids = std::move(ids);
 
   // The index decides each name against every other person, so it is built
   // whole, but only when some person has an alias it could remove.

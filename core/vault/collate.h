@@ -16,6 +16,14 @@ namespace zr::vault {
 // Identity -> relative paths of every note that declares it.
 using NotePathsById = IdMap<std::vector<std::string>>;
 
+// The identity and relative path of each person note, in collation order.
+// Kept as lists: a map of every identity would be made only to find the few
+// that several notes declare.
+struct PersonNotePaths {
+  std::vector<std::string> ids;
+  std::vector<std::string> paths;
+};
+
 // What the person collation leaves for the later steps of a load.
 struct PersonSide {
   IdMap<Person> persons;
@@ -23,7 +31,8 @@ struct PersonSide {
   IdMap<ModificationTime> person_mtimes;
   IdMap<std::string> relocated_notes;
   std::vector<UnreadableNote> unreadable_notes;
-  NotePathsById note_paths_by_id;
+  PersonNotePaths person_note_paths;
+  NotePathsById note_paths_by_id;  // of the notes of other kinds, filled by their loading
   PersonStemMap person_stems;
   std::vector<LinkedNote> person_links;  // one per identity
 };
@@ -44,8 +53,12 @@ void record_relocated_note_for_path(IdMap<std::string>& relocated, const std::st
 template <class Entry, class IdOf, class StemOf>
 void sort_canonical_last(std::vector<Entry>& entries, IdOf id_of, StemOf stem_of);
 
-// The identities that two or more notes declare, their paths in byte order.
-IdMap<std::vector<std::string>> collect_duplicate_identities(NotePathsById note_paths_by_id);
+// The identities that two or more notes declare, their paths in byte order:
+// among the person notes (`persons` holds one entry per identity they
+// declare) and the notes of other kinds.
+IdMap<std::vector<std::string>> collect_duplicate_identities(const IdMap<Person>& persons,
+                                                             PersonNotePaths person_notes,
+                                                             NotePathsById note_paths_by_id);
 
 // ---------------------------------------------------------------------------
 

@@ -155,22 +155,23 @@ std::optional<std::uint64_t> parse_prefixed_id_number(char letter, std::string_v
 
 namespace {
 
-struct Maxima {
-  std::uint64_t person = 0, source = 0, research = 0, place = 0;
+void raise_to(std::uint64_t& m, std::optional<std::uint64_t> n) {
+  if (n && *n > m) m = *n;
+}
 
-  static void raise_to(std::uint64_t& m, std::optional<std::uint64_t> n) {
-    if (n && *n > m) m = *n;
-  }
-  static void raise_to(std::uint64_t& m, std::uint64_t n) { raise_to(m, std::optional<std::uint64_t>(n)); }
-  void person_id(std::string_view s) { raise_to(person, parse_prefixed_id_number('I', s)); }
+// Adds what records name to the maxima.
+struct Taker {
+  IdMaxima& m;
+
+  void person_id(std::string_view s) { raise_to(m.person, parse_prefixed_id_number('I', s)); }
   void person_link(std::string_view s) { person_id(text::parse_wiki_link(s).target); }
   void citations(const std::vector<Citation>& cs) {
     for (const Citation& c : cs) {
-      if (c.source.is_reference()) raise_to(source, parse_prefixed_id_number('S', c.source.text));
+      if (c.source.is_reference()) raise_to(m.source, parse_prefixed_id_number('S', c.source.text));
     }
   }
   void place_of(const std::optional<PlaceRef>& p) {
-    if (p && p->id) raise_to(place, parse_prefixed_id_number('L', *p->id));
+    if (p && p->id) raise_to(m.place, parse_prefixed_id_number('L', *p->id));
   }
   // Citations and place of an event; its `with` entries only when asked.
   void event(const Event& e, bool with) {
@@ -184,58 +185,66 @@ struct Maxima {
 
 }  // namespace
 
-bool reconcile_counters(Counters& counters, const Tree& tree) {
-  // Each worker keeps its own maxima; they are merged at the end.
-  tbb::combinable<Maxima> partial([&] { return Maxima{counters.person, counters.source, counters.research, counters.place}; });
-  // Persons and families are walked side by side; each map's walk to its
-  // records is serial, the records themselves spread over the pool.
-  auto persons = [&] {
-    for_each_record(tree.persons, [&](const Person& p) {
-      Maxima& m = partial.local();
-      m.person_id(p.id);  // the person's key in the tree
-      for (const Relation& r : p.relations) m.person_id(r.person);
-      for (const Event& e : p.events) m.event(e, true);
-      if (p.birth) m.event(*p.birth, false);
-      if (p.death) m.event(*p.death, false);
-      for (const Attribute& a : p.attributes) {
-        m.citations(a.citations);
-        m.place_of(a.place);
-      }
-      m.citations(p.citations);
-      ParentLinkCursor cursor(p.unresolved_links);
-      while (auto link = cursor.next()) m.person_link(link->second);
-      for (const MarriageRecord& r : p.unresolved_links.marriages) {
-        m.person_link(r.spouse);
-        m.citations(r.citations);
-        for (const Event& e : r.events) m.event(e, false);
-      }
-    });
-  };
-  auto families = [&] {
-    for_each_record(tree.families, [&](const Family& f) {
-      Maxima& m = partial.local();
-      m.citations(f.citations);
-      for (const Event& e : f.events) m.event(e, true);
-    });
-  };
-  tbb::parallel_invoke(persons, families);
-  Maxima m{counters.person, counters.source, counters.research, counters.place};
-  partial.combine_each([&](const Maxima& part) {
-    Maxima::raise_to(m.person, part.person);
-    Maxima::raise_to(m.source, part.source);
-    Maxima::raise_to(m.research, part.research);
-    Maxima::raise_to(m.place, part.place);
-  });
-  for (const auto& [id, s] : tree.sources) Maxima::raise_to(m.source, parse_prefixed_id_number('S', id));
-  for (const auto& [id, r] : tree.research_notes) {
-    Maxima::raise_to(m.research, parse_prefixed_id_number('Q', id));
-    for (const std::string& p : r.people) m.person_id(p);
-    for (const ResearchSearch& s : r.searches) {
-      if (s.found.kind == SearchFound::Kind::SourceRef) {
-        Maxima::raise_to(m.source, parse_prefixed_id_number('S', s.found.text));
-      }
-    }
+void IdMaxima::add_person(const Person& p) {
+  Taker t{*this};
+  t.person_id(p.id);  // the person's key in the tree
+  for (const Relation& r : p.relations) t.person_id(r.person);
+  for (const Event& e : p.events) t.event(e, true);
+  if (p.birth) t.event(*p.birth, false);
+  if (p.death) t.event(*p.death, false);
+  for (const Attribute& a : p.attributes) {
+    t.citations(a.citations);
+    t.place_of(a.place);
   }
+  t.citations(p.citations);
+  ParentLinkCursor cursor(p.unresolved_links);
+  while (auto link = cursor.next()) t.person_link(link->second);
+  for (const MarriageRecord& r : p.unresolved_links.marriages) {
+    t.person_link(r.spouse);
+    t.citations(r.citations);
+    for (const Event& e : r.events) t.event(e, false);
+  }
+}
+
+void IdMaxima::add_family(const Family& f) {
+  Taker t{*this};
+  t.citations(f.citations);
+  for (const Event& e : f.events) t.event(e, true);
+}
+
+void IdMaxima::add_source(std::string_view id) { raise_to(source, parse_prefixed_id_number('S', id)); }
+
+void IdMaxima::add_research(std::string_view id, const ResearchNote& r) {
+  Taker t{*this};
+  raise_to(research, parse_prefixed_id_number('Q', id));
+  for (const std::string& p : r.people) t.person_id(p);
+  for (const ResearchSearch& s : r.searches) {
+    if (s.found.kind == SearchFound::Kind::SourceRef) add_source(s.found.text);
+  }
+}
+
+void IdMaxima::add(const IdMaxima& other) {
+  raise_to(person, other.person);
+  raise_to(source, other.source);
+  raise_to(research, other.research);
+  raise_to(place, other.place);
+}
+
+IdMaxima tree_maxima(const Tree& tree) {
+  // Each worker keeps its own maxima; they are merged at the end. Persons
+  // and families are walked side by side.
+  tbb::combinable<IdMaxima> partial;
+  tbb::parallel_invoke([&] { for_each_record(tree.persons, [&](const Person& p) { partial.local().add_person(p); }); },
+                       [&] { for_each_record(tree.families, [&](const Family& f) { partial.local().add_family(f); }); });
+  IdMaxima m;
+  partial.combine_each([&](const IdMaxima& part) { m.add(part); });
+  for (const auto& [id, s] : tree.sources) m.add_source(id);
+  for (const auto& [id, r] : tree.research_notes) m.add_research(id, r);
+  return m;
+}
+
+bool reconcile_counters(Counters& counters, const Tree& tree) {
+  const IdMaxima m = tree_maxima(tree);
   bool changed = false;
   raise(counters.person, m.person, changed);
   raise(counters.source, m.source, changed);
@@ -246,14 +255,24 @@ bool reconcile_counters(Counters& counters, const Tree& tree) {
 
 void sync_counters(const std::filesystem::path& root, const Tree& tree,
                    std::span<const std::filesystem::path> place_note_paths) {
+  sync_counters(root, tree_maxima(tree), tree.unreadable_notes, place_note_paths);
+}
+
+void sync_counters(const std::filesystem::path& root, const IdMaxima& maxima,
+                   std::span<const UnreadableNote> unreadable_notes,
+                   std::span<const std::filesystem::path> place_note_paths) {
   CountersRead read = load_counters(root);
   Counters& c = read.counters;
-  bool changed = reconcile_counters(c, tree);
+  bool changed = false;
+  raise(c.person, maxima.person, changed);
+  raise(c.source, maxima.source, changed);
+  raise(c.research, maxima.research, changed);
+  raise(c.place, maxima.place, changed);
   for (const auto& path : place_note_paths) {
     std::string stem = note_file_stem(path);
     if (!stem.empty()) raise(c.place, parse_prefixed_id_number('L', stem), changed);
   }
-  for (const UnreadableNote& note : tree.unreadable_notes) {
+  for (const UnreadableNote& note : unreadable_notes) {
     std::string_view name = note.path;
     if (auto slash = name.rfind('/'); slash != std::string_view::npos) name = name.substr(slash + 1);
     if (name.size() < 3 || !name.ends_with(".md")) continue;

@@ -54,6 +54,26 @@ std::expected<void, platform::OsError> save_counters(const Counters& counters, c
 // The number of an identity of the letter's kind ("I12", "@I12@"); none otherwise.
 std::optional<std::uint64_t> parse_prefixed_id_number(char letter, std::string_view text);
 
+// The highest identity number of each kind that records use (0 for none).
+struct IdMaxima {
+  std::uint64_t person = 0;
+  std::uint64_t source = 0;
+  std::uint64_t research = 0;
+  std::uint64_t place = 0;
+
+  // The person's identity, relation persons, `with` entries of its own
+  // events, citations, places and unresolved links.
+  void add_person(const Person& p);
+  // Citations of the family and of its events, places and `with` entries.
+  void add_family(const Family& f);
+  void add_source(std::string_view id);
+  void add_research(std::string_view id, const ResearchNote& r);
+  void add(const IdMaxima& other);
+};
+
+// The maxima over every record of the tree.
+IdMaxima tree_maxima(const Tree& tree);
+
 // Raises each counter to the highest number of its kind in the tree; true
 // when any was raised.
 bool reconcile_counters(Counters& counters, const Tree& tree);
@@ -63,5 +83,10 @@ bool reconcile_counters(Counters& counters, const Tree& tree);
 // names count as place identities in use).
 void sync_counters(const std::filesystem::path& root, const Tree& tree,
                    std::span<const std::filesystem::path> place_note_paths = {});
+// The same with the maxima of the tree's records already taken (the loader
+// takes them while it walks the records for other reasons).
+void sync_counters(const std::filesystem::path& root, const IdMaxima& maxima,
+                   std::span<const UnreadableNote> unreadable_notes,
+                   std::span<const std::filesystem::path> place_note_paths);
 
 }  // namespace zr::vault

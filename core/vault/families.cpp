@@ -17,6 +17,7 @@
 #include "display/place_ref.h"
 #include "text/text.h"
 #include "text/wiki.h"
+#include "vault/links.h"
 
 namespace zr::vault {
 namespace {
@@ -137,6 +138,7 @@ std::size_t shard_of(const CoupleKey& key) { return CoupleKeyHash{}(key) >> 7 & 
 struct Dealt {
   std::array<std::vector<ChildContribution>, kShards> children;
   std::array<std::vector<MarriageContribution>, kShards> marriages;
+  std::vector<PersonEntry*> naming;  // persons with an event that names someone
 };
 
 // Resolves one note's links: each parent set and each marriage whose links
@@ -187,7 +189,9 @@ void resolve_note_links(LinkedNote& note, const PersonStemMap& stems, Dealt& out
     const CoupleKey key = ordered_couple(note.person, spouse);
     out.marriages[shard_of(key)].push_back({key, note.person, order++, &record});
   }
-  note.person->second.unresolved_links = std::move(u);
+  Person& person = note.person->second;
+  person.unresolved_links = std::move(u);
+  if (rewrite_person_refs(person, stems)) out.naming.push_back(note.person);
 }
 
 }  // namespace
@@ -269,7 +273,8 @@ NoteLinks note_links_of(person::PersonLinks links) {
   return out;
 }
 
-void form_families(std::vector<LinkedNote>& notes, IdMap<Family>& families, const PersonStemMap& person_stems) {
+std::vector<PersonEntry*> form_families(std::vector<LinkedNote>& notes, IdMap<Family>& families,
+                                        const PersonStemMap& person_stems) {
   // Each slice of notes resolves its links and deals the contributions to
   // the shards.
   const std::size_t slices = std::clamp<std::size_t>(notes.size() / 1024, 1, 64);
@@ -359,6 +364,9 @@ void form_families(std::vector<LinkedNote>& notes, IdMap<Family>& families, cons
       return x->order < y->order;
     });
     for (const MarriageContribution* x : c.marriages) merge_marriage_record(f, *x->record);
+    // Names in `with` are rewritten once the records are merged, as merging
+    // compares them as written.
+    rewrite_refs_via_alias_map(f.events, person_stems);
   });
 
   // The person lists, in numbering order, while the spent contributions go.
@@ -381,15 +389,24 @@ void form_families(std::vector<LinkedNote>& notes, IdMap<Family>& families, cons
               (j < partners ? person.parent_families : person.own_families).push_back(formed[i]->id);
             }
           }
+          // The shard's persons have their whole lists now.
+          for (PersonEntry* p : members) {
+            if (p != nullptr && list_shard_of(p) == shard) finish_family_lists(p->second, families);
+          }
         });
       },
       [&] {
         std::vector<Couple*>().swap(numbered);
         tbb::parallel_for(std::size_t{0}, shards.size(), [&](std::size_t i) { std::vector<Couple>().swap(shards[i]); });
         std::vector<std::vector<Couple>>().swap(shards);
-        tbb::parallel_for(std::size_t{0}, dealt.size(), [&](std::size_t i) { dealt[i] = {}; });
-        std::vector<Dealt>().swap(dealt);
+        tbb::parallel_for(std::size_t{0}, dealt.size(), [&](std::size_t i) {
+          dealt[i].children = {};
+          dealt[i].marriages = {};
+        });
       });
+  std::vector<PersonEntry*> naming;
+  for (const Dealt& d : dealt) naming.insert(naming.end(), d.naming.begin(), d.naming.end());
+  return naming;
 }
 
 std::optional<std::pair<std::string_view, std::string_view>> ParentLinkCursor::next() {

@@ -59,9 +59,12 @@ struct LinkedNote {
 };
 
 // Forms `families` from every person's links and fills each person's
-// parent families, own families and unresolved links. The links are spent:
-// what is left of them is only to be freed.
-void form_families(std::vector<LinkedNote>& notes, IdMap<Family>& families, const PersonStemMap& person_stems);
+// parent families, own families and unresolved links; meanwhile finishes
+// each person's links by note name and family lists (see links.h). The
+// links are spent: what is left of them is only to be freed. Returns the
+// persons with an event that names someone.
+std::vector<PersonEntry*> form_families(std::vector<LinkedNote>& notes, IdMap<Family>& families,
+                                        const PersonStemMap& person_stems);
 
 // The parent-set keys in their fixed order.
 inline constexpr std::string_view kParentSetKeys[] = {"parents", "adoptive_parents", "step_parents",

@@ -3,10 +3,8 @@
 #include <algorithm>
 
 #include <tbb/enumerable_thread_specific.h>
+#include <tbb/parallel_for.h>
 #include <tbb/parallel_for_each.h>
-#include <tbb/parallel_invoke.h>
-
-#include "vault/parallel.h"
 
 namespace zr::vault {
 
@@ -41,14 +39,6 @@ bool events_equal_except_with(const Event& a, const Event& b) {
 
 namespace {
 
-// Families in which the person is an adopted, step or foster child go last.
-void sort_parent_families(Person& p, const IdMap<Family>& families) {
-  if (p.parent_families.size() < 2) return;
-  std::ranges::stable_partition(p.parent_families, [&](const std::string& family) {
-    return !is_non_birth_child_of(families, p.id, family);
-  });
-}
-
 // Whether one of `person`'s events names `named` in its `with` and equals
 // `e` but for the `with` lists.
 bool records_same_event(const Person& person, const std::string& named, const Event& e) {
@@ -57,15 +47,33 @@ bool records_same_event(const Person& person, const std::string& named, const Ev
   });
 }
 
-// An event two persons record, each naming the other, stays only on the
-// person whose identity sorts first. Marking reads every person's events as
-// they are; removal waits for it.
-void remove_shared_event_copies(IdMap<Person>& persons) {
+}  // namespace
+
+bool rewrite_person_refs(Person& p, const PersonStemMap& person_stems) {
+  rewrite_refs_via_alias_map(p.events, person_stems);
+  for (MarriageRecord& m : p.unresolved_links.marriages) rewrite_refs_via_alias_map(m.events, person_stems);
+  rewrite_relation_persons(p.relations, person_stems);
+  return std::ranges::any_of(p.events, [](const Event& e) { return !e.with.empty(); });
+}
+
+void finish_family_lists(Person& p, const IdMap<Family>& families) {
+  if (p.parent_families.size() >= 2) {
+    std::ranges::stable_partition(p.parent_families, [&](const std::string& family) {
+      return !is_non_birth_child_of(families, p.id, family);
+    });
+  }
+  if (p.research && (!p.parent_families.empty() || !p.own_families.empty())) p.research = false;
+}
+
+void remove_shared_event_copies(const IdMap<Person>& persons, std::span<PersonEntry* const> naming) {
+  // Marking reads every person's events as they are; removal waits for it.
   // Each worker notes (person, event position); a person is marked by one
   // worker, its positions ascending.
   using Marks = std::vector<std::pair<Person*, std::uint32_t>>;
   tbb::enumerable_thread_specific<Marks> marks;
-  for_each_entry(persons, [&](const std::string& key, Person& p) {
+  tbb::parallel_for(std::size_t{0}, naming.size(), [&](std::size_t n) {
+    const std::string& key = naming[n]->first;
+    Person& p = naming[n]->second;
     for (std::uint32_t i = 0; i < p.events.size(); ++i) {
       const Event& e = p.events[i];
       for (const std::string& r : e.with) {
@@ -82,28 +90,9 @@ void remove_shared_event_copies(IdMap<Person>& persons) {
   tbb::parallel_for_each(marks.begin(), marks.end(), [](const Marks& found) {
     for (auto it = found.rbegin(); it != found.rend(); ++it) {
       auto& events = it->first->events;
-      if (it->second < events.size()) events.erase(events.begin() + it->second);
+      events.erase(events.begin() + it->second);
     }
   });
-}
-
-}  // namespace
-
-void finish_persons(IdMap<Person>& persons, IdMap<Family>& families, const PersonStemMap& person_stems) {
-  tbb::parallel_invoke(
-      [&] {
-        for_each_record(persons, [&](Person& p) {
-          sort_parent_families(p, families);
-          if (p.research && (!p.parent_families.empty() || !p.own_families.empty())) p.research = false;
-          rewrite_refs_via_alias_map(p.events, person_stems);
-          for (MarriageRecord& m : p.unresolved_links.marriages) {
-            rewrite_refs_via_alias_map(m.events, person_stems);
-          }
-          rewrite_relation_persons(p.relations, person_stems);
-        });
-      },
-      [&] { for_each_record(families, [&](Family& f) { rewrite_refs_via_alias_map(f.events, person_stems); }); });
-  remove_shared_event_copies(persons);
 }
 
 }  // namespace zr::vault

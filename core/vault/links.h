@@ -1,19 +1,25 @@
 #pragma once
-// After family forming: birth families first, research flags of linked
-// persons cleared, note-name references turned into identities, and events
-// that two persons share kept on one of them.
+// Finishing the persons around family forming: links by note name turned
+// into identities, birth families first, research flags of linked persons
+// cleared, and events that two persons share kept on one of them.
+#include <span>
+
 #include "model/tree.h"
 #include "vault/families.h"
 
 namespace zr::vault {
 
-// Finishes the persons once families are formed: each person's birth
-// families first, the research flag of a linked person cleared, `with`
-// entries and relation persons that name a person note by its stem turned
-// into that note's identity (family events' `with` too); then an event two
-// persons record, each naming the other, stays only on the person whose
-// identity sorts first.
-void finish_persons(IdMap<Person>& persons, IdMap<Family>& families, const PersonStemMap& person_stems);
+// `with` entries of the person's events (those of its unresolved marriages
+// too) and relation persons that name a person note by its stem become that
+// note's identity. True when some event of the person names anyone.
+bool rewrite_person_refs(Person& p, const PersonStemMap& person_stems);
+// Once the person's family lists are whole: the families in which it is an
+// adopted, step or foster child go last, and a research flag is cleared.
+void finish_family_lists(Person& p, const IdMap<Family>& families);
+// An event two persons record, each naming the other, stays only on the
+// person whose identity sorts first. `naming` holds every person with an
+// event that names someone.
+void remove_shared_event_copies(const IdMap<Person>& persons, std::span<PersonEntry* const> naming);
 
 bool is_non_birth_child_of(const IdMap<Family>& families, std::string_view person, std::string_view family);
 void rewrite_refs_via_alias_map(std::vector<Event>& events, const PersonStemMap& aliases);

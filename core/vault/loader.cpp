@@ -1,12 +1,14 @@
 #include "vault/loader.h"
 
 #include <fmt/format.h>
+#include <tbb/combinable.h>
 #include <tbb/parallel_invoke.h>
 
 #include "vault/collate.h"
 #include "vault/counters.h"
 #include "vault/families.h"
 #include "vault/links.h"
+#include "vault/parallel.h"
 #include "vault/person_pass.h"
 #include "vault/sources.h"
 #include "vault/walk.h"
@@ -35,17 +37,39 @@ std::expected<Tree, LoadError> load_vault(const std::filesystem::path& vault,
 
   PersonSide side = collate_persons(std::move(pass->outcomes));
   IdMap<Family> families;
-  form_families(side.person_links, families, side.person_stems);
-  // The spent links are freed while the persons are finished; neither side
-  // touches the other's data.
+  std::vector<PersonEntry*> naming = form_families(side.person_links, families, side.person_stems);
+  // Beside the search for shared events: the spent links freed, the source
+  // and research notes registered (they touch no person).
+  SourceSide sources;
+  ResearchSide research;
   tbb::parallel_invoke([&] { std::vector<LinkedNote>().swap(side.person_links); },
-                       [&] { finish_persons(side.persons, families, side.person_stems); });
-
-  SourceSide sources = load_source_notes(std::move(pass->sources), side.persons, families, side.note_paths_by_id,
-                                         side.relocated_notes);
-  ResearchSide research = load_research_notes(std::move(pass->research), side.person_stems, sources,
-                                              side.note_paths_by_id, side.relocated_notes);
-
+                       [&] { remove_shared_event_copies(side.persons, naming); },
+                       [&] {
+                         sources = load_source_notes(std::move(pass->sources), side.note_paths_by_id,
+                                                     side.relocated_notes);
+                         research = load_research_notes(std::move(pass->research), side.person_stems, sources,
+                                                        side.note_paths_by_id, side.relocated_notes);
+                       });
+  // One walk over the records points their citations at sources and takes
+  // the identity numbers they use, for the counters.
+  tbb::combinable<IdMaxima> partial;
+  tbb::parallel_invoke(
+      [&] {
+        for_each_record(side.persons, [&](Person& p) {
+          resolve_person_citations(p, sources);
+          partial.local().add_person(p);
+        });
+      },
+      [&] {
+        for_each_record(families, [&](Family& f) {
+          resolve_family_citations(f, sources);
+          partial.local().add_family(f);
+        });
+      });
+  IdMaxima maxima;
+  partial.combine_each([&](const IdMaxima& part) { maxima.add(part); });
+  for (const auto& [id, s] : sources.sources) maxima.add_source(id);
+  for (const auto& [id, r] : research.research_notes) maxima.add_research(id, r);
   Tree tree = tree_default();
   tree.persons = std::move(side.persons);
   tree.families = std::move(families);
@@ -59,8 +83,13 @@ std::expected<Tree, LoadError> load_vault(const std::filesystem::path& vault,
   tree.research_note_names = std::move(research.research_note_names);
   tree.relocated_notes = std::move(side.relocated_notes);
   tree.unreadable_notes = std::move(side.unreadable_notes);
-  tree.duplicate_identities = collect_duplicate_identities(std::move(side.note_paths_by_id));
-  sync_counters(vault, tree, found);
+  // The duplicates are collected beside the counters, which do not read them.
+  tbb::parallel_invoke(
+      [&] {
+        tree.duplicate_identities = collect_duplicate_identities(tree.persons, std::move(side.person_note_paths),
+                                                                 std::move(side.note_paths_by_id));
+      },
+      [&] { sync_counters(vault, maxima, tree.unreadable_notes, found); });
   if (place_notes) *place_notes = std::move(pass->places);
   tree.root = vault;
   return tree;

@@ -8,7 +8,6 @@
 #include "notes/source.h"
 #include "text/text.h"
 #include "text/wiki.h"
-#include "vault/parallel.h"
 #include "vault/person_pass.h"
 #include "vault/walk.h"
 
@@ -171,30 +170,31 @@ bool resolve_source_reference(CitationSource& source, const IdMap<Source>& sourc
   return found;
 }
 
-SourceSide load_source_notes(std::vector<SourceNoteEntry> entries, IdMap<Person>& persons, IdMap<Family>& families,
-                             NotePathsById& note_paths_by_id, IdMap<std::string>& relocated_notes) {
+SourceSide load_source_notes(std::vector<SourceNoteEntry> entries, NotePathsById& note_paths_by_id,
+                             IdMap<std::string>& relocated_notes) {
   SourceSide side;
   sort_entries_canonical_last(entries);
   for (SourceNoteEntry& e : entries) register_source_note(std::move(e), side, note_paths_by_id, relocated_notes);
-
-  const IdMap<Source>& found = side.sources;
-  const StemMap& stems = side.source_ids_by_stem;
-  for_each_record(persons, [&](Person& p) {
-    resolve_source_citations(p.citations, found, stems);
-    if (p.birth) resolve_source_citations(p.birth->citations, found, stems);
-    if (p.death) resolve_source_citations(p.death->citations, found, stems);
-    resolve_event_citations(p.events, found, stems);
-    for (Attribute& a : p.attributes) resolve_source_citations(a.citations, found, stems);
-    for (MarriageRecord& m : p.unresolved_links.marriages) {
-      resolve_source_citations(m.citations, found, stems);
-      resolve_event_citations(m.events, found, stems);
-    }
-  });
-  for_each_record(families, [&](Family& f) {
-    resolve_source_citations(f.citations, found, stems);
-    resolve_event_citations(f.events, found, stems);
-  });
   return side;
+}
+
+void resolve_person_citations(Person& p, const SourceSide& sources) {
+  const IdMap<Source>& found = sources.sources;
+  const StemMap& stems = sources.source_ids_by_stem;
+  resolve_source_citations(p.citations, found, stems);
+  if (p.birth) resolve_source_citations(p.birth->citations, found, stems);
+  if (p.death) resolve_source_citations(p.death->citations, found, stems);
+  resolve_event_citations(p.events, found, stems);
+  for (Attribute& a : p.attributes) resolve_source_citations(a.citations, found, stems);
+  for (MarriageRecord& m : p.unresolved_links.marriages) {
+    resolve_source_citations(m.citations, found, stems);
+    resolve_event_citations(m.events, found, stems);
+  }
+}
+
+void resolve_family_citations(Family& f, const SourceSide& sources) {
+  resolve_source_citations(f.citations, sources.sources, sources.source_ids_by_stem);
+  resolve_event_citations(f.events, sources.sources, sources.source_ids_by_stem);
 }
 
 ResearchSide load_research_notes(std::vector<ResearchNoteEntry> entries, const PersonStemMap& person_stems,

@@ -24,10 +24,12 @@ struct SourceSide {
   StemMap source_ids_by_stem;
 };
 
-// Registers the source notes of "Sources" (in path order) and points every
-// citation of persons and families at source identities.
-SourceSide load_source_notes(std::vector<SourceNoteEntry> entries, IdMap<Person>& persons, IdMap<Family>& families,
-                             NotePathsById& note_paths_by_id, IdMap<std::string>& relocated_notes);
+// Registers the source notes of "Sources" (in path order).
+SourceSide load_source_notes(std::vector<SourceNoteEntry> entries, NotePathsById& note_paths_by_id,
+                             IdMap<std::string>& relocated_notes);
+// Points every citation of the record at source identities.
+void resolve_person_citations(Person& p, const SourceSide& sources);
+void resolve_family_citations(Family& f, const SourceSide& sources);
 
 struct ResearchSide {
   IdMap<ResearchNote> research_notes;

@@ -211,6 +211,8 @@ TEST(VaultLoad, CanonicalNoteWinsAndDuplicatesAreListed) {
   v.write("Persons/I5.md", person("@I5@", "given: New\n"));
   v.write("Persons/Smith.md", person("@I6@", "given: First\n"));
   v.write("Persons/Smith2.md", person("@I6@", "given: Second\n"));
+  // Two person notes and a note of another kind declare one identity.
+  v.write("Research/Smith question.md", "---\ntype: research\ngedcom_id: '@I6@'\n---\n");
   Tree t = load_ok(v);
   EXPECT_EQ(t.persons.at("@I1@").given_name, "Canonical");
   EXPECT_EQ(t.person_note_names.at("@I1@"), "I1");
@@ -221,6 +223,8 @@ TEST(VaultLoad, CanonicalNoteWinsAndDuplicatesAreListed) {
   EXPECT_EQ(t.duplicate_identities.at("@I1@"), (Paths{"Persons/I1.md", "Persons/John Smith.md"}));
   EXPECT_EQ(t.duplicate_identities.at("@I5@"), (Paths{"Persons-old/I5.md", "Persons/I5.md"}));
   EXPECT_EQ(t.duplicate_identities.at("@X1@"), (Paths{"Persons/X1.md", "Sources/Old/X1.md"}));
+  EXPECT_EQ(t.duplicate_identities.at("@I6@"),
+            (Paths{"Persons/Smith.md", "Persons/Smith2.md", "Research/Smith question.md"}));
   EXPECT_EQ(t.duplicate_identities.size(), 4u);
   EXPECT_EQ(t.relocated_notes, (IdMap<std::string>{{"@I2@", "Archive/I2.md"},
                                                    {"@I3@", "persons/I3.md"},
