@@ -28,6 +28,13 @@ struct Node {
   // anchor cut the text short); reading past its last child gives the
   // document's error.
   bool truncated = false;
+  // Reading the value whole surely succeeds and gives plain values only:
+  // no alias, tag or cut-short collection anywhere in it, and every mapping
+  // keyed by distinct texts that resolve to strings (see reads_plainly).
+  // Noted while the document is built, so no reading scans for it again.
+  bool plain = false;
+  // Nesting levels that reading the value whole takes (0 for a scalar).
+  std::uint16_t height = 0;
   Mark mark;                  // where the node begins (line and column from 1)
   // The texts live in the document's own storage, valid while it lives.
   std::string_view tag;       // as libyaml resolves it ("!private", "tag:yaml.org,2002:str"); empty: none

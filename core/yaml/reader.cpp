@@ -307,37 +307,8 @@ bool is_string_key(const Node& key) {
 
 bool reads_plainly(const Document& doc, NodeId id, int depth_left) {
   if (id == kNoNode) return false;
-  // Kept per thread: every check would otherwise allocate both afresh.
-  thread_local std::vector<std::pair<NodeId, int>> stack;
-  thread_local std::vector<std::string_view> keys;
-  stack.clear();
-  stack.emplace_back(id, 1);
-  while (!stack.empty()) {
-    auto [at, depth] = stack.back();
-    stack.pop_back();
-    const Node& n = doc.node(at);
-    if (n.kind == NodeKind::Alias || !n.tag.empty() || n.truncated) return false;
-    if (n.kind == NodeKind::Scalar) continue;
-    if (depth > depth_left) return false;
-    const NodeId* children = doc.children(n);
-    if (n.kind == NodeKind::Sequence) {
-      for (std::uint32_t i = 0; i < n.child_count; ++i) stack.emplace_back(children[i], depth + 1);
-      continue;
-    }
-    if (n.child_count % 2 != 0) return false;
-    keys.clear();
-    for (std::uint32_t i = 0; i < n.child_count; i += 2) {
-      const Node& key = doc.node(children[i]);
-      if (!is_string_key(key)) return false;
-      keys.push_back(key.text);
-      stack.emplace_back(children[i + 1], depth + 1);
-    }
-    if (keys.size() > 1) {
-      std::ranges::sort(keys);
-      if (std::ranges::adjacent_find(keys) != keys.end()) return false;
-    }
-  }
-  return true;
+  const Node& n = doc.node(id);
+  return n.plain && n.height <= depth_left;
 }
 
 // ---------------------------------------------------------------------------
