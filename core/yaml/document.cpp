@@ -83,21 +83,13 @@ struct EventGuard {
 
 }  // namespace
 
-std::string_view Document::TextStore::copy(const char* s, std::size_t n) {
-  if (n == 0) return {};
-  if (n > left_) {
-    const std::size_t size = std::max({n, next_block_, std::size_t{256}});
-    if (blocks_.empty()) first_size_ = size;
-    blocks_.push_back(std::make_unique_for_overwrite<char[]>(size));
-    free_ = blocks_.back().get();
-    left_ = size;
-    next_block_ = 1024;
-  }
-  char* out = free_;
-  std::memcpy(out, s, n);
-  free_ += n;
-  left_ -= n;
-  return {out, n};
+void Document::TextStore::grow(std::size_t n) {
+  const std::size_t size = std::max({n, next_block_, std::size_t{256}});
+  if (blocks_.empty()) first_size_ = size;
+  blocks_.push_back(std::make_unique_for_overwrite<char[]>(size));
+  free_ = blocks_.back().get();
+  left_ = size;
+  next_block_ = 1024;
 }
 
 void Document::TextStore::reset(std::size_t first_block) {
@@ -263,6 +255,7 @@ class DocumentBuilder {
   };
 
   std::string_view keep(const yaml_char_t* s) {
+    if (s == nullptr) return {};  // most nodes have no tag and no anchor
     const std::string_view v = c_view(s);
     return doc_.texts_.copy(v.data(), v.size());
   }

@@ -4,6 +4,7 @@
 // type hint, the typed front-matter readers) walks the same nodes.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -98,11 +99,22 @@ class Document {
   class TextStore {
    public:
     explicit TextStore(std::size_t first_block = 0) : next_block_(first_block) {}
-    std::string_view copy(const char* s, std::size_t n);
+    // Called for every scalar, tag and anchor: the usual case stays inline.
+    std::string_view copy(const char* s, std::size_t n) {
+      if (n == 0) return {};
+      if (n > left_) grow(n);
+      char* out = free_;
+      std::memcpy(out, s, n);
+      free_ += n;
+      left_ -= n;
+      return {out, n};
+    }
     // Forgets every text; the first block stays when it is big enough.
     void reset(std::size_t first_block);
 
    private:
+    // A new block with room for at least n bytes.
+    void grow(std::size_t n);
     std::vector<std::unique_ptr<char[]>> blocks_;
     std::size_t first_size_ = 0;
     char* free_ = nullptr;
