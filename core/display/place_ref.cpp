@@ -1,5 +1,9 @@
 #include "display/place_ref.h"
 
+#include <array>
+#include <functional>
+#include <string>
+
 #include "text/wiki.h"
 
 namespace zr::display {
@@ -23,6 +27,21 @@ std::optional<PlaceRef> wiki_link_to_ref(std::string_view text) {
   }
   if (link.target.empty()) return std::nullopt;
   return PlaceRef{std::string(link.target), std::nullopt};
+}
+
+Pooled<PlaceRef> pooled_place_ref(std::string_view text) {
+  struct Recent {
+    std::string text;
+    Pooled<PlaceRef> place;
+    bool known = false;
+  };
+  thread_local std::array<Recent, 256> recent;
+  Recent& r = recent[std::hash<std::string_view>{}(text) % recent.size()];
+  if (r.known && r.text == text) return r.place;
+  r.place = wiki_link_to_ref(text);
+  r.text.assign(text);
+  r.known = true;
+  return r.place;
 }
 
 }  // namespace zr::display

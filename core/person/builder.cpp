@@ -10,9 +10,9 @@
 namespace zr::person {
 namespace {
 
-std::optional<PlaceRef> place_of(const std::optional<std::string>& text) {
+Pooled<PlaceRef> place_of(const std::optional<std::string>& text) {
   if (!text) return std::nullopt;
-  return display::wiki_link_to_ref(*text);
+  return display::pooled_place_ref(*text);
 }
 
 void add_flat_attribute(std::vector<Attribute>& out, AttributeKind kind,

@@ -15,7 +15,7 @@ std::optional<Event> convert_event(EventFm entry) {
   e.kind = kl->first;
   e.label = std::move(kl->second);
   e.date = trimmed_or_none(std::move(entry.date));
-  if (entry.place) e.place = display::wiki_link_to_ref(*entry.place);
+  if (entry.place) e.place = display::pooled_place_ref(*entry.place);
   e.value = trimmed_or_none(std::move(entry.value));
   e.note = trimmed_or_none(std::move(entry.note));
   e.cause = trimmed_or_none(std::move(entry.cause));
@@ -42,7 +42,7 @@ std::vector<Event> convert_events(std::vector<EventFm> entries) {
 }
 
 std::optional<Event> build_vital_event(EventKind kind, std::optional<std::string> date,
-                                       std::optional<PlaceRef> place) {
+                                       Pooled<PlaceRef> place) {
   if (!date && !place) return std::nullopt;
   Event e = Event::empty(kind);
   e.date = std::move(date);

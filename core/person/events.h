@@ -21,7 +21,7 @@ std::vector<Event> convert_events(std::vector<EventFm> entries);
 // A birth or death from its date text and place: the empty event of `kind`
 // with the date exactly as handed over; none when both are absent.
 std::optional<Event> build_vital_event(EventKind kind, std::optional<std::string> date,
-                                       std::optional<PlaceRef> place);
+                                       Pooled<PlaceRef> place);
 
 // The details of a birth or death (note, cause, age, agency, address), as
 // written but blank ones absent. When all five are absent nothing changes;

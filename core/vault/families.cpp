@@ -34,7 +34,7 @@ std::optional<Event> dated_event(EventKind kind, const std::optional<std::string
   Event e = Event::empty(kind);
   e.citations = person::convert_citations(std::move(sources));
   e.date = trimmed(date);
-  if (place && !text::is_blank(*place)) e.place = display::wiki_link_to_ref(*place);
+  if (place && !text::is_blank(*place)) e.place = display::pooled_place_ref(*place);
   e.note = trimmed(note);
   if (!e.date && !e.place && !e.note && e.citations.empty()) return std::nullopt;
   return e;

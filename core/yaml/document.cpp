@@ -2,6 +2,8 @@
 
 #include <yaml.h>
 
+#include "yaml/reader.h"
+
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -81,21 +83,13 @@ struct EventGuard {
 
 }  // namespace
 
-std::string_view Document::TextStore::copy(const char* s, std::size_t n) {
-  if (n == 0) return {};
-  if (n > left_) {
-    const std::size_t size = std::max({n, next_block_, std::size_t{256}});
-    if (blocks_.empty()) first_size_ = size;
-    blocks_.push_back(std::make_unique_for_overwrite<char[]>(size));
-    free_ = blocks_.back().get();
-    left_ = size;
-    next_block_ = 1024;
-  }
-  char* out = free_;
-  std::memcpy(out, s, n);
-  free_ += n;
-  left_ -= n;
-  return {out, n};
+void Document::TextStore::grow(std::size_t n) {
+  const std::size_t size = std::max({n, next_block_, std::size_t{256}});
+  if (blocks_.empty()) first_size_ = size;
+  blocks_.push_back(std::make_unique_for_overwrite<char[]>(size));
+  free_ = blocks_.back().get();
+  left_ = size;
+  next_block_ = 1024;
 }
 
 void Document::TextStore::reset(std::size_t first_block) {
@@ -115,9 +109,8 @@ void Document::TextStore::reset(std::size_t first_block) {
 class DocumentBuilder {
  public:
   explicit DocumentBuilder(Document& doc) : doc_(doc) {
-    // Enough for a usual front matter, so the stacks do not regrow.
-    open_.reserve(16);
-    kids_.reserve(64);
+    open_.clear();
+    kids_.clear();
   }
 
   void build(std::string_view text) {
@@ -148,6 +141,7 @@ class DocumentBuilder {
             // No document at all: one document whose root is an empty value.
             Node n;
             n.mark = at;
+            n.plain = true;
             doc_.root_ = add(std::move(n));
             doc_.void_root_ = true;
             doc_.event_count_ = 1;
@@ -199,6 +193,7 @@ class DocumentBuilder {
           n.tag = keep(e.data.scalar.tag);
           n.anchor = keep(e.data.scalar.anchor);
           n.text = doc_.texts_.copy(reinterpret_cast<const char*>(e.data.scalar.value), e.data.scalar.length);
+          n.plain = n.tag.empty();
           ++doc_.event_count_;
           ++visits_;
           const NodeId id = add(std::move(n));
@@ -260,6 +255,7 @@ class DocumentBuilder {
   };
 
   std::string_view keep(const yaml_char_t* s) {
+    if (s == nullptr) return {};  // most nodes have no tag and no anchor
     const std::string_view v = c_view(s);
     return doc_.texts_.copy(v.data(), v.size());
   }
@@ -291,14 +287,39 @@ class DocumentBuilder {
     n.first_child = static_cast<std::uint32_t>(doc_.children_.size());
     n.child_count = static_cast<std::uint32_t>(kids_.size() - o.first_kid);
     std::uint64_t weight = 2;
+    bool plain = !truncated && n.tag.empty();
+    std::uint16_t height = 0;
     for (std::size_t i = o.first_kid; i < kids_.size(); ++i) {
       const NodeId k = kids_[i];
+      const Node& kid = doc_.nodes_[k];
       doc_.children_.push_back(k);
-      weight += doc_.nodes_[k].kind == NodeKind::Alias ? 1 : doc_.nodes_[k].weight;
+      weight += kid.kind == NodeKind::Alias ? 1 : kid.weight;
+      plain = plain && kid.plain;
+      height = std::max(height, kid.height);
     }
+    if (plain && n.kind == NodeKind::Mapping) plain = keyed_plainly(o.first_kid);
     kids_.resize(o.first_kid);
     n.weight = weight;
+    n.plain = plain;
+    n.height = height == UINT16_MAX ? height : static_cast<std::uint16_t>(height + 1);
     return o.id;
+  }
+
+  // The mapping whose children sit on the stack from `first_kid`: whole
+  // entries, keyed by distinct texts that resolve to strings.
+  bool keyed_plainly(std::size_t first_kid) {
+    if ((kids_.size() - first_kid) % 2 != 0) return false;
+    keys_.clear();
+    for (std::size_t i = first_kid; i < kids_.size(); i += 2) {
+      const Node& key = doc_.nodes_[kids_[i]];
+      if (!is_string_key(key)) return false;
+      keys_.push_back(key.text);
+    }
+    if (keys_.size() > 1) {
+      std::ranges::sort(keys_);
+      if (std::ranges::adjacent_find(keys_) != keys_.end()) return false;
+    }
+    return true;
   }
 
   // Records the error; the collections still open keep what they hold and
@@ -308,9 +329,21 @@ class DocumentBuilder {
     while (!open_.empty()) attach(close(true));
   }
 
+  // Kept per thread from document to document: they grow once.
+  struct Stacks {
+    std::vector<Open> open;
+    std::vector<NodeId> kids;
+    std::vector<std::string_view> keys;
+  };
+  static Stacks& stacks() {
+    thread_local Stacks s;
+    return s;
+  }
+
   Document& doc_;
-  std::vector<Open> open_;
-  std::vector<NodeId> kids_;
+  std::vector<Open>& open_ = stacks().open;
+  std::vector<NodeId>& kids_ = stacks().kids;
+  std::vector<std::string_view>& keys_ = stacks().keys;
   std::unordered_map<std::string_view, Anchored> anchors_;
   // Nodes a full reading visits so far, aliases followed; of those, the ones aliases replay.
   std::uint64_t visits_ = 0;

@@ -4,6 +4,7 @@
 // type hint, the typed front-matter readers) walks the same nodes.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,6 +29,13 @@ struct Node {
   // anchor cut the text short); reading past its last child gives the
   // document's error.
   bool truncated = false;
+  // Reading the value whole surely succeeds and gives plain values only:
+  // no alias, tag or cut-short collection anywhere in it, and every mapping
+  // keyed by distinct texts that resolve to strings (see reads_plainly).
+  // Noted while the document is built, so no reading scans for it again.
+  bool plain = false;
+  // Nesting levels that reading the value whole takes (0 for a scalar).
+  std::uint16_t height = 0;
   Mark mark;                  // where the node begins (line and column from 1)
   // The texts live in the document's own storage, valid while it lives.
   std::string_view tag;       // as libyaml resolves it ("!private", "tag:yaml.org,2002:str"); empty: none
@@ -91,11 +99,22 @@ class Document {
   class TextStore {
    public:
     explicit TextStore(std::size_t first_block = 0) : next_block_(first_block) {}
-    std::string_view copy(const char* s, std::size_t n);
+    // Called for every scalar, tag and anchor: the usual case stays inline.
+    std::string_view copy(const char* s, std::size_t n) {
+      if (n == 0) return {};
+      if (n > left_) grow(n);
+      char* out = free_;
+      std::memcpy(out, s, n);
+      free_ += n;
+      left_ -= n;
+      return {out, n};
+    }
     // Forgets every text; the first block stays when it is big enough.
     void reset(std::size_t first_block);
 
    private:
+    // A new block with room for at least n bytes.
+    void grow(std::size_t n);
     std::vector<std::unique_ptr<char[]>> blocks_;
     std::size_t first_size_ = 0;
     char* free_ = nullptr;

@@ -307,43 +307,15 @@ bool is_string_key(const Node& key) {
 
 bool reads_plainly(const Document& doc, NodeId id, int depth_left) {
   if (id == kNoNode) return false;
-  // Kept per thread: every check would otherwise allocate both afresh.
-  thread_local std::vector<std::pair<NodeId, int>> stack;
-  thread_local std::vector<std::string_view> keys;
-  stack.clear();
-  stack.emplace_back(id, 1);
-  while (!stack.empty()) {
-    auto [at, depth] = stack.back();
-    stack.pop_back();
-    const Node& n = doc.node(at);
-    if (n.kind == NodeKind::Alias || !n.tag.empty() || n.truncated) return false;
-    if (n.kind == NodeKind::Scalar) continue;
-    if (depth > depth_left) return false;
-    const NodeId* children = doc.children(n);
-    if (n.kind == NodeKind::Sequence) {
-      for (std::uint32_t i = 0; i < n.child_count; ++i) stack.emplace_back(children[i], depth + 1);
-      continue;
-    }
-    if (n.child_count % 2 != 0) return false;
-    keys.clear();
-    for (std::uint32_t i = 0; i < n.child_count; i += 2) {
-      const Node& key = doc.node(children[i]);
-      if (!is_string_key(key)) return false;
-      keys.push_back(key.text);
-      stack.emplace_back(children[i + 1], depth + 1);
-    }
-    if (keys.size() > 1) {
-      std::ranges::sort(keys);
-      if (std::ranges::adjacent_find(keys) != keys.end()) return false;
-    }
-  }
-  return true;
+  const Node& n = doc.node(id);
+  return n.plain && n.height <= depth_left;
 }
 
 // ---------------------------------------------------------------------------
 // Typed value readers
 
 Result<std::string> read_text(const Reader& r) {
+  if (r.has_node() && r.node().kind == NodeKind::Scalar) return std::string(r.node().text);
   auto res = r.resolved();
   if (!res) return std::unexpected(std::move(res).error());
   const Node& n = res->node();
@@ -468,6 +440,7 @@ Result<std::vector<std::string>> read_text_list(const Reader& r) {
 // Strict records
 
 Result<std::string_view> read_key_text(const Reader& key) {
+  if (key.has_node() && key.node().kind == NodeKind::Scalar) return std::string_view(key.node().text);
   auto res = key.resolved();
   if (!res) return std::unexpected(std::move(res).error());
   const Node& n = res->node();
@@ -476,11 +449,31 @@ Result<std::string_view> read_key_text(const Reader& key) {
 }
 
 RecordFields::RecordFields(std::span<const std::string_view> names, std::span<const FieldKey> keys)
-    : names_(names), keys_(keys) {}
+    : names_(names), keys_(keys) {
+  if (keys.size() > next_.size()) return;
+  for (const auto& k : keys) {
+    if (k.key.empty() || k.key.size() >= kLongest) return;
+  }
+  first_.fill(kEnd);
+  // From the last key back, so each chain holds its keys in declared order.
+  for (std::size_t i = keys.size(); i-- > 0;) {
+    const std::size_t n = keys[i].key.size();
+    next_[i] = first_[n];
+    first_[n] = static_cast<std::uint8_t>(i);
+  }
+  by_length_ = true;
+}
 
 int RecordFields::identify(std::string_view key) const {
+  if (by_length_) {
+    if (key.empty() || key.size() >= kLongest) return -1;
+    for (std::uint8_t i = first_[key.size()]; i != kEnd; i = next_[i]) {
+      if (std::memcmp(keys_[i].key.data(), key.data(), key.size()) == 0) return keys_[i].field;
+    }
+    return -1;
+  }
   for (const auto& k : keys_) {
-    if (k.key.size() == key.size() && (key.empty() || k.key[0] == key[0]) && k.key == key) return k.field;
+    if (k.key == key) return k.field;
   }
   return -1;
 }

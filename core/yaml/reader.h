@@ -16,6 +16,7 @@
 // nesting budget of 128 levels; afterwards the document rules apply (a
 // syntax error anywhere, an unknown anchor or a second document rejects the
 // reading, even when the record itself was read).
+#include <array>
 #include <cstdint>
 #include <expected>
 #include <optional>
@@ -319,6 +320,15 @@ class RecordFields {
   std::span<const std::string_view> names_;
   std::span<const FieldKey> keys_;
   std::uint64_t seen_ = 0;  // at most 64 fields
+  // The keys by length, so that a key text is compared with the few keys of
+  // its length only: first_[n] is the first key of length n, next_[i] the
+  // key after key i with the same length (kEnd: none). Records whose keys do
+  // not fit are searched key by key.
+  static constexpr std::uint8_t kEnd = 0xFF;
+  static constexpr std::size_t kLongest = 32;
+  bool by_length_ = false;
+  std::array<std::uint8_t, kLongest> first_;
+  std::array<std::uint8_t, 128> next_;
 };
 
 // What the key of one entry names: a field of the record, or, for a key the

@@ -1,6 +1,7 @@
-#include <gtest/gtest.h>
-
 #include <string>
+#include <utility>
+
+#include <gtest/gtest.h>
 
 #include "yaml/document.h"
 #include "yaml/reader.h"
@@ -64,6 +65,36 @@ TEST(YamlPlainKey, ReadsPlainly) {
   EXPECT_TRUE(zr::yaml::reads_plainly(doc, doc.root(), 3));
   EXPECT_FALSE(zr::yaml::reads_plainly(doc, doc.root(), 2));
   EXPECT_FALSE(zr::yaml::reads_plainly(doc, zr::yaml::kNoNode, 3));
+}
+
+// Each value is told on its own: parts of a document that does not read
+// plainly may, and a document parsed after a broken one in the same storage
+// is told afresh.
+TEST(YamlPlainKey, ReadsPlainlyValueByValue) {
+  using zr::yaml::reads_plainly;
+  auto doc = zr::yaml::Document::parse("a: &k [x, {y: z}]\nb: !t 1\nc: [[d], 'e']\nd: *k\n");
+  const zr::yaml::Node& root = doc.node(doc.root());
+  ASSERT_EQ(root.child_count, 8u);
+  EXPECT_FALSE(reads_plainly(doc, doc.root(), zr::yaml::kNestingBudget));
+  EXPECT_TRUE(reads_plainly(doc, doc.child(root, 1), 2));
+  EXPECT_FALSE(reads_plainly(doc, doc.child(root, 1), 1));
+  EXPECT_FALSE(reads_plainly(doc, doc.child(root, 3), zr::yaml::kNestingBudget));
+  EXPECT_TRUE(reads_plainly(doc, doc.child(root, 5), 2));
+  EXPECT_FALSE(reads_plainly(doc, doc.child(root, 5), 1));
+  EXPECT_FALSE(reads_plainly(doc, doc.child(root, 7), zr::yaml::kNestingBudget));
+  EXPECT_TRUE(reads_plainly(doc, doc.child(root, 6), 0));
+
+  zr::yaml::Document again;
+  const std::pair<const char*, bool> texts[] = {
+      {"a: [b, {c: d\n", false},
+      {"a: [b, {c: d}]\n", true},
+      {"a: {x: 1, x: 2}\n", false},
+      {"a: {x: 1, y: 2}\n", true},
+  };
+  for (const auto& [text, plain] : texts) {
+    again.reparse(text);
+    EXPECT_EQ(reads_plainly(again, again.root(), zr::yaml::kNestingBudget), plain) << text;
+  }
 }
 
 }  // namespace

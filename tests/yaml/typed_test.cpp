@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "yaml/reader.h"
 
@@ -142,6 +143,29 @@ TEST(YamlTyped, ListsAndRecords) {
   EXPECT_EQ(value_of("- a\n", list), "error: invalid type: sequence, expected struct T");
   EXPECT_EQ(value_of("", list), "<absent>");
   EXPECT_EQ(value_of("v: [a\n", list).substr(0, 7), "error: ");
+}
+
+// Key texts name a field by their exact bytes, alternative keys included:
+// keys of one length, prefixes, longer texts and the empty text; a record
+// whose keys are too long to index by length reads the same.
+TEST(YamlTyped, RecordFieldsIdentifyKeys) {
+  static constexpr std::string_view names[] = {"born", "died", "name", "born_place"};
+  static constexpr yaml::FieldKey keys[] = {
+      {"born", 0}, {"died", 1}, {"name", 2}, {"born_place", 3}, {"birth_place", 3}, {"bord", 1}};
+  static constexpr std::string_view long_names[] = {"a_key_far_longer_than_any_person_key", "born"};
+  static constexpr yaml::FieldKey long_keys[] = {{"a_key_far_longer_than_any_person_key", 0}, {"born", 1}};
+  const yaml::RecordFields fields(names, keys);
+  const yaml::RecordFields long_fields(long_names, long_keys);
+  const std::pair<std::string_view, int> cases[] = {
+      {"born", 0}, {"died", 1}, {"name", 2}, {"bord", 1}, {"born_place", 3}, {"birth_place", 3},
+      {"Born", -1}, {"bor", -1}, {"borne", -1}, {"born_plac", -1}, {"", -1}, {"born place", -1},
+      {std::string_view("born\0", 5), -1}, {"a_key_far_longer_than_any_person_key_and_more", -1},
+  };
+  for (const auto& [text, field] : cases) EXPECT_EQ(fields.identify(text), field) << text;
+  EXPECT_EQ(long_fields.identify("a_key_far_longer_than_any_person_key"), 0);
+  EXPECT_EQ(long_fields.identify("born"), 1);
+  EXPECT_EQ(long_fields.identify("died"), -1);
+  EXPECT_EQ(long_fields.identify(""), -1);
 }
 
 TEST(YamlTyped, RecordFieldsAndExtra) {
