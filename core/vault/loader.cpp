@@ -9,7 +9,6 @@
 #include "vault/links.h"
 #include "vault/person_pass.h"
 #include "vault/sources.h"
-#include "vault/walk.h"
 
 namespace zr::vault {
 
@@ -20,18 +19,8 @@ std::string describe_load_error(const LoadError& error) {
 
 std::expected<Tree, LoadError> load_vault(const std::filesystem::path& vault,
                                           std::vector<notes::PlaceNote>* place_notes) {
-  std::vector<std::string> paths;
-  if (auto walked = walk_markdown_files(vault, WalkMode::Strict, paths, WalkOrder::Path); !walked) {
-    return std::unexpected(IoLoadError{walked.error()});
-  }
-  // The place notes are kept for the counters.
-  std::vector<std::filesystem::path> found;
-  for (const std::string& p : paths) {
-    if (note_folder_of(vault, p) == NoteFolder::Places) found.emplace_back(p);
-  }
-  auto pass = parse_person_notes(vault, paths);
+  auto pass = walk_and_parse_person_notes(vault);
   if (!pass) return std::unexpected(std::move(pass).error());
-  std::vector<std::string>().swap(paths);
 
   PersonSide side = collate_persons(std::move(pass->outcomes));
   IdMap<Family> families;
@@ -60,7 +49,7 @@ std::expected<Tree, LoadError> load_vault(const std::filesystem::path& vault,
   tree.relocated_notes = std::move(side.relocated_notes);
   tree.unreadable_notes = std::move(side.unreadable_notes);
   tree.duplicate_identities = collect_duplicate_identities(std::move(side.note_paths_by_id));
-  sync_counters(vault, tree, found);
+  sync_counters(vault, tree, pass->place_folder_notes);
   if (place_notes) *place_notes = std::move(pass->places);
   tree.root = vault;
   return tree;
