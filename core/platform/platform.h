@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,7 +41,11 @@ struct DirEntry {
 };
 
 // Entries of a folder, without "." and "..", in the order the system gives.
-std::expected<std::vector<DirEntry>, OsError> list_dir(const std::filesystem::path& dir);
+// `read`, when given, is shown each run of entries as soon as it is read, so
+// that work on a large folder can start before its end is listed; the runs
+// shown before an error stay shown.
+std::expected<std::vector<DirEntry>, OsError> list_dir(
+    const std::filesystem::path& dir, const std::function<void(std::span<const DirEntry>)>& read = {});
 
 // Identity of a file or folder (links followed), for telling cycles apart.
 struct FileId {

@@ -11,7 +11,6 @@
 #include "vault/parallel.h"
 #include "vault/person_pass.h"
 #include "vault/sources.h"
-#include "vault/walk.h"
 
 namespace zr::vault {
 
@@ -22,18 +21,8 @@ std::string describe_load_error(const LoadError& error) {
 
 std::expected<Tree, LoadError> load_vault(const std::filesystem::path& vault,
                                           std::vector<notes::PlaceNote>* place_notes) {
-  std::vector<std::string> paths;
-  if (auto walked = walk_markdown_files(vault, WalkMode::Strict, paths, WalkOrder::Path); !walked) {
-    return std::unexpected(IoLoadError{walked.error()});
-  }
-  // The place notes are kept for the counters.
-  std::vector<std::filesystem::path> found;
-  for (const std::string& p : paths) {
-    if (note_folder_of(vault, p) == NoteFolder::Places) found.emplace_back(p);
-  }
-  auto pass = parse_person_notes(vault, paths);
+  auto pass = walk_and_parse_person_notes(vault);
   if (!pass) return std::unexpected(std::move(pass).error());
-  std::vector<std::string>().swap(paths);
 
   PersonSide side = collate_persons(std::move(pass->outcomes));
   IdMap<Family> families;
@@ -89,7 +78,7 @@ std::expected<Tree, LoadError> load_vault(const std::filesystem::path& vault,
         tree.duplicate_identities = collect_duplicate_identities(tree.persons, std::move(side.person_note_paths),
                                                                  std::move(side.note_paths_by_id));
       },
-      [&] { sync_counters(vault, maxima, tree.unreadable_notes, found); });
+      [&] { sync_counters(vault, maxima, tree.unreadable_notes, pass->place_folder_notes); });
   if (place_notes) *place_notes = std::move(pass->places);
   tree.root = vault;
   return tree;

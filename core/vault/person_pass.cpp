@@ -2,14 +2,17 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstring>
+#include <deque>
 #include <exception>
+#include <functional>
 #include <mutex>
 #include <new>
+#include <utility>
 
 #include <fmt/format.h>
-#include <tbb/blocked_range.h>
-#include <tbb/parallel_for.h>
+#include <tbb/task_group.h>
 
 #include "markdown/reader.h"
 #include "notes/place.h"
@@ -167,10 +170,25 @@ ParsedNote parse_note(const std::filesystem::path& root, const std::filesystem::
   return out;
 }
 
-std::expected<PersonPass, LoadError> parse_person_notes(const std::filesystem::path& root,
-                                                        const std::vector<std::string>& paths) {
-  // Slot i holds the result of path i; an empty slot was never parsed.
-  std::vector<std::optional<ParsedNote>> slots(paths.size());
+std::expected<PersonPass, LoadError> walk_and_parse_person_notes(const std::filesystem::path& root) {
+  // The notes of one run the walk hands over, numbered from `first` on and
+  // parsed by one task. A note parsed before the walk has placed every note
+  // waits in `kept` (those come first); a later one goes straight to its
+  // place in the pass, so the outcomes are mostly put in order on the pool.
+  struct Run {
+    std::uint32_t first = 0;
+    std::vector<std::string> paths;
+    std::size_t parsed = 0;  // the notes the task got to
+    std::vector<ParsedNote> kept;
+    std::vector<std::pair<std::uint32_t, std::unique_ptr<KindFolderNote>>> kind_notes;  // by note number
+  };
+  std::deque<Run> runs;  // only the walking thread adds; a task holds its own run
+  std::uint32_t listed = 0;
+  std::vector<std::pair<std::uint32_t, std::string>> place_folder_notes;  // by note number
+  PersonPass pass;
+  std::vector<std::uint32_t> position;  // of each note number in path order
+  std::atomic<bool> all_placed{false};
+
   std::mutex failure_lock;
   std::optional<LoadError> first_failure;
   std::atomic<bool> stop{false};
@@ -180,42 +198,103 @@ std::expected<PersonPass, LoadError> parse_person_notes(const std::filesystem::p
     if (!first_failure) first_failure = std::move(e);
     stop.store(true, std::memory_order_relaxed);
   };
-  auto parse_one = [&](std::size_t i) {
-    const std::filesystem::path path(paths[i]);
-    ParsedNote parsed = parse_note(root, path, note_folder_of(root, paths[i]));
-    if (auto* failed = std::get_if<LoadError>(&parsed.outcome)) {
-      record_failure(std::move(*failed));
-      return false;
-    }
-    slots[i] = std::move(parsed);
-    return true;
-  };
-  try {
-    tbb::parallel_for(tbb::blocked_range<std::size_t>(0, paths.size()), [&](const tbb::blocked_range<std::size_t>& r) {
-      for (std::size_t i = r.begin(); i != r.end(); ++i) {
-        if (stop.load(std::memory_order_relaxed) || !parse_one(i)) return;
+  auto parse_from = [&](Run& run, std::size_t i) {
+    for (; i < run.paths.size(); run.parsed = ++i) {
+      if (stop.load(std::memory_order_relaxed)) return;
+      const std::string& path = run.paths[i];
+      ParsedNote parsed = parse_note(root, std::filesystem::path(path), note_folder_of(root, path));
+      if (auto* failed = std::get_if<LoadError>(&parsed.outcome)) {
+        record_failure(std::move(*failed));
+        return;
       }
-    });
+      if (!all_placed.load(std::memory_order_acquire)) {
+        run.kept.push_back(std::move(parsed));
+        continue;
+      }
+      const auto number = static_cast<std::uint32_t>(run.first + i);
+      pass.outcomes[position[number]] = std::move(parsed.outcome);
+      if (parsed.kind_note) run.kind_notes.emplace_back(number, std::move(parsed.kind_note));
+    }
+  };
+  // The notes are parsed while the walk goes on; whatever way this is left,
+  // no task outlives what it uses.
+  tbb::task_group tasks;
+  bool waited = false;
+  struct Join {
+    std::function<void()> leave;
+    ~Join() { leave(); }
+  } join{[&] {
+    if (waited) return;
+    stop.store(true, std::memory_order_relaxed);
+    tasks.cancel();
+    try {
+      tasks.wait();
+    } catch (...) {  // already leaving with an error of its own
+    }
+  }};
+  std::vector<std::uint32_t> placed;
+  auto walked = walk_markdown_files(
+      root, WalkMode::Strict, WalkOrder::Path,
+      [&](std::vector<std::string> notes) {
+        Run& run = runs.emplace_back();
+        run.first = listed;
+        for (std::size_t i = 0; i < notes.size(); ++i) {
+          if (note_folder_of(root, notes[i]) == NoteFolder::Places) {
+            place_folder_notes.emplace_back(static_cast<std::uint32_t>(listed + i), notes[i]);
+          }
+        }
+        listed += static_cast<std::uint32_t>(notes.size());
+        run.paths = std::move(notes);
+        tasks.run([&run, &parse_from] {
+          parse_from(run, 0);
+          // The paths go with the worker's other garbage; the walk made them.
+          if (run.parsed == run.paths.size()) std::vector<std::string>().swap(run.paths);
+        });
+      },
+      placed);
+  if (walked) {
+    // Made while the pool parses: from here on, a parsed note goes to its place.
+    pass.outcomes.resize(placed.size());
+    position.resize(listed);
+    for (std::size_t k = 0; k < placed.size(); ++k) position[placed[k]] = static_cast<std::uint32_t>(k);
+    all_placed.store(true, std::memory_order_release);
+  }
+  try {
+    waited = true;
+    tasks.wait();
   } catch (const std::bad_alloc&) {
     throw;  // no failure of the vault: the program's own, reported as such
   } catch (const std::exception& e) {
     record_failure(IoLoadError{platform::OsError{0, e.what()}});
   }
-  // Every path must have its outcome; one the pool left out is parsed here.
-  for (std::size_t i = 0; i < slots.size() && !first_failure; ++i) {
-    if (!slots[i]) parse_one(i);
+  // A walk that fails fails the load, whatever the notes it handed over.
+  if (!walked) return std::unexpected(IoLoadError{walked.error()});
+  // Every note must have its outcome; one the pool left out is parsed here.
+  for (Run& run : runs) {
+    if (first_failure) break;
+    parse_from(run, run.parsed);
   }
   if (first_failure) return std::unexpected(std::move(*first_failure));
-  PersonPass pass;
-  pass.outcomes.reserve(paths.size());
-  for (std::size_t i = 0; i < slots.size(); ++i) {
-    pass.outcomes.push_back(std::move(slots[i]->outcome));
-    if (KindFolderNote* kept = slots[i]->kind_note.get()) {
-      if (kept->source) pass.sources.push_back(std::move(*kept->source));
-      if (kept->research) pass.research.push_back(std::move(*kept->research));
-      if (kept->place) pass.places.push_back(std::move(*kept->place));
+
+  // The notes kept before all were placed, and the notes of the kind folders
+  // and of "Places" each in path order.
+  std::vector<std::pair<std::uint32_t, std::unique_ptr<KindFolderNote>>> kind_notes;
+  for (Run& run : runs) {
+    for (std::size_t i = 0; i < run.kept.size(); ++i) {
+      const std::uint32_t at = position[run.first + i];
+      pass.outcomes[at] = std::move(run.kept[i].outcome);
+      if (run.kept[i].kind_note) kind_notes.emplace_back(at, std::move(run.kept[i].kind_note));
     }
+    for (auto& [number, kept] : run.kind_notes) kind_notes.emplace_back(position[number], std::move(kept));
   }
+  std::ranges::sort(kind_notes, {}, [](const auto& k) { return k.first; });
+  for (auto& [at, kept] : kind_notes) {
+    if (kept->source) pass.sources.push_back(std::move(*kept->source));
+    if (kept->research) pass.research.push_back(std::move(*kept->research));
+    if (kept->place) pass.places.push_back(std::move(*kept->place));
+  }
+  std::ranges::sort(place_folder_notes, {}, [&](const auto& p) { return position[p.first]; });
+  for (auto& [number, path] : place_folder_notes) pass.place_folder_notes.emplace_back(std::move(path));
   return pass;
 }
 

@@ -58,13 +58,16 @@ struct PersonPass {
   std::vector<SourceNoteEntry> sources;
   std::vector<ResearchNoteEntry> research;
   std::vector<notes::PlaceNote> places;
+  // Every note of the "Places" folder, whatever it reads as, in path order.
+  std::vector<std::filesystem::path> place_folder_notes;
 };
 
-// Runs the pass on the thread pool over the paths of a walk of `root` (as
-// text: a path object per note would outweigh the note's record), in path
-// order; the first read failure instead when any note file cannot be read.
-std::expected<PersonPass, LoadError> parse_person_notes(const std::filesystem::path& root,
-                                                        const std::vector<std::string>& paths);
+// Walks `root` strictly, in path order, and runs the pass on the thread pool
+// over its notes, each run of notes as soon as the walk has listed it (paths
+// as text: a path object per note would outweigh the note's record). The
+// walk's failure, else the first read failure, when a folder cannot be
+// listed or a note file cannot be read.
+std::expected<PersonPass, LoadError> walk_and_parse_person_notes(const std::filesystem::path& root);
 
 // The record of a note whose front matter failed: the path with "/"
 // separators, the file line of the error, the error's text.

@@ -1,6 +1,9 @@
 #include "vault/walk.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <iterator>
+#include <span>
 
 #include <tbb/parallel_sort.h>
 
@@ -25,18 +28,19 @@ bool is_note_name(std::string_view name) {
 struct Walker {
   WalkMode mode;
   WalkOrder order;
-  std::vector<std::string>& out;
+  const ListedNotes& listed;
+  std::vector<std::uint32_t>& placed;
+  std::uint32_t listed_count = 0;
   std::vector<platform::FileId> active;  // folders being walked, for link cycles
 
+  static constexpr std::uint32_t kFolder = UINT32_MAX;
+  // An entry to place: a note by its number, or a folder to walk.
+  struct Item {
+    std::string_view name;
+    std::uint32_t note;
+  };
+
   std::expected<void, platform::OsError> walk(const std::string& folder) {
-    auto entries = platform::list_dir(folder);
-    if (!entries) return std::unexpected(entries.error());
-    // Names in byte order, each folder walked where its name falls: the paths
-    // then come in path order (a part that is a prefix of another sorts
-    // first, as a shorter name does), with no sort of whole paths.
-    if (order == WalkOrder::Path) {
-      std::ranges::sort(*entries, {}, [](const platform::DirEntry& e) -> std::string_view { return e.name; });
-    }
     // Joined as a path joins a name: one separator unless the folder ends with one.
     const std::string_view base = folder;
     const bool needs_separator = !base.ends_with('/');
@@ -48,20 +52,49 @@ struct Walker {
       path.append(name);
       return path;
     };
+    // Anything but a folder counts as a file, an entry whose kind cannot be read included.
+    auto is_note = [](const platform::DirEntry& e) {
+      return e.kind != platform::EntryKind::Directory && is_note_name(e.name);
+    };
+    // The notes go out as they are listed; where they fall in the walk is
+    // known once the whole folder is.
+    const std::uint32_t first = listed_count;
+    auto entries = platform::list_dir(folder, [&](std::span<const platform::DirEntry> run) {
+      std::vector<std::string> notes;
+      for (const platform::DirEntry& e : run) {
+        if (is_note(e)) notes.push_back(join(e.name));
+      }
+      if (notes.empty()) return;
+      listed_count += static_cast<std::uint32_t>(notes.size());
+      listed(std::move(notes));
+    });
+    if (!entries) return std::unexpected(entries.error());
+    std::vector<Item> items;
+    items.reserve(entries->size());
+    std::uint32_t number = first;
     for (const platform::DirEntry& e : *entries) {
       if (e.kind == platform::EntryKind::Directory) {
-        if (skipped_folder_name(lossy_text(e.name))) continue;
-        std::string path = join(e.name);
-        auto id = platform::file_id(path);
-        if (id && std::ranges::find(active, *id) != active.end()) continue;
-        if (id) active.push_back(*id);
-        auto sub = walk(path);
-        if (id) active.pop_back();
-        if (!sub && mode == WalkMode::Strict) return sub;
+        if (!skipped_folder_name(lossy_text(e.name))) items.push_back({e.name, kFolder});
+      } else if (is_note(e)) {
+        items.push_back({e.name, number++});
+      }
+    }
+    // Names in byte order, each folder walked where its name falls: the paths
+    // then come in path order (a part that is a prefix of another sorts
+    // first, as a shorter name does), with no sort of whole paths.
+    if (order == WalkOrder::Path) std::ranges::sort(items, {}, &Item::name);
+    for (const Item& item : items) {
+      if (item.note != kFolder) {
+        placed.push_back(item.note);
         continue;
       }
-      // Anything else counts as a file, an entry whose kind cannot be read included.
-      if (is_note_name(e.name)) out.push_back(join(e.name));
+      std::string path = join(item.name);
+      auto id = platform::file_id(path);
+      if (id && std::ranges::find(active, *id) != active.end()) continue;
+      if (id) active.push_back(*id);
+      auto sub = walk(path);
+      if (id) active.pop_back();
+      if (!sub && mode == WalkMode::Strict) return sub;
     }
     return {};
   }
@@ -115,11 +148,31 @@ std::size_t invalid_sequence_length(std::string_view s, std::size_t i) {
 }  // namespace
 
 std::expected<void, platform::OsError> walk_markdown_files(const std::filesystem::path& folder, WalkMode mode,
-                                                           std::vector<std::string>& out, WalkOrder order) {
+                                                           WalkOrder order, const ListedNotes& listed,
+                                                           std::vector<std::uint32_t>& placed) {
   if (folder.empty()) return std::unexpected(platform::path_not_found_error());
-  Walker w{mode, order, out, {}};
+  Walker w{mode, order, listed, placed, 0, {}};
   if (auto id = platform::file_id(folder)) w.active.push_back(*id);
   return w.walk(folder.native());
+}
+
+std::expected<void, platform::OsError> walk_markdown_files(const std::filesystem::path& folder, WalkMode mode,
+                                                           std::vector<std::string>& out, WalkOrder order) {
+  std::vector<std::string> listed;
+  std::vector<std::uint32_t> placed;
+  auto walked = walk_markdown_files(
+      folder, mode, order,
+      [&](std::vector<std::string> notes) { std::ranges::move(notes, std::back_inserter(listed)); }, placed);
+  // A listing walk mostly places the notes as they were listed: no reordering then.
+  bool as_listed = placed.size() == listed.size();
+  for (std::size_t k = 0; as_listed && k < placed.size(); ++k) as_listed = placed[k] == k;
+  if (as_listed && out.empty()) {
+    out = std::move(listed);
+  } else {
+    out.reserve(out.size() + placed.size());
+    for (std::uint32_t n : placed) out.push_back(std::move(listed[n]));
+  }
+  return walked;
 }
 
 std::expected<void, platform::OsError> walk_markdown_files(const std::filesystem::path& folder, WalkMode mode,

@@ -1,5 +1,6 @@
 #include "vault/loader.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -306,6 +307,28 @@ TEST(VaultLoad, UnreadableFilesEndTheLoad) {
               "IO error: No such file or directory (os error 2)");
   }
   EXPECT_EQ(describe_load_error(YamlLoadError{"bad"}), "YAML error: bad");
+}
+
+// A folder that cannot be listed fails the load with the walk's error, even
+// when notes listed before it were read, and one of them could not be.
+TEST(VaultLoad, FolderThatCannotBeListedEndsTheLoad) {
+  testing::TempDir v;
+  for (int i = 0; i < 200; ++i) v.write(fmt::format("Persons/I{}.md", i), person(fmt::format("@I{}@", i)));
+  v.write("Persons/Bad.md", "---\ntype: person\ntitle: \xFF\n---\n");
+  // Folders nested deeper than a path may be long: the walk reaches the last
+  // one by its whole path, which the system refuses.
+  int fd = ::open(v.root().c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(fd, 0);
+  const std::string name(200, 'z');
+  for (int depth = 0; depth < 24; ++depth) {
+    ASSERT_EQ(::mkdirat(fd, name.c_str(), 0755), 0);
+    int sub = ::openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY);
+    ::close(fd);
+    ASSERT_GE(sub, 0);
+    fd = sub;
+  }
+  ::close(fd);
+  EXPECT_EQ(load_error(v), "IO error: File name too long (os error 36)");
 }
 
 TEST(VaultLoad, WalkSkipsFoldersAndEndsOnLinkCycles) {

@@ -4,7 +4,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <iterator>
+#include <set>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "support/temp_dir.h"
@@ -58,6 +61,43 @@ TEST(VaultWalk, PathOrderWalkMatchesSortedWalk) {
   ASSERT_TRUE(walk_markdown_files(v.root(), WalkMode::Strict, walked, WalkOrder::Path));
   EXPECT_EQ(walked, std::vector<std::string>(listed.begin(), listed.end()));
   EXPECT_EQ(walked.size(), 19u);
+}
+
+// A large folder goes out in several runs while it is listed; the numbers
+// placed are each note once, in path order (as sorting the walk gives).
+TEST(VaultWalk, HandsOverRunsAndPlacesThemInPathOrder) {
+  testing::TempDir v;
+  for (int i = 0; i < 150; ++i) v.write(fmt::format("P/I{}.md", i * 37 % 151), "x");
+  for (const char* f : {"P/notes.txt", "P/Old/I1.md", "P/I7", "A.md", "P.md", "P-2/I1.md", "Z/.hidden/I1.md"}) {
+    v.write(f, "x");
+  }
+  for (WalkOrder order : {WalkOrder::Path, WalkOrder::Listing}) {
+    std::vector<std::string> listed;
+    std::size_t runs = 0;
+    std::vector<std::uint32_t> placed;
+    ASSERT_TRUE(walk_markdown_files(
+        v.root(), WalkMode::Strict, order,
+        [&](std::vector<std::string> notes) {
+          EXPECT_FALSE(notes.empty());
+          ++runs;
+          std::ranges::move(notes, std::back_inserter(listed));
+        },
+        placed));
+    EXPECT_GT(runs, 3u);
+    std::vector<std::uint32_t> numbers = placed;
+    std::ranges::sort(numbers);
+    ASSERT_EQ(numbers.size(), listed.size());
+    for (std::uint32_t k = 0; k < numbers.size(); ++k) ASSERT_EQ(numbers[k], k);
+
+    std::vector<std::filesystem::path> walked;
+    for (std::uint32_t n : placed) walked.emplace_back(listed[n]);
+    std::vector<std::filesystem::path> sorted = walked;
+    sort_in_path_order(sorted);
+    if (order == WalkOrder::Path) EXPECT_EQ(walked, sorted);
+    else EXPECT_EQ(std::set(walked.begin(), walked.end()), std::set(sorted.begin(), sorted.end()));
+    EXPECT_EQ(relative(v, {sorted.front(), sorted.back()}), (std::vector<std::string>{"A.md", "P.md"}));
+    EXPECT_EQ(walked.size(), 154u);
+  }
 }
 
 TEST(VaultWalk, FollowsLinksAndEndsOnLinkCycles) {
