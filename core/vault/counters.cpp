@@ -204,7 +204,7 @@ bool reconcile_counters(Counters& counters, const Tree& tree) {
       m.citations(p.citations);
       ParentLinkCursor cursor(p.unresolved_links);
       while (auto link = cursor.next()) m.person_link(link->second);
-      for (const MarriageRecord& r : p.unresolved_links.marriages) {
+      for (const MarriageRecord& r : p.unresolved_links->marriages) {
         m.person_link(r.spouse);
         m.citations(r.citations);
         for (const Event& e : r.events) m.event(e, false);

@@ -97,8 +97,10 @@ void finish_persons(IdMap<Person>& persons, IdMap<Family>& families, const StemM
     sort_parent_families(p, families);
     if (p.research && (!p.parent_families.empty() || !p.own_families.empty())) p.research = false;
     rewrite_refs_via_alias_map(p.events, person_ids_by_stem);
-    for (MarriageRecord& m : p.unresolved_links.marriages) rewrite_refs_via_alias_map(m.events, person_ids_by_stem);
-    rewrite_relation_persons(p.relations, person_ids_by_stem);
+    if (auto* links = p.unresolved_links.get()) {
+      for (MarriageRecord& m : links->marriages) rewrite_refs_via_alias_map(m.events, person_ids_by_stem);
+    }
+    if (auto* relations = p.relations.get()) rewrite_relation_persons(*relations, person_ids_by_stem);
   });
   for_each_record(families, [&](Family& f) { rewrite_refs_via_alias_map(f.events, person_ids_by_stem); });
   remove_shared_event_copies(persons, people);
