@@ -26,7 +26,7 @@ struct MetTexts {
     if (person.death) count(person.death->place);
     for (const Event& e : person.events) count(e.place);
     for (const Attribute& a : person.attributes) count(a.place);
-    for (const MarriageRecord& m : person.unresolved_links.marriages) {
+    for (const MarriageRecord& m : person.unresolved_links->marriages) {
       for (const Event& e : m.events) count(e.place);
     }
   }

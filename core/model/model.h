@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "model/pooled.h"
+#include "model/sparse.h"
 #include "model/yaml_value.h"
 
 namespace zr {
@@ -111,7 +112,7 @@ struct Event {
   PooledText age;
   PooledText agency;
   PooledText address;
-  std::vector<std::string> with;  // link targets (or names) of the persons taking part
+  Sparse<std::vector<std::string>> with;  // link targets (or names) of the persons taking part
   std::vector<Citation> citations;
   ExtraKeys extra;
 
@@ -205,27 +206,27 @@ struct Person {
   PooledText name_prefix;     // as written
   PooledText name_suffix;     // as written
   PooledText surname_prefix;  // as written
-  Sex sex = Sex::Unknown;
   std::optional<Event> birth;
   std::optional<Event> death;
   std::vector<Event> events;  // other events; birth and death are not in it
   std::vector<Attribute> attributes;
-  std::vector<Citation> citations;
-  std::vector<Relation> relations;
-  std::vector<std::string> aliases;
+  Sparse<std::vector<Citation>> citations;
+  Sparse<std::vector<Relation>> relations;
+  Sparse<std::vector<std::string>> aliases;
   std::vector<std::string> tags;
-  std::vector<std::string> media;
-  std::vector<PhotoTag> photo_tags;  // as read, without the extra key `type`
+  Sparse<std::vector<std::string>> media;
+  Sparse<std::vector<PhotoTag>> photo_tags;  // as read, without the extra key `type`
   // Filled by the vault loader.
   std::vector<std::string> parent_families;
   std::vector<std::string> own_families;
-  UnresolvedLinks unresolved_links;
+  Sparse<UnresolvedLinks> unresolved_links;
   // The note body as the loader hands it over (none when it has none).
   std::optional<std::string> body;
   PooledText restriction;  // as written
+  ExtraKeys extra;  // undeclared front-matter keys, without `type`
+  Sex sex = Sex::Unknown;
   bool research = false;
   bool no_descendants = false;
-  ExtraKeys extra;  // undeclared front-matter keys, without `type`
   friend bool operator==(const Person&, const Person&) = default;
 };
 

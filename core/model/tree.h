@@ -28,7 +28,7 @@ struct Family {
   std::string partner_a;                 // the only partner, or the smaller identity in byte order
   PooledText partner_b;                  // the larger identity
   std::vector<std::string> children;     // in byte order
-  std::map<std::string, ChildKind, std::less<>> child_kinds;  // only children that are not birth children
+  Sparse<std::map<std::string, ChildKind, std::less<>>> child_kinds;  // only children that are not birth children
   std::vector<Event> events;
   std::vector<Citation> citations;
   PooledText note;

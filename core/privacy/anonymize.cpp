@@ -22,10 +22,14 @@ void strip_living_family(Family& family, const LivingSet& living) {
 
 void prune_living_links(Tree& tree, const LivingSet& living) {
   for (auto& [id, person] : tree.persons) {
-    std::erase_if(person.relations, [&](const Relation& r) { return living.contains(r.person); });
+    if (auto* relations = person.relations.get()) {
+      std::erase_if(*relations, [&](const Relation& r) { return living.contains(r.person); });
+    }
   }
   for (auto& [id, family] : tree.families) {
-    std::erase_if(family.child_kinds, [&](const auto& entry) { return living.contains(entry.first); });
+    if (auto* kinds = family.child_kinds.get()) {
+      std::erase_if(*kinds, [&](const auto& entry) { return living.contains(entry.first); });
+    }
   }
 }
 

@@ -51,7 +51,7 @@ void check_person_refs(const Tree& tree, std::vector<Issue>& issues) {
   check_each_record(tree.persons, issues, [&](const std::string& id, const Person& person, std::vector<Issue>& found) {
     const std::string* owner[] = {&id};
     check_event_participants(tree, owner, person.events, found);
-    for (const MarriageRecord& marriage : person.unresolved_links.marriages) {
+    for (const MarriageRecord& marriage : person.unresolved_links->marriages) {
       check_event_participants(tree, owner, marriage.events, found);
     }
   });

@@ -38,7 +38,7 @@ std::vector<PlaceFact> place_facts(const Tree& tree) {
     if (person.death) add(person.death->place, id, false);
     for (const Event& e : person.events) add(e.place, id, false);
     for (const Attribute& a : person.attributes) add(a.place, id, false);
-    for (const MarriageRecord& m : person.unresolved_links.marriages) {
+    for (const MarriageRecord& m : person.unresolved_links->marriages) {
       for (const Event& e : m.events) add(e.place, id, false);
     }
   }

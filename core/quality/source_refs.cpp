@@ -101,7 +101,7 @@ void check_source_refs(const Tree& tree, std::vector<Issue>& issues) {
     if (person.death) acc.note_all(owner, person.death->citations);
     acc.note_events(owner, person.events);
     for (const Attribute& a : person.attributes) acc.note_all(owner, a.citations);
-    for (const MarriageRecord& m : person.unresolved_links.marriages) {
+    for (const MarriageRecord& m : person.unresolved_links->marriages) {
       acc.note_all(owner, m.citations);
       acc.note_events(owner, m.events);
     }

@@ -31,7 +31,8 @@ bool in_skipped_folder(std::string_view relative_path) {
 // Aliases that only repeat the person's expected note name go.
 void prune_note_name_aliases(IdMap<Person>& persons, const std::unordered_map<std::string, std::string>& index) {
   for (auto& [id, person] : persons) {
-    if (auto name = index.find(id); name != index.end()) std::erase(person.aliases, name->second);
+    auto* aliases = person.aliases.get();
+    if (auto name = index.find(id); aliases && name != index.end()) std::erase(*aliases, name->second);
   }
 }
 

@@ -199,7 +199,7 @@ void IdMaxima::add_person(const Person& p) {
   t.citations(p.citations);
   ParentLinkCursor cursor(p.unresolved_links);
   while (auto link = cursor.next()) t.person_link(link->second);
-  for (const MarriageRecord& r : p.unresolved_links.marriages) {
+  for (const MarriageRecord& r : p.unresolved_links->marriages) {
     t.person_link(r.spouse);
     t.citations(r.citations);
     for (const Event& e : r.events) t.event(e, false);

@@ -51,8 +51,10 @@ bool records_same_event(const Person& person, const std::string& named, const Ev
 
 bool rewrite_person_refs(Person& p, const PersonStemMap& person_stems) {
   rewrite_refs_via_alias_map(p.events, person_stems);
-  for (MarriageRecord& m : p.unresolved_links.marriages) rewrite_refs_via_alias_map(m.events, person_stems);
-  rewrite_relation_persons(p.relations, person_stems);
+  if (auto* links = p.unresolved_links.get()) {
+    for (MarriageRecord& m : links->marriages) rewrite_refs_via_alias_map(m.events, person_stems);
+  }
+  if (auto* relations = p.relations.get()) rewrite_relation_persons(*relations, person_stems);
   return std::ranges::any_of(p.events, [](const Event& e) { return !e.with.empty(); });
 }
 

@@ -181,14 +181,16 @@ SourceSide load_source_notes(std::vector<SourceNoteEntry> entries, NotePathsById
 void resolve_person_citations(Person& p, const SourceSide& sources) {
   const IdMap<Source>& found = sources.sources;
   const StemMap& stems = sources.source_ids_by_stem;
-  resolve_source_citations(p.citations, found, stems);
+  if (auto* citations = p.citations.get()) resolve_source_citations(*citations, found, stems);
   if (p.birth) resolve_source_citations(p.birth->citations, found, stems);
   if (p.death) resolve_source_citations(p.death->citations, found, stems);
   resolve_event_citations(p.events, found, stems);
   for (Attribute& a : p.attributes) resolve_source_citations(a.citations, found, stems);
-  for (MarriageRecord& m : p.unresolved_links.marriages) {
-    resolve_source_citations(m.citations, found, stems);
-    resolve_event_citations(m.events, found, stems);
+  if (auto* links = p.unresolved_links.get()) {
+    for (MarriageRecord& m : links->marriages) {
+      resolve_source_citations(m.citations, found, stems);
+      resolve_event_citations(m.events, found, stems);
+    }
   }
 }
 

@@ -85,7 +85,7 @@ TEST(GedcomPlaces, UsedPlacesOneFormPerNameKey) {
   Event wedding = Event::empty(EventKind::Marriage);
   wedding.place = place("Ried");
   m.events = {wedding};
-  a.unresolved_links.marriages = {m};
+  a.unresolved_links.edit().marriages = {m};
   Person& b = add_person(tree, "@I2@");
   b.birth = Event::empty(EventKind::Birth);
   b.birth->place = place("Linz");

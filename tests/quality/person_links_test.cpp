@@ -27,7 +27,7 @@ TreeBuilder linked_tree() {
 
 std::vector<std::string> parent_link(const std::string& link) {
   TreeBuilder b = linked_tree();
-  b.tree.persons["@I1@"].unresolved_links.parents = {{{}, {link}}};
+  b.tree.persons["@I1@"].unresolved_links.edit().parents = {{{}, {link}}};
   std::vector<Issue> issues;
   check_person_links(b.tree, issues);
   return testing::lines(issues);
@@ -64,7 +64,7 @@ TEST(QualityPersonLinks, TargetsAndTitles) {
 
 TEST(QualityPersonLinks, EveryKeyInItsOrder) {
   TreeBuilder b = linked_tree();
-  UnresolvedLinks& links = b.tree.persons["@I1@"].unresolved_links;
+  UnresolvedLinks& links = b.tree.persons["@I1@"].unresolved_links.edit();
   links.parents = {{{"@I7@"}, {"[[A]]", "[[B]]"}}, {{}, {"[[C]]"}}};
   links.adoptive_parents = {{{}, {"[[D]]"}}};
   links.step_parents = {{{}, {"[[E]]"}}};

@@ -31,7 +31,7 @@ TEST(QualityPersonRefs, RelationsAndParticipantsOfPersons) {
   MarriageRecord m;
   m.spouse = "[[Gone]]";
   m.events = {with({"Grete"})};
-  p.unresolved_links.marriages = {m};
+  p.unresolved_links.edit().marriages = {m};
   b.person("@I2@");
   std::vector<Issue> issues;
   check_person_refs(b.tree, issues);

@@ -75,7 +75,7 @@ TEST(QualityPlaceRefs, AmbiguousPlaceTexts) {
     p.attributes = {a};
     MarriageRecord m;
     m.events = {event_at(at("Neustadt"))};
-    p.unresolved_links.marriages = {m};
+    p.unresolved_links.edit().marriages = {m};
     EXPECT_EQ(run(b.tree), std::vector<std::string>{ambiguous("@I1@", "Neustadt", 5, "L1, L2")});
   }
   {

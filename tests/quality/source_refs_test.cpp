@@ -124,14 +124,14 @@ TEST(QualitySourceRefs, PlacesWhereCitationsAreRead) {
        [](Person& p, Citation c) {
          MarriageRecord m;
          m.citations = {c};
-         p.unresolved_links.marriages = {m};
+         p.unresolved_links.edit().marriages = {m};
        }},
       {"event of an unresolved marriage",
        [](Person& p, Citation c) {
          MarriageRecord m;
          m.events = {event(EventKind::Marriage, "1900")};
          m.events[0].citations = {c};
-         p.unresolved_links.marriages = {m};
+         p.unresolved_links.edit().marriages = {m};
        }},
   };
   for (const Case& c : cases) {

@@ -111,12 +111,12 @@ TEST(VaultLoad, KeepsLinksThatNameNoPersonNote) {
   v.write("Persons/I4.md", person("@I4@", "parents: [[\"[[Jan Kos]]\", \"[[Anna Kos]]\", \"[[I3]]\"]]\n"));
   Tree t = load_ok(v);
   const Person& p = t.persons.at("@I3@");
-  ASSERT_EQ(p.unresolved_links.parents.size(), 2u);
-  EXPECT_EQ(p.unresolved_links.parents[0].resolved, std::vector<std::string>{"@I2@"});
-  EXPECT_EQ(p.unresolved_links.parents[0].unresolved, std::vector<std::string>{"[[Nobody]]"});
-  EXPECT_EQ(p.unresolved_links.parents[1].unresolved, std::vector<std::string>{"@I1@"});
-  ASSERT_EQ(p.unresolved_links.marriages.size(), 1u);
-  EXPECT_EQ(p.unresolved_links.marriages[0].spouse, "[[Nobody Else]]");
+  ASSERT_EQ(p.unresolved_links->parents.size(), 2u);
+  EXPECT_EQ(p.unresolved_links->parents[0].resolved, std::vector<std::string>{"@I2@"});
+  EXPECT_EQ(p.unresolved_links->parents[0].unresolved, std::vector<std::string>{"[[Nobody]]"});
+  EXPECT_EQ(p.unresolved_links->parents[1].unresolved, std::vector<std::string>{"@I1@"});
+  ASSERT_EQ(p.unresolved_links->marriages.size(), 1u);
+  EXPECT_EQ(p.unresolved_links->marriages[0].spouse, "[[Nobody Else]]");
   EXPECT_EQ(p.own_families.size(), 0u);
   ASSERT_TRUE(family_of(t, "@I2@", std::nullopt));
   EXPECT_EQ(family_of(t, "@I2@", std::nullopt)->children, std::vector<std::string>{"@I3@"});
