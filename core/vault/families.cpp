@@ -15,6 +15,7 @@
 #include "person/citations.h"
 #include "person/events.h"
 #include "display/place_ref.h"
+#include "platform/prefetch.h"
 #include "text/text.h"
 #include "text/wiki.h"
 #include "vault/links.h"
@@ -133,6 +134,8 @@ PersonEntry* person_named(std::string_view target, const PersonStemMap& stems) {
 // Couples are split into shards by hash; a shard groups its couples'
 // contributions on its own.
 constexpr std::size_t kShards = 16;
+// How far ahead a walk over records asks for the next ones.
+constexpr std::size_t kAhead = 8;
 std::size_t shard_of(const CoupleKey& key) { return CoupleKeyHash{}(key) >> 7 & (kShards - 1); }
 
 struct Dealt {
@@ -283,6 +286,10 @@ std::vector<PersonEntry*> form_families(std::vector<LinkedNote>& notes, IdMap<Fa
     std::vector<PersonEntry*> resolved;
     const std::size_t end = notes.size() * (slice + 1) / slices;
     for (std::size_t i = notes.size() * slice / slices; i < end; ++i) {
+      if (i + kAhead < end) {
+        platform::prefetch_head(notes[i + kAhead].person);
+        platform::prefetch_head(&notes[i + kAhead].links.mapped());
+      }
       resolve_note_links(notes[i], person_stems, dealt[slice], resolved);
     }
   });
