@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <string_view>
 
-#include <tbb/blocked_range.h>
 #include <tbb/combinable.h>
-#include <tbb/parallel_for.h>
 
 #include "dates/dates.h"
+#include "platform/map_walk.h"
 #include "text/text.h"
 
 namespace zr::stats {
@@ -77,13 +76,7 @@ VaultStats compute_vault_stats(const Tree& tree) {
   };
   const auto& persons = tree.persons;
   tbb::combinable<Tally> tallies;
-  tbb::parallel_for(tbb::blocked_range<std::size_t>(0, persons.bucket_count(), 512),
-                    [&](const tbb::blocked_range<std::size_t>& r) {
-                      Tally& t = tallies.local();
-                      for (std::size_t b = r.begin(); b != r.end(); ++b) {
-                        for (auto it = persons.begin(b); it != persons.end(b); ++it) t.count(it->second);
-                      }
-                    });
+  platform::for_each_map_entry(persons, [&](const std::string&, const Person& p) { tallies.local().count(p); });
   Tally all;
   std::unordered_map<std::string, std::uint64_t> surnames;
   tallies.combine_each([&](const Tally& t) {

@@ -9,6 +9,7 @@
 #include <tbb/parallel_for.h>
 #include <tbb/parallel_invoke.h>
 
+#include "platform/prefetch.h"
 #include "vault/walk.h"
 
 namespace zr::vault {
@@ -143,8 +144,14 @@ PersonSide collate_persons(std::vector<NoteOutcome> outcomes) {
   // The stem map's value of each entry's stem, and whether the stem was taken.
   std::vector<PersonEntry**> stem_slots(n);
   std::vector<char> stem_repeated(n);
+  // Each task walks the notes in order, asking for a note a few places on
+  // while it handles this one.
   auto each = [&](auto&& f) {
-    for (std::size_t i = 0; i < n; ++i) f(ids[i], *entries[i]);
+    constexpr std::size_t kAhead = 8;
+    for (std::size_t i = 0; i < n; ++i) {
+      if (i + kAhead < n) platform::prefetch_head(entries[i + kAhead].get());
+      f(i, *entries[i]);
+    }
   };
   tbb::parallel_invoke(
       [&] {
@@ -158,31 +165,31 @@ PersonSide collate_persons(std::vector<NoteOutcome> outcomes) {
       },
       [&] {
         side.person_note_names.reserve(n);
-        each([&](const std::string& id, const PersonNote& e) { side.person_note_names.insert_or_assign(id, e.file_stem); });
+        each([&](std::size_t i, const PersonNote& e) { side.person_note_names.insert_or_assign(ids[i], e.file_stem); });
       },
       [&] {
         side.person_stems.reserve(n);
-        for (std::size_t i = 0; i < n; ++i) {
-          auto [slot, fresh] = side.person_stems.try_emplace(entries[i]->file_stem, nullptr);
+        each([&](std::size_t i, const PersonNote& e) {
+          auto [slot, fresh] = side.person_stems.try_emplace(e.file_stem, nullptr);
           stem_slots[i] = &slot->second;
           stem_repeated[i] = !fresh;
-        }
+        });
       },
       [&] {
         side.person_mtimes.reserve(n);
-        each([&](const std::string& id, const PersonNote& e) {
-          if (e.mtime) side.person_mtimes.insert_or_assign(id, *e.mtime);
+        each([&](std::size_t i, const PersonNote& e) {
+          if (e.mtime) side.person_mtimes.insert_or_assign(ids[i], *e.mtime);
         });
       },
       [&] {
         side.persons.reserve(n);
-        for (std::size_t i = 0; i < n; ++i) {
-          auto result = side.persons.insert(std::move(entries[i]->record));
+        each([&](std::size_t i, PersonNote& e) {
+          auto result = side.persons.insert(std::move(e.record));
           // A later note of an identity replaces the earlier one's record.
           if (!result.inserted) result.position->second = std::move(result.node.mapped());
           positions[i] = &*result.position;
           repeated[i] = !result.inserted;
-        }
+        });
       });
 
   // A stem names the person of its last note.

@@ -234,8 +234,9 @@ IdMaxima tree_maxima(const Tree& tree) {
   // Each worker keeps its own maxima; they are merged at the end. Persons
   // and families are walked side by side.
   tbb::combinable<IdMaxima> partial;
-  tbb::parallel_invoke([&] { for_each_record(tree.persons, [&](const Person& p) { partial.local().add_person(p); }); },
-                       [&] { for_each_record(tree.families, [&](const Family& f) { partial.local().add_family(f); }); });
+  tbb::parallel_invoke(
+      [&] { for_each_record(tree.persons, [&](const Person& p) { partial.local().add_person(p); }); },
+      [&] { for_each_record(tree.families, [&](const Family& f) { partial.local().add_family(f); }); });
   IdMaxima m;
   partial.combine_each([&](const IdMaxima& part) { m.add(part); });
   for (const auto& [id, s] : tree.sources) m.add_source(id);

@@ -15,6 +15,7 @@
 #include "person/citations.h"
 #include "person/events.h"
 #include "display/place_ref.h"
+#include "platform/prefetch.h"
 #include "text/text.h"
 #include "text/wiki.h"
 #include "vault/links.h"
@@ -133,6 +134,8 @@ PersonEntry* person_named(std::string_view target, const PersonStemMap& stems) {
 // Couples are split into shards by hash; a shard groups its couples'
 // contributions on its own.
 constexpr std::size_t kShards = 16;
+// How far ahead a walk over records asks for the next ones.
+constexpr std::size_t kAhead = 8;
 std::size_t shard_of(const CoupleKey& key) { return CoupleKeyHash{}(key) >> 7 & (kShards - 1); }
 
 struct Dealt {
@@ -283,6 +286,10 @@ std::vector<PersonEntry*> form_families(std::vector<LinkedNote>& notes, IdMap<Fa
     std::vector<PersonEntry*> resolved;
     const std::size_t end = notes.size() * (slice + 1) / slices;
     for (std::size_t i = notes.size() * slice / slices; i < end; ++i) {
+      if (i + kAhead < end) {
+        platform::prefetch_head(notes[i + kAhead].person);
+        platform::prefetch_head(&notes[i + kAhead].links.mapped());
+      }
       resolve_note_links(notes[i], person_stems, dealt[slice], resolved);
     }
   });
@@ -370,28 +377,45 @@ std::vector<PersonEntry*> form_families(std::vector<LinkedNote>& notes, IdMap<Fa
   });
 
   // The person lists, in numbering order, while the spent contributions go.
-  // The persons are shared out among the workers by address; each worker
-  // takes the families in order and fills the lists of its own persons.
-  const std::size_t list_shards = static_cast<std::size_t>(tbb::this_task_arena::max_concurrency());
+  // The persons are shared out among the workers by address: runs of
+  // families deal their members to the shards, and each shard takes the runs
+  // in order and fills the lists of its own persons.
+  const std::size_t list_shards = 4 * static_cast<std::size_t>(tbb::this_task_arena::max_concurrency());
   auto list_shard_of = [&](const PersonEntry* p) {
     return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(p) >> 4) * 0x9E3779B97F4A7C15ULL >> 32) %
            list_shards;
   };
+  struct Listing {
+    PersonEntry* person;
+    std::uint32_t family;
+    bool as_partner;
+  };
+  const std::size_t runs = std::clamp<std::size_t>(formed.size() / 1024, 1, 64);
   tbb::parallel_invoke(
       [&] {
-        tbb::parallel_for(std::size_t{0}, list_shards, [&](std::size_t shard) {
-          for (std::size_t i = 0; i < formed.size(); ++i) {
+        using ByShard = std::vector<std::vector<Listing>>;
+        std::vector<ByShard> dealt_lists(runs, ByShard(list_shards));
+        tbb::parallel_for(std::size_t{0}, runs, [&](std::size_t run) {
+          const std::size_t end = formed.size() * (run + 1) / runs;
+          for (std::size_t i = formed.size() * run / runs; i < end; ++i) {
             const std::size_t partners = first_member[i + 1] - 2;
             for (std::size_t j = first_member[i]; j < first_member[i + 1]; ++j) {
-              PersonEntry* p = members[j];
-              if (p == nullptr || list_shard_of(p) != shard) continue;
-              Person& person = p->second;
-              (j < partners ? person.parent_families : person.own_families).push_back(formed[i]->id);
+              if (PersonEntry* p = members[j]) {
+                dealt_lists[run][list_shard_of(p)].push_back({p, static_cast<std::uint32_t>(i), j >= partners});
+              }
+            }
+          }
+        });
+        tbb::parallel_for(std::size_t{0}, list_shards, [&](std::size_t shard) {
+          for (const auto& run : dealt_lists) {
+            for (const Listing& x : run[shard]) {
+              Person& person = x.person->second;
+              (x.as_partner ? person.own_families : person.parent_families).push_back(formed[x.family]->id);
             }
           }
           // The shard's persons have their whole lists now.
-          for (PersonEntry* p : members) {
-            if (p != nullptr && list_shard_of(p) == shard) finish_family_lists(p->second, families);
+          for (const auto& run : dealt_lists) {
+            for (const Listing& x : run[shard]) finish_family_lists(x.person->second, families);
           }
         });
       },

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 #include <tbb/combinable.h>
+#include <tbb/parallel_for.h>
 #include <tbb/parallel_invoke.h>
 
 #include "vault/collate.h"
@@ -31,14 +32,18 @@ std::expected<Tree, LoadError> load_vault(const std::filesystem::path& vault,
   // and research notes registered (they touch no person).
   SourceSide sources;
   ResearchSide research;
-  tbb::parallel_invoke([&] { std::vector<LinkedNote>().swap(side.person_links); },
-                       [&] { remove_shared_event_copies(side.persons, naming); },
-                       [&] {
-                         sources = load_source_notes(std::move(pass->sources), side.note_paths_by_id,
-                                                     side.relocated_notes);
-                         research = load_research_notes(std::move(pass->research), side.person_stems, sources,
-                                                        side.note_paths_by_id, side.relocated_notes);
-                       });
+  tbb::parallel_invoke(
+      [&] {
+        tbb::parallel_for(std::size_t{0}, side.person_links.size(),
+                          [&](std::size_t i) { side.person_links[i].links = {}; });
+        std::vector<LinkedNote>().swap(side.person_links);
+      },
+      [&] { remove_shared_event_copies(side.persons, naming); },
+      [&] {
+        sources = load_source_notes(std::move(pass->sources), side.note_paths_by_id, side.relocated_notes);
+        research = load_research_notes(std::move(pass->research), side.person_stems, sources, side.note_paths_by_id,
+                                       side.relocated_notes);
+      });
   // One walk over the records points their citations at sources and takes
   // the identity numbers they use, for the counters.
   tbb::combinable<IdMaxima> partial;

@@ -33,8 +33,7 @@ bool resolve_text(bool& is_reference, std::string& s, const IdMap<Source>& sourc
     }
     return false;
   }
-  std::string_view key = text::parse_wiki_link(s).target;
-  auto it = ids_by_stem.find(std::string(key));
+  auto it = ids_by_stem.find(text::parse_wiki_link(s).target);
   if (it == ids_by_stem.end()) return false;
   s = text::strip_xref_ats(it->second);
   is_reference = true;

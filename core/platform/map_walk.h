@@ -1,0 +1,33 @@
+#pragma once
+// Work over every entry of a node-based hash map (std::unordered_map), spread
+// over the thread pool by the map's buckets, so no list of the entries is
+// made first on the calling thread. The order is the pool's: the work on one
+// entry must not depend on the others.
+#include <cstddef>
+
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_for.h>
+
+#include "platform/prefetch.h"
+
+namespace zr::platform {
+
+// Calls `f(key, value)` for every entry.
+template <class Map, class F>
+void for_each_map_entry(Map& map, F&& f) {
+  if (map.empty()) return;
+  const std::size_t buckets = map.bucket_count();
+  // Entries lie apart in memory and a walk waits for each in turn: the head
+  // of an entry a few buckets on is fetched while this one is handled.
+  constexpr std::size_t kAhead = 8;
+  tbb::parallel_for(tbb::blocked_range<std::size_t>(0, buckets, 512), [&](const tbb::blocked_range<std::size_t>& r) {
+    for (std::size_t b = r.begin(); b != r.end(); ++b) {
+      if (b + kAhead < buckets) {
+        if (auto ahead = map.begin(b + kAhead); ahead != map.end(b + kAhead)) prefetch_head(&*ahead);
+      }
+      for (auto it = map.begin(b); it != map.end(b); ++it) f(it->first, it->second);
+    }
+  });
+}
+
+}  // namespace zr::platform
