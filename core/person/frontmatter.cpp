@@ -111,7 +111,7 @@ Result<yaml::KeyField> identify_person_frontmatter_key(const Reader& key) {
   return yaml::identify_key(key, kFields);
 }
 
-Result<PersonFrontmatter> read_person_frontmatter(const Reader& root) {
+Result<PersonFrontmatter> read_person_frontmatter(const Reader& root, NoteType type) {
   PersonFrontmatter out;
   yaml::RecordFields fields(std::span<const std::string_view>(kPersonFieldNames, kPersonFieldCount), kPersonKeys);
   yaml::ExtraCollector extra;
@@ -120,7 +120,11 @@ Result<PersonFrontmatter> read_person_frontmatter(const Reader& root) {
       [&](const Reader& key, const Reader& value) -> Result<void> {
         auto k = identify_person_frontmatter_key(key);
         if (!k) return std::unexpected(std::move(k).error());
-        if (!k->declared()) return extra.add(std::string(k->text), value);
+        if (!k->declared()) {
+          // A plain value reads without error and adds no repeated key.
+          if (type == NoteType::Dropped && k->text == "type" && yaml::reads_plainly(value)) return {};
+          return extra.add(std::string(k->text), value);
+        }
         if (auto t = fields.take(k->field); !t) return t;
         return read_field(out, k->field, value);
       },
@@ -135,8 +139,8 @@ Result<PersonFrontmatter> read_person_frontmatter(const Reader& root) {
   return out;
 }
 
-Result<PersonFrontmatter> read_person_frontmatter(const yaml::Document& doc) {
-  return yaml::read_document(doc, [](const Reader& root) { return read_person_frontmatter(root); });
+Result<PersonFrontmatter> read_person_frontmatter(const yaml::Document& doc, NoteType type) {
+  return yaml::read_document(doc, [type](const Reader& root) { return read_person_frontmatter(root, type); });
 }
 
 Result<PersonFrontmatter> read_person_frontmatter(std::string_view text) {

@@ -151,14 +151,16 @@ ParsedNote parse_note(const std::filesystem::path& root, const std::filesystem::
   };
   if (generic_error) return unreadable(*generic_error);
   if (kind != markdown::NoteKind::Person) return out;
-  auto fm = person::read_person_frontmatter(doc);
+  auto fm = person::read_person_frontmatter(doc, person::NoteType::Dropped);
   if (!fm) return unreadable(fm.error());
   auto note = std::make_unique<PersonNote>();
   auto built = person::build_person_record(std::move(*fm), markdown::note_body_after_front_matter(*text));
   std::string id = built.first.id;
-  IdMap<Person> person;
+  // The records travel as map nodes, made in maps each worker keeps: an
+  // emptied map keeps its buckets, so only the node is allocated.
+  thread_local IdMap<Person> person;
   note->record = person.extract(person.emplace(id, std::move(built.first)).first);
-  IdMap<NoteLinks> links;
+  thread_local IdMap<NoteLinks> links;
   note->links = links.extract(links.emplace(std::move(id), note_links_of(std::move(built.second))).first);
   note->file_stem = note_file_stem(path);
   note->path = note_relative_path(root, path);
