@@ -105,15 +105,24 @@ Result<void> read_field(PersonFrontmatter& p, int field, const Reader& v) {
 
 }  // namespace
 
+namespace {
+
+const yaml::RecordFields& person_fields() {
+  static const yaml::RecordFields fields(std::span<const std::string_view>(kPersonFieldNames, kPersonFieldCount),
+                                         kPersonKeys);
+  return fields;
+}
+
+}  // namespace
+
 Result<yaml::KeyField> identify_person_frontmatter_key(const Reader& key) {
-  static const yaml::RecordFields kFields(std::span<const std::string_view>(kPersonFieldNames, kPersonFieldCount),
-                                          kPersonKeys);
-  return yaml::identify_key(key, kFields);
+  return yaml::identify_key(key, person_fields());
 }
 
 Result<PersonFrontmatter> read_person_frontmatter(const Reader& root, NoteType type) {
   PersonFrontmatter out;
-  yaml::RecordFields fields(std::span<const std::string_view>(kPersonFieldNames, kPersonFieldCount), kPersonKeys);
+  // A copy of the declared fields: their key index is made once.
+  yaml::RecordFields fields = person_fields();
   yaml::ExtraCollector extra;
   auto done = yaml::read_record(
       root, "struct PersonFrontmatter",

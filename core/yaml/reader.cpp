@@ -341,6 +341,14 @@ Result<std::optional<Reader>> read_optional(const Reader& r) {
 }
 
 Result<std::optional<std::string>> read_optional_text(const Reader& r) {
+  if (r.has_node()) {
+    // An untagged scalar, the usual value: what read_optional and read_text give it.
+    const Node& n = r.node();
+    if (n.kind == NodeKind::Scalar && n.tag.empty()) {
+      if (n.style == ScalarStyle::Plain && (n.text.empty() || is_null_word(n.text))) return std::nullopt;
+      return std::optional<std::string>(std::in_place, n.text);
+    }
+  }
   auto o = read_optional(r);
   if (!o) return std::unexpected(std::move(o).error());
   if (!*o) return std::optional<std::string>();
