@@ -29,6 +29,8 @@ TEST(VaultNoteText, SplitsFrontMatterAndBody) {
       {"---\nnote: |\n  a\n---b\n  c\n---\nTail\n", "note: |\n  a", "c\n---\nTail"},
       {"---\ntype: person\n---\n \t\n", "type: person", std::nullopt},
       {"---\ntype: person\n---\na\rb\r\nc", "type: person", "a\rb\nc"},
+      {"---\nt: p\n---\na\r\r\nb\r\rc\r\n\r\nd\re", "t: p", "a\r\nb\r\rc\n\nd\re"},
+      {"---\nt: p\n---\n\r\n\rx\r\n\r\n", "t: p", "x"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.note);
