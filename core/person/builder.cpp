@@ -67,7 +67,7 @@ Sex sex_of_word(std::string_view word) {
   return Sex::Unknown;
 }
 
-std::pair<Person, PersonLinks> build_person_record(PersonFrontmatter fm,
+std::pair<Person, PersonLinks> build_person_record(PersonFrontmatter&& fm,
                                                    std::optional<std::string> body) {
   Person p;
   PersonLinks links;

@@ -29,7 +29,9 @@ Sex sex_of_word(std::string_view word);
 
 // Consumes the front matter and the body. `parent_families`, `own_families`
 // and `unresolved_links` stay empty for the vault loader to fill.
-std::pair<Person, PersonLinks> build_person_record(PersonFrontmatter fm,
+// The front matter is taken by reference to spare moving the whole record;
+// it is left moved from.
+std::pair<Person, PersonLinks> build_person_record(PersonFrontmatter&& fm,
                                                    std::optional<std::string> body);
 
 }  // namespace zr::person
