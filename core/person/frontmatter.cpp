@@ -119,8 +119,7 @@ Result<yaml::KeyField> identify_person_frontmatter_key(const Reader& key) {
   return yaml::identify_key(key, person_fields());
 }
 
-Result<PersonFrontmatter> read_person_frontmatter(const Reader& root, NoteType type) {
-  PersonFrontmatter out;
+Result<void> read_person_frontmatter(const Reader& root, PersonFrontmatter& out, NoteType type) {
   // A copy of the declared fields: their key index is made once.
   yaml::RecordFields fields = person_fields();
   yaml::ExtraCollector extra;
@@ -144,8 +143,17 @@ Result<PersonFrontmatter> read_person_frontmatter(const Reader& root, NoteType t
         out.extra = std::move(*built);
         return {};
       });
-  if (!done) return std::unexpected(std::move(done).error());
+  return done;
+}
+
+Result<PersonFrontmatter> read_person_frontmatter(const Reader& root, NoteType type) {
+  PersonFrontmatter out;
+  if (auto done = read_person_frontmatter(root, out, type); !done) return std::unexpected(std::move(done).error());
   return out;
+}
+
+Result<void> read_person_frontmatter(const yaml::Document& doc, PersonFrontmatter& out, NoteType type) {
+  return yaml::read_document(doc, [&](const Reader& root) { return read_person_frontmatter(root, out, type); });
 }
 
 Result<PersonFrontmatter> read_person_frontmatter(const yaml::Document& doc, NoteType type) {

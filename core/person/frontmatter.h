@@ -217,6 +217,12 @@ yaml::Result<PersonFrontmatter> read_person_frontmatter(const yaml::Reader& root
 // rules) — what the person pass calls after the generic reading. The same
 // errors whatever `type` says.
 yaml::Result<PersonFrontmatter> read_person_frontmatter(const yaml::Document& doc, NoteType type = NoteType::Kept);
+// The same readings into a record the caller holds, which a large record
+// need not then be moved out of; after an error it holds what was read.
+yaml::Result<void> read_person_frontmatter(const yaml::Reader& root, PersonFrontmatter& out,
+                                           NoteType type = NoteType::Kept);
+yaml::Result<void> read_person_frontmatter(const yaml::Document& doc, PersonFrontmatter& out,
+                                           NoteType type = NoteType::Kept);
 // Parses and reads a front-matter text (tests, fuzzing).
 yaml::Result<PersonFrontmatter> read_person_frontmatter(std::string_view text);
 

@@ -151,10 +151,12 @@ ParsedNote parse_note(const std::filesystem::path& root, const std::filesystem::
   };
   if (generic_error) return unreadable(*generic_error);
   if (kind != markdown::NoteKind::Person) return out;
-  auto fm = person::read_person_frontmatter(doc, person::NoteType::Dropped);
-  if (!fm) return unreadable(fm.error());
+  person::PersonFrontmatter fm;
+  if (auto read = person::read_person_frontmatter(doc, fm, person::NoteType::Dropped); !read) {
+    return unreadable(read.error());
+  }
   auto note = std::make_unique<PersonNote>();
-  auto built = person::build_person_record(std::move(*fm), markdown::note_body_after_front_matter(*text));
+  auto built = person::build_person_record(std::move(fm), markdown::note_body_after_front_matter(*text));
   std::string id = built.first.id;
   // The records travel as map nodes, made in maps each worker keeps: an
   // emptied map keeps its buckets, so only the node is allocated.
