@@ -36,10 +36,11 @@ std::optional<std::string_view> split_front_matter(std::string_view note) {
   return fm;
 }
 
-std::optional<std::string> note_body_after_front_matter(std::string_view note) {
-  auto block = find_block(note);
-  if (!block) return std::nullopt;
-  std::string_view after = block->rest.substr(block->close + 4);
+namespace {
+
+// The body after the closing line that begins at `rest[close]`.
+std::optional<std::string> body_after(std::string_view rest, std::size_t close) {
+  std::string_view after = rest.substr(close + 4);
   std::size_t eol = after.find('\n');
   if (eol == std::string_view::npos) return std::nullopt;
   std::string_view body = text::trim(after.substr(eol + 1));
@@ -56,6 +57,23 @@ std::optional<std::string> note_body_after_front_matter(std::string_view note) {
   }
   out.append(body.substr(from));
   return out;
+}
+
+}  // namespace
+
+std::optional<std::string> note_body_after_front_matter(std::string_view note) {
+  auto block = find_block(note);
+  if (!block) return std::nullopt;
+  return body_after(block->rest, block->close);
+}
+
+std::optional<std::string> note_body_after_front_matter(std::string_view note, std::string_view front) {
+  // The front matter begins the block; only carriage returns stand between
+  // its end and the first line feed followed by "---".
+  const std::string_view rest(front.data(), static_cast<std::size_t>(note.data() + note.size() - front.data()));
+  const std::size_t close = rest.find("\n---", front.size());
+  if (close == std::string_view::npos) return std::nullopt;
+  return body_after(rest, close);
 }
 
 namespace {

@@ -156,7 +156,7 @@ ParsedNote parse_note(const std::filesystem::path& root, const std::filesystem::
     return unreadable(read.error());
   }
   auto note = std::make_unique<PersonNote>();
-  auto built = person::build_person_record(std::move(fm), markdown::note_body_after_front_matter(*text));
+  auto built = person::build_person_record(std::move(fm), markdown::note_body_after_front_matter(*text, *front));
   std::string id = built.first.id;
   // The records travel as map nodes, made in maps each worker keeps: an
   // emptied map keeps its buckets, so only the node is allocated.
