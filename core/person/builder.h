@@ -33,5 +33,8 @@ Sex sex_of_word(std::string_view word);
 // it is left moved from.
 std::pair<Person, PersonLinks> build_person_record(PersonFrontmatter&& fm,
                                                    std::optional<std::string> body);
+// The same into records the caller holds (default-made), which then need not
+// be moved to where they are kept.
+void build_person_record(PersonFrontmatter&& fm, std::optional<std::string> body, Person& p, PersonLinks& links);
 
 }  // namespace zr::person
