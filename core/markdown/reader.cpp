@@ -36,24 +36,68 @@ std::optional<std::string_view> split_front_matter(std::string_view note) {
   return fm;
 }
 
-std::optional<std::string> note_body_after_front_matter(std::string_view note) {
-  auto block = find_block(note);
-  if (!block) return std::nullopt;
-  std::string_view after = block->rest.substr(block->close + 4);
+namespace {
+
+// The body after the closing line that begins at `rest[close]`.
+std::optional<std::string> body_after(std::string_view rest, std::size_t close) {
+  std::string_view after = rest.substr(close + 4);
   std::size_t eol = after.find('\n');
   if (eol == std::string_view::npos) return std::nullopt;
   std::string_view body = text::trim(after.substr(eol + 1));
   if (body.empty()) return std::nullopt;
+  // Copied in runs between carriage returns; one before a line feed is left out.
   std::string out;
   out.reserve(body.size());
-  for (std::size_t i = 0; i < body.size(); ++i) {
-    if (body[i] == '\r' && i + 1 < body.size() && body[i + 1] == '\n') continue;
-    out.push_back(body[i]);
+  std::size_t from = 0;
+  for (std::size_t cr = body.find('\r'); cr != std::string_view::npos; cr = body.find('\r', cr + 1)) {
+    if (cr + 1 < body.size() && body[cr + 1] == '\n') {
+      out.append(body.substr(from, cr - from));
+      from = cr + 1;
+    }
   }
+  out.append(body.substr(from));
   return out;
 }
 
+}  // namespace
+
+std::optional<std::string> note_body_after_front_matter(std::string_view note) {
+  auto block = find_block(note);
+  if (!block) return std::nullopt;
+  return body_after(block->rest, block->close);
+}
+
+std::optional<std::string> note_body_after_front_matter(std::string_view note, std::string_view front) {
+  // The front matter begins the block; only carriage returns stand between
+  // its end and the first line feed followed by "---".
+  const std::string_view rest(front.data(), static_cast<std::size_t>(note.data() + note.size() - front.data()));
+  const std::size_t close = rest.find("\n---", front.size());
+  if (close == std::string_view::npos) return std::nullopt;
+  return body_after(rest, close);
+}
+
+namespace {
+
+// The type of a clean document whose root mapping reads plainly, told from
+// its nodes: what the reading below gives it. None when only that reading can
+// tell (no such root, or no scalar `type`).
+std::optional<TypeHint> plain_type_hint(const yaml::Document& doc) {
+  if (doc.error() || doc.more_documents() || doc.root() == yaml::kNoNode) return std::nullopt;
+  const yaml::Node& root = doc.node(doc.root());
+  if (root.kind != yaml::NodeKind::Mapping || !root.plain) return std::nullopt;
+  for (std::uint32_t i = 0; i + 1 < root.child_count; i += 2) {
+    if (doc.node(doc.child(root, i)).text != "type") continue;
+    const yaml::Node& value = doc.node(doc.child(root, i + 1));
+    if (value.kind != yaml::NodeKind::Scalar) return std::nullopt;
+    return TypeHint{std::string(value.text)};
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 yaml::Result<TypeHint> read_type_hint(const yaml::Document& doc) {
+  if (auto plain = plain_type_hint(doc)) return std::move(*plain);
   static constexpr std::string_view kNames[] = {"type"};
   static constexpr yaml::FieldKey kKeys[] = {{"type", 0}};
   return yaml::read_document(doc, [](const yaml::Reader& root) -> yaml::Result<TypeHint> {

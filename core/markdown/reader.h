@@ -26,6 +26,9 @@ std::optional<std::string_view> split_front_matter(std::string_view note);
 // The body after the closing line, trimmed, with CR LF turned into LF; none
 // without front matter or when nothing but white space follows.
 std::optional<std::string> note_body_after_front_matter(std::string_view note);
+// The same, given the front matter that split_front_matter found in `note`:
+// the note is not searched again.
+std::optional<std::string> note_body_after_front_matter(std::string_view note, std::string_view front);
 
 // The front matter's `type` as written: one YAML document holding a mapping
 // with exactly one key `type` whose value is a scalar; other keys are passed

@@ -67,11 +67,14 @@ Sex sex_of_word(std::string_view word) {
   return Sex::Unknown;
 }
 
-std::pair<Person, PersonLinks> build_person_record(PersonFrontmatter fm,
+std::pair<Person, PersonLinks> build_person_record(PersonFrontmatter&& fm,
                                                    std::optional<std::string> body) {
-  Person p;
-  PersonLinks links;
+  std::pair<Person, PersonLinks> out;
+  build_person_record(std::move(fm), std::move(body), out.first, out.second);
+  return out;
+}
 
+void build_person_record(PersonFrontmatter&& fm, std::optional<std::string> body, Person& p, PersonLinks& links) {
   // `type` names the note kind, already read by the loader.
   fm.extra.erase("type");
   fm.extra.erase("tags");
@@ -145,7 +148,6 @@ std::pair<Person, PersonLinks> build_person_record(PersonFrontmatter fm,
   for (PhotoTagFm& tag : p.photo_tags) tag.extra.erase("type");
   p.body = std::move(body);
 
-  return {std::move(p), std::move(links)};
 }
 
 }  // namespace zr::person

@@ -29,7 +29,12 @@ Sex sex_of_word(std::string_view word);
 
 // Consumes the front matter and the body. `parent_families`, `own_families`
 // and `unresolved_links` stay empty for the vault loader to fill.
-std::pair<Person, PersonLinks> build_person_record(PersonFrontmatter fm,
+// The front matter is taken by reference to spare moving the whole record;
+// it is left moved from.
+std::pair<Person, PersonLinks> build_person_record(PersonFrontmatter&& fm,
                                                    std::optional<std::string> body);
+// The same into records the caller holds (default-made), which then need not
+// be moved to where they are kept.
+void build_person_record(PersonFrontmatter&& fm, std::optional<std::string> body, Person& p, PersonLinks& links);
 
 }  // namespace zr::person

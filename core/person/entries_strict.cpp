@@ -95,13 +95,23 @@ Result<void> read_photo_field(PhotoTagFm& t, int field, const Reader& v) {
   }
 }
 
+const yaml::RecordFields& marriage_fields() {
+  static const yaml::RecordFields fields(kMarriageNames, kMarriageKeys);
+  return fields;
+}
+
+const yaml::RecordFields& photo_fields() {
+  static const yaml::RecordFields fields(kPhotoNames, kPhotoKeys);
+  return fields;
+}
+
 // One strict record: the declared keys go to `read_field`, every other key
-// to `extra`.
-template <std::size_t N, std::size_t K, class Rec, class Identify, class ReadField>
-Result<void> read_entry(const Reader& r, std::string_view expecting, const std::array<std::string_view, N>& names,
-                        const std::array<yaml::FieldKey, K>& keys, std::span<const int> required, Rec& out,
-                        Identify&& identify, ReadField&& read_field) {
-  yaml::RecordFields fields(names, keys);
+// to `extra`. Each record starts from a copy of `declared`, whose key index
+// is made once.
+template <class Rec, class Identify, class ReadField>
+Result<void> read_entry(const Reader& r, std::string_view expecting, const yaml::RecordFields& declared,
+                        std::span<const int> required, Rec& out, Identify&& identify, ReadField&& read_field) {
+  yaml::RecordFields fields = declared;
   yaml::ExtraCollector extra;
   return yaml::read_record(
       r, expecting,
@@ -123,15 +133,9 @@ Result<void> read_entry(const Reader& r, std::string_view expecting, const std::
 
 }  // namespace
 
-Result<yaml::KeyField> identify_marriage_fm_key(const Reader& key) {
-  static const yaml::RecordFields kFields(kMarriageNames, kMarriageKeys);
-  return yaml::identify_key(key, kFields);
-}
+Result<yaml::KeyField> identify_marriage_fm_key(const Reader& key) { return yaml::identify_key(key, marriage_fields()); }
 
-Result<yaml::KeyField> identify_photo_tag_fm_key(const Reader& key) {
-  static const yaml::RecordFields kFields(kPhotoNames, kPhotoKeys);
-  return yaml::identify_key(key, kFields);
-}
+Result<yaml::KeyField> identify_photo_tag_fm_key(const Reader& key) { return yaml::identify_key(key, photo_fields()); }
 
 namespace {
 
@@ -204,7 +208,7 @@ Result<ParentSets> read_parent_sets(const Reader& r) {
 
 Result<MarriageFm> read_marriage_fm(const Reader& r) {
   MarriageFm out;
-  auto done = read_entry(r, "struct MarriageFm", kMarriageNames, kMarriageKeys, {}, out, identify_marriage_fm_key,
+  auto done = read_entry(r, "struct MarriageFm", marriage_fields(), {}, out, identify_marriage_fm_key,
                          read_marriage_field);
   if (!done) return std::unexpected(std::move(done).error());
   return out;
@@ -216,7 +220,7 @@ Result<std::vector<MarriageFm>> read_marriage_list(const Reader& r) {
 
 Result<PhotoTagFm> read_photo_tag_fm(const Reader& r) {
   PhotoTagFm out;
-  auto done = read_entry(r, "struct PhotoTagFm", kPhotoNames, kPhotoKeys, kPhotoRequired, out,
+  auto done = read_entry(r, "struct PhotoTagFm", photo_fields(), kPhotoRequired, out,
                          identify_photo_tag_fm_key, read_photo_field);
   if (!done) return std::unexpected(std::move(done).error());
   return out;

@@ -105,22 +105,34 @@ Result<void> read_field(PersonFrontmatter& p, int field, const Reader& v) {
 
 }  // namespace
 
-Result<yaml::KeyField> identify_person_frontmatter_key(const Reader& key) {
-  static const yaml::RecordFields kFields(std::span<const std::string_view>(kPersonFieldNames, kPersonFieldCount),
-                                          kPersonKeys);
-  return yaml::identify_key(key, kFields);
+namespace {
+
+const yaml::RecordFields& person_fields() {
+  static const yaml::RecordFields fields(std::span<const std::string_view>(kPersonFieldNames, kPersonFieldCount),
+                                         kPersonKeys);
+  return fields;
 }
 
-Result<PersonFrontmatter> read_person_frontmatter(const Reader& root) {
-  PersonFrontmatter out;
-  yaml::RecordFields fields(std::span<const std::string_view>(kPersonFieldNames, kPersonFieldCount), kPersonKeys);
+}  // namespace
+
+Result<yaml::KeyField> identify_person_frontmatter_key(const Reader& key) {
+  return yaml::identify_key(key, person_fields());
+}
+
+Result<void> read_person_frontmatter(const Reader& root, PersonFrontmatter& out, NoteType type) {
+  // A copy of the declared fields: their key index is made once.
+  yaml::RecordFields fields = person_fields();
   yaml::ExtraCollector extra;
   auto done = yaml::read_record(
       root, "struct PersonFrontmatter",
       [&](const Reader& key, const Reader& value) -> Result<void> {
         auto k = identify_person_frontmatter_key(key);
         if (!k) return std::unexpected(std::move(k).error());
-        if (!k->declared()) return extra.add(std::string(k->text), value);
+        if (!k->declared()) {
+          // A plain value reads without error and adds no repeated key.
+          if (type == NoteType::Dropped && k->text == "type" && yaml::reads_plainly(value)) return {};
+          return extra.add(std::string(k->text), value);
+        }
         if (auto t = fields.take(k->field); !t) return t;
         return read_field(out, k->field, value);
       },
@@ -131,12 +143,21 @@ Result<PersonFrontmatter> read_person_frontmatter(const Reader& root) {
         out.extra = std::move(*built);
         return {};
       });
-  if (!done) return std::unexpected(std::move(done).error());
+  return done;
+}
+
+Result<PersonFrontmatter> read_person_frontmatter(const Reader& root, NoteType type) {
+  PersonFrontmatter out;
+  if (auto done = read_person_frontmatter(root, out, type); !done) return std::unexpected(std::move(done).error());
   return out;
 }
 
-Result<PersonFrontmatter> read_person_frontmatter(const yaml::Document& doc) {
-  return yaml::read_document(doc, [](const Reader& root) { return read_person_frontmatter(root); });
+Result<void> read_person_frontmatter(const yaml::Document& doc, PersonFrontmatter& out, NoteType type) {
+  return yaml::read_document(doc, [&](const Reader& root) { return read_person_frontmatter(root, out, type); });
+}
+
+Result<PersonFrontmatter> read_person_frontmatter(const yaml::Document& doc, NoteType type) {
+  return yaml::read_document(doc, [type](const Reader& root) { return read_person_frontmatter(root, type); });
 }
 
 Result<PersonFrontmatter> read_person_frontmatter(std::string_view text) {

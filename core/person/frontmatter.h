@@ -205,11 +205,24 @@ extern const std::string_view kPersonFieldNames[kPersonFieldCount];
 // that is a sequence or mapping is "invalid type: ..., expected field identifier".
 yaml::Result<yaml::KeyField> identify_person_frontmatter_key(const yaml::Reader& key);
 
+// What a reading keeps of the key `type`, which names the note kind.
+enum class NoteType : std::uint8_t {
+  Kept,     // in `extra`, as any other undeclared key
+  Dropped,  // left out of `extra` when reading it cannot fail (the builder drops it anyway)
+};
+
 // Reads the front matter at `root` (the reader carries the nesting budget).
-yaml::Result<PersonFrontmatter> read_person_frontmatter(const yaml::Reader& root);
+yaml::Result<PersonFrontmatter> read_person_frontmatter(const yaml::Reader& root, NoteType type = NoteType::Kept);
 // One typed reading of a parsed document (fresh tally, budget 128, document
-// rules) — what the person pass calls after the generic reading.
-yaml::Result<PersonFrontmatter> read_person_frontmatter(const yaml::Document& doc);
+// rules) — what the person pass calls after the generic reading. The same
+// errors whatever `type` says.
+yaml::Result<PersonFrontmatter> read_person_frontmatter(const yaml::Document& doc, NoteType type = NoteType::Kept);
+// The same readings into a record the caller holds, which a large record
+// need not then be moved out of; after an error it holds what was read.
+yaml::Result<void> read_person_frontmatter(const yaml::Reader& root, PersonFrontmatter& out,
+                                           NoteType type = NoteType::Kept);
+yaml::Result<void> read_person_frontmatter(const yaml::Document& doc, PersonFrontmatter& out,
+                                           NoteType type = NoteType::Kept);
 // Parses and reads a front-matter text (tests, fuzzing).
 yaml::Result<PersonFrontmatter> read_person_frontmatter(std::string_view text);
 

@@ -103,7 +103,12 @@ std::string_view trim_start(std::string_view s) { return s.substr(trimmed_begin(
 
 std::string_view trim_end(std::string_view s) { return s.substr(0, trimmed_end(s, false, 0)); }
 
-std::string_view trim(std::string_view s) { return trim_ends(s, false); }
+std::string_view trim(std::string_view s) {
+  // Most texts begin and end with a visible ASCII character: nothing to trim.
+  auto visible = [](char c) { return c > 0x20 && c < 0x7F; };
+  if (!s.empty() && visible(s.front()) && visible(s.back())) return s;
+  return trim_ends(s, false);
+}
 
 bool is_blank(std::string_view s) { return trim_start(s).empty(); }
 

@@ -247,7 +247,7 @@ MarriageRecord convert_marriage_fields(person::MarriageFm entry) {
   for (auto& fm : entry.events) {
     if (auto e = person::convert_event(std::move(fm))) r.events.push_back(std::move(*e));
   }
-  const std::pair<EventKind, std::optional<Event>> dated[] = {
+  std::pair<EventKind, std::optional<Event>> dated[] = {
       {EventKind::Marriage, dated_event(EventKind::Marriage, entry.married, entry.married_place, entry.married_note,
                                         std::move(entry.married_sources))},
       {EventKind::Divorce, dated_event(EventKind::Divorce, entry.divorced, entry.divorced_place, entry.divorced_note,
@@ -255,8 +255,8 @@ MarriageRecord convert_marriage_fields(person::MarriageFm entry) {
       {EventKind::Annulment, dated_event(EventKind::Annulment, entry.annulled, entry.annulled_place,
                                          entry.annulled_note, std::move(entry.annulled_sources))},
   };
-  for (const auto& [kind, event] : dated) {
-    if (event) merge_or_push_entry(r.events, *event);
+  for (auto& [kind, event] : dated) {
+    if (event) merge_or_push_entry(r.events, std::move(*event));
   }
   r.union_kind = union_kind_from_word(entry.union_);
   r.extra = std::move(entry.extra);

@@ -154,15 +154,28 @@ ParsedNote parse_note(const std::filesystem::path& root, const std::filesystem::
   };
   if (generic_error) return unreadable(*generic_error);
   if (kind != markdown::NoteKind::Person) return out;
-  auto fm = person::read_person_frontmatter(doc);
-  if (!fm) return unreadable(fm.error());
+  person::PersonFrontmatter fm;
+  if (auto read = person::read_person_frontmatter(doc, fm, person::NoteType::Dropped); !read) {
+    return unreadable(read.error());
+  }
   auto note = std::make_unique<PersonNote>();
-  auto built = person::build_person_record(std::move(*fm), markdown::note_body_after_front_matter(*text));
-  std::string id = built.first.id;
-  IdMap<Person> person;
-  note->record = person.extract(person.emplace(id, std::move(built.first)).first);
-  IdMap<NoteLinks> links;
-  note->links = links.extract(links.emplace(std::move(id), note_links_of(std::move(built.second))).first);
+  std::string id = fm.gedcom_id;
+  // The records travel as map nodes, made in maps each worker keeps: an
+  // emptied map keeps its buckets, so only the node is allocated. The person
+  // is built in its node.
+  thread_local IdMap<Person> person;
+  auto made = person.try_emplace(id).first;
+  person::PersonLinks person_links;
+  try {
+    person::build_person_record(std::move(fm), markdown::note_body_after_front_matter(*text, *front), made->second,
+                                person_links);
+  } catch (...) {
+    person.erase(made);  // the worker's map stays empty for the next note
+    throw;
+  }
+  note->record = person.extract(made);
+  thread_local IdMap<NoteLinks> links;
+  note->links = links.extract(links.emplace(std::move(id), note_links_of(std::move(person_links))).first);
   note->file_stem = note_file_stem(path);
   note->path = note_relative_path(root, path);
   note->mtime = mtime;

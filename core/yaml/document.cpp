@@ -315,11 +315,18 @@ class DocumentBuilder {
       if (!is_string_key(key)) return false;
       keys_.push_back(key.text);
     }
-    if (keys_.size() > 1) {
-      std::ranges::sort(keys_);
-      if (std::ranges::adjacent_find(keys_) != keys_.end()) return false;
+    // A front matter's mappings are small: comparing each pair, mostly by
+    // length alone, is cheaper than sorting.
+    if (keys_.size() <= 24) {
+      for (std::size_t i = 1; i < keys_.size(); ++i) {
+        for (std::size_t j = 0; j < i; ++j) {
+          if (keys_[i] == keys_[j]) return false;
+        }
+      }
+      return true;
     }
-    return true;
+    std::ranges::sort(keys_);
+    return std::ranges::adjacent_find(keys_) == keys_.end();
   }
 
   // Records the error; the collections still open keep what they hold and

@@ -292,8 +292,14 @@ Result<YamlValue> read_generic(std::string_view text) { return read_generic(Docu
 std::optional<bool> plain_key_is_string(std::string_view text) {
   if (text.empty()) return std::nullopt;
   const char c = text[0];
-  // Every number form begins with a digit, a sign or a dot.
-  if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) return !is_null_word(text) && !parse_bool(text);
+  // Every number form begins with a digit, a sign or a dot; the null words
+  // (but "~") begin with n or N, the booleans with t, T, f or F.
+  switch (c) {
+    case 'n': case 'N': return !is_null_word(text);
+    case 't': case 'T': case 'f': case 'F': return !parse_bool(text);
+    default: break;
+  }
+  if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) return true;
   return std::nullopt;
 }
 
@@ -341,6 +347,14 @@ Result<std::optional<Reader>> read_optional(const Reader& r) {
 }
 
 Result<std::optional<std::string>> read_optional_text(const Reader& r) {
+  if (r.has_node()) {
+    // An untagged scalar, the usual value: what read_optional and read_text give it.
+    const Node& n = r.node();
+    if (n.kind == NodeKind::Scalar && n.tag.empty()) {
+      if (n.style == ScalarStyle::Plain && (n.text.empty() || is_null_word(n.text))) return std::nullopt;
+      return std::optional<std::string>(std::in_place, n.text);
+    }
+  }
   auto o = read_optional(r);
   if (!o) return std::unexpected(std::move(o).error());
   if (!*o) return std::optional<std::string>();

@@ -29,12 +29,20 @@ TEST(VaultNoteText, SplitsFrontMatterAndBody) {
       {"---\nnote: |\n  a\n---b\n  c\n---\nTail\n", "note: |\n  a", "c\n---\nTail"},
       {"---\ntype: person\n---\n \t\n", "type: person", std::nullopt},
       {"---\ntype: person\n---\na\rb\r\nc", "type: person", "a\rb\nc"},
+      {"---\nt: p\n---\na\r\r\nb\r\rc\r\n\r\nd\re", "t: p", "a\r\nb\r\rc\n\nd\re"},
+      {"---\nt: p\n---\n\r\n\rx\r\n\r\n", "t: p", "x"},
+      {"---\nt: p\r\r\n---\nx", "t: p", "x"},
+      {"  \n---\r\nt: p\n--\n---\r\n\r\nx\r\n", "t: p\n--", "x"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.note);
     EXPECT_EQ(split_front_matter(c.note), c.front);
     auto body = note_body_after_front_matter(c.note);
     EXPECT_EQ(body ? std::optional<std::string_view>(*body) : std::nullopt, c.body);
+    // Given the front matter found, the same body.
+    if (auto front = split_front_matter(c.note)) {
+      EXPECT_EQ(note_body_after_front_matter(c.note, *front), body);
+    }
   }
 }
 

@@ -2,6 +2,7 @@
 // value forms, extra keys and the error texts.
 #include "person/frontmatter.h"
 #include "notes/read_helpers.h"
+#include "yaml/document.h"
 
 #include <gtest/gtest.h>
 
@@ -136,6 +137,44 @@ TEST(PersonFrontmatter, Aliases) {
   EXPECT_EQ(ok(kId + "aliases: !nick Bob\n").aliases, YamlValue::tagged("!nick", YamlValue::string("Bob")));
   EXPECT_EQ(zr::yaml::debug_string(*ok(kId + "aliases: [Bob, 7]\n").aliases), "[\"Bob\", 7]");
   EXPECT_EQ(err(kId + "aliases: {a: 1, a: 2}\n"), "aliases: duplicate entry with key \"a\" at line 2 column 10");
+}
+
+// The reading for the builder leaves `type` out of `extra` only where
+// reading it cannot fail: every other field, and every error, as the full
+// reading gives them.
+TEST(PersonFrontmatter, NoteTypeDroppedReadsTheSame) {
+  using zr::person::NoteType;
+  const std::string texts[] = {
+      kId + "type: person\n",
+      kId + "type: person\nBorn: 1850\n",
+      kId + "type: [a, {b: c}]\nz: 1\n",
+      kId + "'type': person\n",
+      kId + "type: !t person\n",
+      kId + "type: !!str person\n",
+      kId + "type: &t person\nother: *t\n",
+      kId + "type: *nowhere\n",
+      kId + "type: {a: 1, a: 2}\n",
+      kId + "type: x\ntype: !t y\n",
+      kId + "type: person\ndeceased: maybe\n",
+      "type: person\n",
+      kId + "type: [a, b\n",
+  };
+  for (const auto& text : texts) {
+    const auto doc = zr::yaml::Document::parse(text);
+    auto kept = read_person_frontmatter(doc, NoteType::Kept);
+    auto dropped = read_person_frontmatter(doc, NoteType::Dropped);
+    ASSERT_EQ(kept.has_value(), dropped.has_value()) << text;
+    if (!kept) {
+      EXPECT_EQ(kept.error().text(), dropped.error().text()) << text;
+      continue;
+    }
+    kept->extra.erase("type");
+    dropped->extra.erase("type");
+    EXPECT_EQ(*kept, *dropped) << text;
+  }
+  auto plain = read_person_frontmatter(zr::yaml::Document::parse(kId + "type: person\nBorn: 1850\n"), NoteType::Dropped);
+  ASSERT_TRUE(plain);
+  EXPECT_EQ(extra_keys(*plain), "Born=1850;");
 }
 
 TEST(PersonFrontmatter, ExtraKeys) {

@@ -18,6 +18,11 @@ TEST(TextTrim, UnicodeWhiteSpace) {
       {"\xEF\xBB\xBF" "x", "\xEF\xBB\xBF" "x"},        // nor is the byte-order mark
       {"\xC3\xA9 ", "\xC3\xA9"},
       {"a\xFF ", "a\xFF"},                             // broken UTF-8 stays
+      {"a \t b", "a \t b"},                           // visible ends: inner space stays
+      {"~", "~"},
+      {"x\x7F", "x\x7F"},                             // DELETE is no white space
+      {"a\xC2\xA0", "a"},
+      {"\xC2\xA0" "a", "a"},
   };
   for (const auto& c : cases) EXPECT_EQ(trim(c.in), c.out) << c.in;
   EXPECT_TRUE(zr::text::is_blank(" \xE2\x80\x80 "));

@@ -95,6 +95,16 @@ TEST(YamlPlainKey, ReadsPlainlyValueByValue) {
     again.reparse(text);
     EXPECT_EQ(reads_plainly(again, again.root(), zr::yaml::kNestingBudget), plain) << text;
   }
+  // Small and large mappings, a key repeated first and last.
+  for (int keys : {2, 24, 25, 60}) {
+    std::string distinct, repeated;
+    for (int i = 0; i < keys; ++i) distinct += "k" + std::to_string(i) + ": v\n";
+    repeated = distinct + "k0: w\n";
+    again.reparse(distinct);
+    EXPECT_TRUE(reads_plainly(again, again.root(), zr::yaml::kNestingBudget)) << keys;
+    again.reparse(repeated);
+    EXPECT_FALSE(reads_plainly(again, again.root(), zr::yaml::kNestingBudget)) << keys;
+  }
 }
 
 }  // namespace

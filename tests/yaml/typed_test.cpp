@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -81,6 +82,34 @@ TEST(YamlTyped, OptionalYear) {
       {"!!null x", "error: invalid value: string \"x\", expected null"},
   };
   for (const auto& c : cases) EXPECT_EQ(value_of(std::string("v: ") + c.value + "\n", year), c.out) << c.value;
+}
+
+// An optional text reads as the optional wrapper and the text reader
+// composed, whatever the form of the value.
+TEST(YamlTyped, OptionalTextIsOptionalThenText) {
+  auto shown = [](const yaml::Result<std::optional<std::string>>& t) -> yaml::Result<std::string> {
+    if (!t) return std::unexpected(t.error());
+    return *t ? "[" + **t + "]" : std::string("none");
+  };
+  auto direct = [&](const yaml::Reader& r) { return shown(yaml::read_optional_text(r)); };
+  auto composed = [&](const yaml::Reader& r) -> yaml::Result<std::string> {
+    auto o = yaml::read_optional(r);
+    if (!o) return std::unexpected(o.error());
+    if (!*o) return shown(std::optional<std::string>());
+    auto t = yaml::read_text(**o);
+    if (!t) return std::unexpected(t.error());
+    return shown(std::optional<std::string>(*t));
+  };
+  const char* values[] = {"", "~", "null", "Null", "NULL", "nULL", "'~'", "\"null\"", "''", "x", "' x '",
+                          "1850", "true", "!!null ~", "!!null x", "!!str ~", "!t x", "!t ~", "[a]", "{a: b}",
+                          "|\n  block\n", ">\n  folded\n", "&a x\nw: *a", "&a ~\nw: *a", "&a [b]\nw: *a"};
+  for (const char* v : values) {
+    for (const std::string& text : {std::string("v: ") + v + "\n", std::string("w: ") + v + "\nv: *a\n"}) {
+      EXPECT_EQ(value_of(text, direct), value_of(text, composed)) << text;
+    }
+  }
+  EXPECT_EQ(value_of("v: ' x '\n", direct), "[ x ]");
+  EXPECT_EQ(value_of("v: ~\n", direct), "none");
 }
 
 TEST(YamlTyped, Float64) {
