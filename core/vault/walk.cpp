@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
+#include <optional>
 #include <span>
 
 #include <tbb/parallel_sort.h>
@@ -85,32 +86,44 @@ struct Walker {
       listed(std::move(notes));
     });
     if (!entries) return std::unexpected(entries.error());
-    std::vector<Item> items;
-    items.reserve(entries->size());
-    std::uint32_t number = first;
-    for (const platform::DirEntry& e : *entries) {
-      if (e.kind == platform::EntryKind::Directory) {
-        if (!skipped_folder_name(lossy_text(e.name))) items.emplace_back(e.name, kFolder);
-      } else if (is_note(e)) {
-        items.emplace_back(e.name, number++);
-      }
-    }
-    // Names in byte order, each folder walked where its name falls: the paths
-    // then come in path order (a part that is a prefix of another sorts
-    // first, as a shorter name does), with no sort of whole paths.
-    if (order == WalkOrder::Path) std::sort(items.begin(), items.end());
-    for (const Item& item : items) {
+    auto place = [&](const Item& item) -> std::expected<void, platform::OsError> {
       if (item.note != kFolder) {
         placed.push_back(item.note);
-        continue;
+        return {};
       }
       std::string path = join(item.name);
       auto id = platform::file_id(path);
-      if (id && std::ranges::find(active, *id) != active.end()) continue;
+      if (id && std::ranges::find(active, *id) != active.end()) return {};
       if (id) active.push_back(*id);
       auto sub = walk(path);
       if (id) active.pop_back();
       if (!sub && mode == WalkMode::Strict) return sub;
+      return {};
+    };
+    // Names in byte order, each folder walked where its name falls: the paths
+    // then come in path order (a part that is a prefix of another sorts
+    // first, as a shorter name does), with no sort of whole paths. A walk in
+    // listing order places each entry as it comes.
+    std::vector<Item> items;
+    if (order == WalkOrder::Path) items.reserve(entries->size());
+    std::uint32_t number = first;
+    for (const platform::DirEntry& e : *entries) {
+      std::optional<Item> item;
+      if (e.kind == platform::EntryKind::Directory) {
+        if (!skipped_folder_name(lossy_text(e.name))) item.emplace(e.name, kFolder);
+      } else if (is_note(e)) {
+        item.emplace(e.name, number++);
+      }
+      if (!item) continue;
+      if (order == WalkOrder::Path) {
+        items.push_back(*item);
+      } else if (auto placed_item = place(*item); !placed_item) {
+        return placed_item;
+      }
+    }
+    std::sort(items.begin(), items.end());
+    for (const Item& item : items) {
+      if (auto placed_item = place(item); !placed_item) return placed_item;
     }
     return {};
   }
