@@ -260,7 +260,7 @@ std::expected<PersonPass, LoadError> walk_and_parse_person_notes(const std::file
         run.paths = std::move(notes);
         tasks.run([&run, &parse_from] {
           parse_from(run, 0);
-          // The paths go with the worker's other garbage; the walk made them.
+          // Freed on the pool rather than all at the end on the walking thread.
           if (run.parsed == run.paths.size()) std::vector<std::string>().swap(run.paths);
         });
       },

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
+#include <optional>
 #include <span>
 
 #include <tbb/parallel_sort.h>
@@ -34,10 +35,26 @@ struct Walker {
   std::vector<platform::FileId> active;  // folders being walked, for link cycles
 
   static constexpr std::uint32_t kFolder = UINT32_MAX;
-  // An entry to place: a note by its number, or a folder to walk.
+  // An entry to place: a note by its number, or a folder to walk. The first
+  // bytes of the name as a number, in byte order, decide most comparisons of
+  // the sort; a large folder's names differ early.
   struct Item {
+    std::uint64_t head;
     std::string_view name;
     std::uint32_t note;
+
+    Item(std::string_view n, std::uint32_t number) : head(0), name(n), note(number) {
+      for (std::size_t i = 0; i < 8; ++i) {
+        head = head << 8 | (i < n.size() ? static_cast<unsigned char>(n[i]) : 0u);
+      }
+    }
+    // Byte order of the names: a name holds no NUL byte, so one that ends
+    // within the head has its padding sort first, as a shorter name does.
+    friend bool operator<(const Item& a, const Item& b) {
+      if (a.head != b.head) return a.head < b.head;
+      return a.name.substr(std::min<std::size_t>(8, a.name.size())) <
+             b.name.substr(std::min<std::size_t>(8, b.name.size()));
+    }
   };
 
   std::expected<void, platform::OsError> walk(const std::string& folder) {
@@ -69,32 +86,44 @@ struct Walker {
       listed(std::move(notes));
     });
     if (!entries) return std::unexpected(entries.error());
-    std::vector<Item> items;
-    items.reserve(entries->size());
-    std::uint32_t number = first;
-    for (const platform::DirEntry& e : *entries) {
-      if (e.kind == platform::EntryKind::Directory) {
-        if (!skipped_folder_name(lossy_text(e.name))) items.push_back({e.name, kFolder});
-      } else if (is_note(e)) {
-        items.push_back({e.name, number++});
-      }
-    }
-    // Names in byte order, each folder walked where its name falls: the paths
-    // then come in path order (a part that is a prefix of another sorts
-    // first, as a shorter name does), with no sort of whole paths.
-    if (order == WalkOrder::Path) std::ranges::sort(items, {}, &Item::name);
-    for (const Item& item : items) {
+    auto place = [&](const Item& item) -> std::expected<void, platform::OsError> {
       if (item.note != kFolder) {
         placed.push_back(item.note);
-        continue;
+        return {};
       }
       std::string path = join(item.name);
       auto id = platform::file_id(path);
-      if (id && std::ranges::find(active, *id) != active.end()) continue;
+      if (id && std::ranges::find(active, *id) != active.end()) return {};
       if (id) active.push_back(*id);
       auto sub = walk(path);
       if (id) active.pop_back();
       if (!sub && mode == WalkMode::Strict) return sub;
+      return {};
+    };
+    // Names in byte order, each folder walked where its name falls: the paths
+    // then come in path order (a part that is a prefix of another sorts
+    // first, as a shorter name does), with no sort of whole paths. A walk in
+    // listing order places each entry as it comes.
+    std::vector<Item> items;
+    if (order == WalkOrder::Path) items.reserve(entries->size());
+    std::uint32_t number = first;
+    for (const platform::DirEntry& e : *entries) {
+      std::optional<Item> item;
+      if (e.kind == platform::EntryKind::Directory) {
+        if (!skipped_folder_name(lossy_text(e.name))) item.emplace(e.name, kFolder);
+      } else if (is_note(e)) {
+        item.emplace(e.name, number++);
+      }
+      if (!item) continue;
+      if (order == WalkOrder::Path) {
+        items.push_back(*item);
+      } else if (auto placed_item = place(*item); !placed_item) {
+        return placed_item;
+      }
+    }
+    std::sort(items.begin(), items.end());
+    for (const Item& item : items) {
+      if (auto placed_item = place(item); !placed_item) return placed_item;
     }
     return {};
   }

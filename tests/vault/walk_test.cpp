@@ -50,7 +50,10 @@ TEST(VaultWalk, PathOrderWalkMatchesSortedWalk) {
   testing::TempDir v;
   for (const char* f : {"A.md", "A b.md", "A/x.md", "A/B/y.md", "A-/z.md", "A.b/c.md", "a.md", "\xC3\xA4.md", "Z.md",
                         "Persons/I10.md", "Persons/I1.md", "Persons/I2.md", "Persons/Old/I1.md", "Persons-2/I1.md",
-                        "b/c/d/e.md", "b/c.md", "b c/d.md"}) {
+                        "b/c/d/e.md", "b/c.md", "b c/d.md",
+                        // Names alike in their first eight bytes, or shorter.
+                        "Persons1.md", "Persons12.md", "Persons1/x.md", "Persons1x/y.md", "PersonsA.md",
+                        "Persons\xC3\xA4.md", "Persons\xC3\xA4/z.md", "Personsa.md", "Pers.md", "Pers/p.md"}) {
     v.write(f, "x");
   }
   ASSERT_EQ(::symlink((v.root() / "A").c_str(), (v.root() / "Linked").c_str()), 0);
@@ -60,7 +63,7 @@ TEST(VaultWalk, PathOrderWalkMatchesSortedWalk) {
   std::vector<std::string> walked;
   ASSERT_TRUE(walk_markdown_files(v.root(), WalkMode::Strict, walked, WalkOrder::Path));
   EXPECT_EQ(walked, std::vector<std::string>(listed.begin(), listed.end()));
-  EXPECT_EQ(walked.size(), 19u);
+  EXPECT_EQ(walked.size(), 29u);
 }
 
 // A large folder goes out in several runs while it is listed; the numbers
