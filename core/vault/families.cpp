@@ -8,7 +8,6 @@
 
 #include <fmt/format.h>
 #include <tbb/parallel_for.h>
-#include <tbb/parallel_invoke.h>
 #include <tbb/parallel_sort.h>
 #include <tbb/task_arena.h>
 
@@ -378,38 +377,35 @@ void form_families(IdMap<Person>& persons, IdMap<Family>& families, IdMap<NoteLi
     m[1] = f.partner_b ? person_of(*f.partner_b) : nullptr;
   });
 
-  // The person lists, in numbering order, while the spent shards and work go
-  // (the keys viewed the spouses of the records: both go only now). The
-  // persons are shared out among the workers by address; each worker takes
-  // the families in order and fills the lists of its own persons.
+  // The spent shards and work go first (the keys viewed the spouses of the
+  // records: both go only now), so the person lists reuse their memory.
+  std::vector<Candidates::value_type*>().swap(numbered);
+  std::vector<Work*>().swap(order);
+  tbb::parallel_for(std::size_t{0}, std::max(shards.size(), work.size()), [&](std::size_t i) {
+    if (i < shards.size()) Candidates().swap(shards[i]);
+    if (i < work.size()) work[i].resolved = {};
+  });
+  std::vector<Candidates>().swap(shards);
+  std::vector<Work>().swap(work);
+
+  // The person lists, in numbering order. The persons are shared out among
+  // the workers by address; each worker takes the families in order and
+  // fills the lists of its own persons.
   const std::size_t list_shards = 2 * static_cast<std::size_t>(tbb::this_task_arena::max_concurrency());
   auto list_shard_of = [&](const Person* p) {
     return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(p) >> 4) * 0x9E3779B97F4A7C15ULL >> 32) %
            list_shards;
   };
-  tbb::parallel_invoke(
-      [&] {
-        tbb::parallel_for(std::size_t{0}, list_shards, [&](std::size_t shard) {
-          for (std::size_t i = 0; i < formed.size(); ++i) {
-            const std::size_t partners = first_member[i + 1] - 2;
-            for (std::size_t j = first_member[i]; j < first_member[i + 1]; ++j) {
-              Person* p = members[j];
-              if (p == nullptr || list_shard_of(p) != shard) continue;
-              (j < partners ? p->parent_families : p->own_families).push_back(formed[i]->id);
-            }
-          }
-        });
-      },
-      [&] {
-        std::vector<Candidates::value_type*>().swap(numbered);
-        tbb::parallel_for(std::size_t{0}, shards.size(), [&](std::size_t i) { Candidates().swap(shards[i]); });
-        std::vector<Candidates>().swap(shards);
-      },
-      [&] {
-        std::vector<Work*>().swap(order);
-        tbb::parallel_for(std::size_t{0}, work.size(), [&](std::size_t i) { work[i].resolved = {}; });
-        std::vector<Work>().swap(work);
-      });
+  tbb::parallel_for(std::size_t{0}, list_shards, [&](std::size_t shard) {
+    for (std::size_t i = 0; i < formed.size(); ++i) {
+      const std::size_t partners = first_member[i + 1] - 2;
+      for (std::size_t j = first_member[i]; j < first_member[i + 1]; ++j) {
+        Person* p = members[j];
+        if (p == nullptr || list_shard_of(p) != shard) continue;
+        (j < partners ? p->parent_families : p->own_families).push_back(formed[i]->id);
+      }
+    }
+  });
 }
 
 std::optional<std::pair<std::string_view, std::string_view>> ParentLinkCursor::next() {

@@ -190,7 +190,7 @@ SourceSide load_source_notes(std::vector<SourceNoteEntry> entries, IdMap<Person>
     }
   });
   for_each_record(families, [&](Family& f) {
-    resolve_source_citations(f.citations, found, stems);
+    if (auto* citations = f.citations.get()) resolve_source_citations(*citations, found, stems);
     resolve_event_citations(f.events, found, stems);
   });
   return side;
