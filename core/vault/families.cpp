@@ -104,11 +104,6 @@ struct CandidateFamily {
 // Grouped by hash; numbered afterwards in couple-key order.
 using Candidates = std::unordered_map<CoupleKey, CandidateFamily, CoupleKeyHash>;
 
-struct PersonFamilyLinks {
-  ResolvedSets sets[4];  // birth, adopted, step, foster
-  std::vector<MarriageRecord> marriages;
-};
-
 CoupleKey marriage_key(const std::string& person, const MarriageRecord& record) {
   return record.spouse.empty() ? CoupleKey{person, std::nullopt} : ordered_couple(person, record.spouse);
 }
@@ -180,7 +175,7 @@ MarriageRecord convert_marriage_fields(person::MarriageFm entry) {
   for (auto& fm : entry.events) {
     if (auto e = person::convert_event(std::move(fm))) r.events.push_back(std::move(*e));
   }
-  const std::pair<EventKind, std::optional<Event>> dated[] = {
+  std::pair<EventKind, std::optional<Event>> dated[] = {
       {EventKind::Marriage, dated_event(EventKind::Marriage, entry.married, entry.married_place, entry.married_note,
                                         std::move(entry.married_sources))},
       {EventKind::Divorce, dated_event(EventKind::Divorce, entry.divorced, entry.divorced_place, entry.divorced_note,
@@ -188,8 +183,8 @@ MarriageRecord convert_marriage_fields(person::MarriageFm entry) {
       {EventKind::Annulment, dated_event(EventKind::Annulment, entry.annulled, entry.annulled_place,
                                          entry.annulled_note, std::move(entry.annulled_sources))},
   };
-  for (const auto& [kind, event] : dated) {
-    if (event) merge_or_push_entry(r.events, *event);
+  for (auto& [kind, event] : dated) {
+    if (event) merge_or_push_entry(r.events, std::move(*event));
   }
   r.union_kind = union_kind_from_word(entry.union_);
   r.extra = std::move(entry.extra);
@@ -229,51 +224,24 @@ NoteLinks note_links_of(person::PersonLinks links) {
 
 void form_families(IdMap<Person>& persons, IdMap<Family>& families, IdMap<NoteLinks>& person_links,
                    const StemMap& person_ids_by_stem) {
-  // Per person, independently: resolve the links and convert the marriage entries.
+  // Persons in identity byte order, each with the marriage records that
+  // resolved: kept until the families are filled, as the couple keys view
+  // their spouses.
   struct Work {
     const std::string* id;
     NoteLinks* links;
-    Person* person;
-    PersonFamilyLinks resolved;
+    std::vector<MarriageRecord> marriages;
   };
   std::vector<Work> work;
   work.reserve(person_links.size());
-  for (auto& [id, links] : person_links) work.push_back({&id, &links, nullptr, {}});
-  tbb::parallel_for(std::size_t{0}, work.size(), [&](std::size_t i) {
-    Work& w = work[i];
-    // Lookups only read the map; each task writes its own person.
-    // The identity is then viewed in the persons' map, which outlives the links.
-    if (auto p = persons.find(*w.id); p != persons.end()) {
-      w.person = &p->second;
-      w.id = &p->first;
-    }
-    NoteLinks& links = *w.links;
-    PersonFamilyLinks& pf = w.resolved;
-    UnresolvedLinks u;
-    pf.sets[0] = resolve_parent_set_links(person_ids_by_stem, links.parents, u.parents);
-    pf.sets[1] = resolve_parent_set_links(person_ids_by_stem, links.adoptive_parents, u.adoptive_parents);
-    pf.sets[2] = resolve_parent_set_links(person_ids_by_stem, links.step_parents, u.step_parents);
-    pf.sets[3] = resolve_parent_set_links(person_ids_by_stem, links.foster_parents, u.foster_parents);
-    for (MarriageRecord& record : links.marriages) {
-      const bool resolved = resolve_marriage_spouse(record, person_ids_by_stem);
-      (resolved ? pf.marriages : u.marriages).push_back(std::move(record));
-    }
-    if (w.person) w.person->unresolved_links = std::move(u);
-    // Spent: the texts and records are resolved or moved on.
-    links = NoteLinks{};
-  });
-  if (std::ranges::all_of(work, [](const Work& w) { return w.person != nullptr; })) person_links.clear();
-  // Persons in identity byte order; sorting pointers keeps the records in place.
-  std::vector<Work*> order;
-  order.reserve(work.size());
-  for (Work& w : work) order.push_back(&w);
+  for (auto& [id, links] : person_links) work.push_back({&id, &links, {}});
   // The identities are distinct, so the order is one whatever the sort.
-  tbb::parallel_sort(order.begin(), order.end(), [](const Work* a, const Work* b) { return *a->id < *b->id; });
+  tbb::parallel_sort(work.begin(), work.end(), [](const Work& a, const Work& b) { return *a.id < *b.id; });
 
-  // Each slice of persons hashes its contributions and deals them to the
-  // shards; a shard takes the slices in order, all children first, then all
-  // marriage records, so it sees its couples' contributions as one pass over
-  // the persons in identity order would.
+  // Each slice of persons resolves their links, hashes the contributions and
+  // deals them to the shards; a shard takes the slices in order, all
+  // children first, then all marriage records, so it sees its couples'
+  // contributions as one pass over the persons in identity order would.
   struct Contribution {
     CoupleKey key;
     const std::string* child;
@@ -281,26 +249,61 @@ void form_families(IdMap<Person>& persons, IdMap<Family>& families, IdMap<NoteLi
     MarriageRecord* record;
   };
   using Dealt = std::array<std::vector<Contribution>, kShards>;
-  const std::size_t slices = std::clamp<std::size_t>(order.size() / 1024, 1, 64);
+  const std::size_t slices = std::clamp<std::size_t>(work.size() / 1024, 1, 64);
   std::vector<Dealt> dealt_children(slices);
   std::vector<Dealt> dealt_marriages(slices);
+  std::vector<char> all_found(slices, 1);
   constexpr ChildKind kKinds[] = {ChildKind::Birth, ChildKind::Adopted, ChildKind::Step, ChildKind::Foster};
   tbb::parallel_for(std::size_t{0}, slices, [&](std::size_t slice) {
-    const std::size_t end = order.size() * (slice + 1) / slices;
-    for (std::size_t i = order.size() * slice / slices; i < end; ++i) {
-      Work* w = order[i];
+    const std::size_t end = work.size() * (slice + 1) / slices;
+    for (std::size_t i = work.size() * slice / slices; i < end; ++i) {
+      Work& w = work[i];
+      // Lookups only read the map; each task writes its own persons.
+      // The identity is then viewed in the persons' map, which outlives the links.
+      Person* person = nullptr;
+      if (auto p = persons.find(*w.id); p != persons.end()) {
+        person = &p->second;
+        w.id = &p->first;
+      }
+      NoteLinks& links = *w.links;
+      UnresolvedLinks u;
+      const ParentSets* sets[] = {&links.parents, &*links.adoptive_parents, &*links.step_parents,
+                                  &*links.foster_parents};
+      std::vector<UnresolvedParentSet>* kept[] = {&u.parents, &u.adoptive_parents, &u.step_parents,
+                                                  &u.foster_parents};
       for (int k = 0; k < 4; ++k) {
-        for (const auto& set : w->resolved.sets[k]) {
+        for (const auto& set : resolve_parent_set_links(person_ids_by_stem, *sets[k], *kept[k])) {
           CoupleKey key = set.size() == 1 ? CoupleKey{set[0], std::nullopt} : ordered_couple(set[0], set[1]);
-          dealt_children[slice][shard_of(key)].push_back({key, w->id, kKinds[k], nullptr});
+          dealt_children[slice][shard_of(key)].push_back({key, w.id, kKinds[k], nullptr});
         }
       }
-      for (MarriageRecord& r : w->resolved.marriages) {
-        CoupleKey key = marriage_key(*w->id, r);
+      // The records that resolve stay where they are, in order.
+      std::vector<MarriageRecord>& records = links.marriages;
+      std::size_t resolved = 0;
+      for (MarriageRecord& record : records) {
+        if (!resolve_marriage_spouse(record, person_ids_by_stem)) {
+          u.marriages.push_back(std::move(record));
+        } else if (&record != &records[resolved++]) {
+          records[resolved - 1] = std::move(record);
+        }
+      }
+      records.resize(resolved);
+      for (MarriageRecord& r : records) {
+        CoupleKey key = marriage_key(*w.id, r);
         dealt_marriages[slice][shard_of(key)].push_back({key, nullptr, ChildKind::Birth, &r});
       }
+      // The records keep their places: the vector's storage moves with it.
+      w.marriages = std::move(records);
+      if (person) {
+        person->unresolved_links = std::move(u);
+      } else {
+        all_found[slice] = 0;
+      }
+      // Spent: the texts are resolved or moved on.
+      links = NoteLinks{};
     }
   });
+  if (std::ranges::all_of(all_found, [](char found) { return found != 0; })) person_links.clear();
   std::vector<Candidates> shards(kShards);
   tbb::parallel_for(std::size_t{0}, kShards, [&](std::size_t shard) {
     Candidates& candidates = shards[shard];
@@ -380,10 +383,9 @@ void form_families(IdMap<Person>& persons, IdMap<Family>& families, IdMap<NoteLi
   // The spent shards and work go first (the keys viewed the spouses of the
   // records: both go only now), so the person lists reuse their memory.
   std::vector<Candidates::value_type*>().swap(numbered);
-  std::vector<Work*>().swap(order);
   tbb::parallel_for(std::size_t{0}, std::max(shards.size(), work.size()), [&](std::size_t i) {
     if (i < shards.size()) Candidates().swap(shards[i]);
-    if (i < work.size()) work[i].resolved = {};
+    if (i < work.size()) std::vector<MarriageRecord>().swap(work[i].marriages);
   });
   std::vector<Candidates>().swap(shards);
   std::vector<Work>().swap(work);
