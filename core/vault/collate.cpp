@@ -85,7 +85,7 @@ PersonSide collate_persons(std::vector<NoteOutcome> outcomes) {
       }
     }
   }
-  outcomes.clear();
+  std::vector<NoteOutcome>().swap(outcomes);
   std::ranges::stable_sort(side.unreadable_notes, {}, &UnreadableNote::path);
 
   sort_canonical_last(
