@@ -13,8 +13,18 @@ namespace {
 // a fifth of the load on one core (100,000 persons: 5.89 s to 4.51 s; on
 // eight cores 1.77 s to 1.44 s) for a few percent more peak memory. Set before
 // main, ahead of the allocations of the load.
+// Segments are committed as they fill rather than whole when taken: each
+// worker thread holds segments of its own, and on eight cores the parts they
+// never reached still counted (100,000 persons, peak 3296-3340 to 3186-3224
+// bytes a person; one core 3085-3094 to 3052-3063; time within noise).
+// Freed spans are decommitted at once, not after a delay: what one worker
+// frees between the phases of a load is otherwise still resident while the
+// others take fresh memory (eight cores 3020-3059 to 2954-2972 bytes a
+// person, one core 2947 to 2934; time within noise).
 const bool large_pages = [] {
   mi_option_enable(mi_option_large_os_pages);
+  mi_option_disable(mi_option_eager_commit);
+  mi_option_set(mi_option_decommit_delay, 0);
   return true;
 }();
 

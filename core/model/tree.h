@@ -30,9 +30,9 @@ struct Family {
   std::vector<std::string> children;     // in byte order
   Sparse<std::map<std::string, ChildKind, std::less<>>> child_kinds;  // only children that are not birth children
   std::vector<Event> events;
-  std::vector<Citation> citations;
+  Sparse<std::vector<Citation>> citations;
   PooledText note;
-  std::vector<std::string> media;
+  Sparse<std::vector<std::string>> media;
   ExtraKeys extra;
   UnionKind union_kind = UnionKind::Marriage;
   friend bool operator==(const Family&, const Family&) = default;

@@ -151,11 +151,14 @@ void resolve_note_links(LinkedNote& note, const PersonStemMap& stems, Dealt& out
                         std::vector<PersonEntry*>& resolved) {
   NoteLinks& links = note.links.mapped();
   UnresolvedLinks u;
-  person::ParentSets* sets[] = {&links.parents, &links.adoptive_parents, &links.step_parents, &links.foster_parents};
+  // Absent sets (most notes have no adoptive, step or foster parents) are null.
+  person::ParentSets* sets[] = {&links.parents, links.adoptive_parents.get(), links.step_parents.get(),
+                                links.foster_parents.get()};
   std::vector<UnresolvedParentSet>* kept_sets[] = {&u.parents, &u.adoptive_parents, &u.step_parents,
                                                    &u.foster_parents};
   constexpr ChildKind kKinds[] = {ChildKind::Birth, ChildKind::Adopted, ChildKind::Step, ChildKind::Foster};
   for (int k = 0; k < 4; ++k) {
+    if (sets[k] == nullptr) continue;
     for (auto& set : *sets[k]) {
       UnresolvedParentSet kept;
       resolved.clear();

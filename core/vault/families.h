@@ -44,9 +44,9 @@ MarriageRecord convert_marriage_fields(person::MarriageFm entry);
 // written and the marriage entries converted (convert_marriage_fields).
 struct NoteLinks {
   person::ParentSets parents;
-  person::ParentSets adoptive_parents;
-  person::ParentSets step_parents;
-  person::ParentSets foster_parents;
+  Sparse<person::ParentSets> adoptive_parents;
+  Sparse<person::ParentSets> step_parents;
+  Sparse<person::ParentSets> foster_parents;
   std::vector<MarriageRecord> marriages;
 };
 NoteLinks note_links_of(person::PersonLinks links);

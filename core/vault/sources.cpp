@@ -194,7 +194,7 @@ void resolve_person_citations(Person& p, const SourceSide& sources) {
 }
 
 void resolve_family_citations(Family& f, const SourceSide& sources) {
-  resolve_source_citations(f.citations, sources.sources, sources.source_ids_by_stem);
+  if (auto* citations = f.citations.get()) resolve_source_citations(*citations, sources.sources, sources.source_ids_by_stem);
   resolve_event_citations(f.events, sources.sources, sources.source_ids_by_stem);
 }
 

@@ -131,6 +131,40 @@ TEST(VaultLoad, KeepsLinksThatNameNoPersonNote) {
   EXPECT_FALSE(next_parent_link(cursor));
 }
 
+// Entries whose spouse names no person note are kept aside in their order;
+// the others form their families in theirs, around them.
+TEST(VaultLoad, MarriagesAroundUnresolvedOnesKeepTheirOrder) {
+  testing::TempDir v;
+  v.write("Persons/Anna Kos.md", person("@I2@"));
+  v.write("Persons/Jan Kos.md", person("@I1@"));
+  v.write("Persons/I5.md", person("@I5@", "marriages:\n"
+                                          "  - {spouse: \"[[Ghost One]]\", married: 1901}\n"
+                                          "  - {spouse: \"[[Jan Kos]]\", married: 1902}\n"
+                                          "  - {spouse: \"[[Ghost Two]]\", married: 1903}\n"
+                                          "  - {spouse: \"[[Anna Kos]]\", married: 1904}\n"
+                                          "  - {spouse: \"[[Jan Kos]]\", divorced: 1910}\n"));
+  Tree t = load_ok(v);
+  const Person& p = t.persons.at("@I5@");
+  ASSERT_EQ(p.unresolved_links->marriages.size(), 2u);
+  EXPECT_EQ(p.unresolved_links->marriages[0].spouse, "[[Ghost One]]");
+  EXPECT_EQ(p.unresolved_links->marriages[0].events.at(0).date, "1901");
+  EXPECT_EQ(p.unresolved_links->marriages[1].spouse, "[[Ghost Two]]");
+  EXPECT_EQ(p.unresolved_links->marriages[1].events.at(0).date, "1903");
+  const Family* jan = family_of(t, "@I1@", "@I5@");
+  ASSERT_TRUE(jan);
+  ASSERT_EQ(jan->events.size(), 2u);
+  EXPECT_EQ(jan->events[0].kind, EventKind::Marriage);
+  EXPECT_EQ(jan->events[0].date, "1902");
+  EXPECT_EQ(jan->events[1].kind, EventKind::Divorce);
+  EXPECT_EQ(jan->events[1].date, "1910");
+  const Family* anna = family_of(t, "@I2@", "@I5@");
+  ASSERT_TRUE(anna);
+  ASSERT_EQ(anna->events.size(), 1u);
+  EXPECT_EQ(anna->events[0].date, "1904");
+  EXPECT_EQ(p.own_families.size(), 2u);
+  EXPECT_EQ(t.families.size(), 2u);
+}
+
 TEST(VaultLoad, MergesMarriageEntriesOfBothPartners) {
   testing::TempDir v;
   v.write("Persons/Jan Kos.md",
