@@ -17,6 +17,10 @@ std::string event_kind_label(const Event& event) {
 }
 
 std::optional<std::string> event_year_place_text(const std::optional<Event>& event) {
+  return event_year_place_text(event ? &*event : nullptr);
+}
+
+std::optional<std::string> event_year_place_text(const Event* event) {
   if (!event) return std::nullopt;
   std::optional<std::int32_t> year;
   if (event->date) year = dates::hooked_year_of_date(*event->date);
@@ -30,7 +34,7 @@ std::optional<std::string> event_year_place_text(const std::optional<Event>& eve
 std::vector<std::string> life_years_lines(const Person& person) {
   std::vector<std::string> lines;
   if (auto born = event_year_place_text(person.birth)) lines.push_back(i18n::translate_with("life.born", {{"y", *born}}));
-  if (auto died = event_year_place_text(person.death)) lines.push_back(i18n::translate_with("life.died", {{"y", *died}}));
+  if (auto died = event_year_place_text(person.death.get())) lines.push_back(i18n::translate_with("life.died", {{"y", *died}}));
   return lines;
 }
 

@@ -15,6 +15,7 @@ std::string event_kind_label(const Event& event);
 
 // "<year> <place>", either alone, or none: the year through the
 // year-of-date hook from the date as written, the place name as stored.
+std::optional<std::string> event_year_place_text(const Event* event);
 std::optional<std::string> event_year_place_text(const std::optional<Event>& event);
 
 // The "life.born" line, then the "life.died" line, each when it has text.

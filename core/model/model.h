@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/boxed.h"
 #include "model/pooled.h"
 #include "model/sparse.h"
 #include "model/yaml_value.h"
@@ -207,7 +208,7 @@ struct Person {
   PooledText name_suffix;     // as written
   PooledText surname_prefix;  // as written
   std::optional<Event> birth;
-  std::optional<Event> death;
+  Boxed<Event> death;  // many persons have none
   std::vector<Event> events;  // other events; birth and death are not in it
   std::vector<Attribute> attributes;
   Sparse<std::vector<Citation>> citations;

@@ -92,12 +92,13 @@ void build_person_record(PersonFrontmatter&& fm, std::optional<std::string> body
                             std::move(fm.born_agency), std::move(fm.born_address));
   attach_vital_event_citations(p.birth, EventKind::Birth, std::move(fm.born_sources));
 
-  p.death = build_vital_event(EventKind::Death, std::move(fm.died), place_of(fm.deathplace));
-  if (!p.death && fm.deceased.value_or(false)) p.death = Event::empty(EventKind::Death);
-  apply_vital_event_details(p.death, EventKind::Death, std::move(fm.died_note),
+  std::optional<Event> death = build_vital_event(EventKind::Death, std::move(fm.died), place_of(fm.deathplace));
+  if (!death && fm.deceased.value_or(false)) death = Event::empty(EventKind::Death);
+  apply_vital_event_details(death, EventKind::Death, std::move(fm.died_note),
                             std::move(fm.died_cause), std::move(fm.died_age),
                             std::move(fm.died_agency), std::move(fm.died_address));
-  attach_vital_event_citations(p.death, EventKind::Death, std::move(fm.died_sources));
+  attach_vital_event_citations(death, EventKind::Death, std::move(fm.died_sources));
+  p.death = std::move(death);
 
   // Sized for what the note holds: most persons have a fact or two.
   p.attributes.reserve(fm.facts.size() + fm.occupation.has_value() + fm.religion.has_value() +

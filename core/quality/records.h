@@ -18,6 +18,7 @@ namespace zr::quality {
 // without a date text or a year in it.
 std::optional<std::int32_t> event_year(const Event& event);
 std::optional<std::int32_t> event_year(const std::optional<Event>& event);
+std::optional<std::int32_t> event_year(const Boxed<Event>& event);
 
 // The texts joined with `separator` between neighbours.
 template <class Range>

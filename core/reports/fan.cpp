@@ -64,7 +64,7 @@ StrokedPath start_side(const FanSegment& s) {
 std::string fan_label(const Tree& view, std::string_view id) {
   const Person* person = find_person(view, id);
   if (person == nullptr) return std::string(bare_identity(id));
-  auto year_of = [](const std::optional<Event>& event) -> std::optional<std::int32_t> {
+  auto year_of = [](const auto& event) -> std::optional<std::int32_t> {
     if (!event || !event->date) return std::nullopt;
     return dates::hooked_year_of_date(*event->date);
   };

@@ -12,7 +12,9 @@
 namespace zr::stats {
 namespace {
 
-std::optional<std::int32_t> event_year(const std::optional<Event>& event) {
+// A person's birth or death, as either is held.
+template <class OptionalEvent>
+std::optional<std::int32_t> event_year(const OptionalEvent& event) {
   if (!event || !event->date) return std::nullopt;
   return dates::hooked_year_of_date(*event->date);
 }

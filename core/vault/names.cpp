@@ -115,7 +115,7 @@ NoteNameCandidates person_note_name(const Person& person) {
   std::string name = sanitize_file_name(base);
   if (name.empty()) name = "Unknown";
 
-  auto year_of = [](const std::optional<Event>& e) -> std::optional<std::int32_t> {
+  auto year_of = [](const auto& e) -> std::optional<std::int32_t> {
     if (!e || !e->date) return std::nullopt;
     return dates::hooked_year_of_date(*e->date);
   };
