@@ -26,7 +26,7 @@ enum class ChildKind : std::uint8_t { Birth = 0, Adopted = 1, Step = 2, Foster =
 struct Family {
   std::string id;                        // "@F{n}@"
   std::string partner_a;                 // the only partner, or the smaller identity in byte order
-  PooledText partner_b;                  // the larger identity
+  std::optional<std::string> partner_b;  // the larger identity
   std::vector<std::string> children;     // in byte order
   Sparse<std::map<std::string, ChildKind, std::less<>>> child_kinds;  // only children that are not birth children
   std::vector<Event> events;
