@@ -339,9 +339,4 @@ std::string debug_string(const YamlValue& v) {
   return out;
 }
 
-ExtraKeys::Map& ExtraKeys::empty_map() {
-  static Map empty;
-  return empty;
-}
-
 }  // namespace zr

@@ -18,6 +18,8 @@
 #include <string_view>
 #include <vector>
 
+#include "model/sparse.h"
+
 namespace zr {
 
 class YamlValue;
@@ -158,131 +160,68 @@ struct YamlMappingEntry {
 
 // Keys a record does not declare, with their values, ordered by key text in
 // byte order (std::string compares as unsigned bytes). A std::map held
-// behind one pointer, since most records have none; it offers the map's
-// own members and converts to `const Map&`.
-class ExtraKeys {
+// behind one pointer, since most records have none (see Sparse); it offers
+// the map's own members and converts to `const Map&`. A record whose last
+// extra key went (such as a person's `type`) keeps no empty map.
+class ExtraKeys : public Sparse<std::map<std::string, YamlValue, std::less<>>> {
+  using Base = Sparse<std::map<std::string, YamlValue, std::less<>>>;
+
  public:
   using Map = std::map<std::string, YamlValue, std::less<>>;
   using key_type = Map::key_type;
   using mapped_type = Map::mapped_type;
-  using value_type = Map::value_type;
-  using size_type = Map::size_type;
-  using iterator = Map::iterator;
-  using const_iterator = Map::const_iterator;
 
   ExtraKeys() = default;
-  ExtraKeys(std::initializer_list<value_type> entries) {
-    if (entries.size() != 0) map_ = std::make_unique<Map>(entries);
-  }
-  ExtraKeys(Map map) {
-    if (!map.empty()) map_ = std::make_unique<Map>(std::move(map));
-  }
-  ExtraKeys(const ExtraKeys& o) : map_(o.empty() ? nullptr : std::make_unique<Map>(*o.map_)) {}
-  ExtraKeys(ExtraKeys&&) noexcept = default;
-  ExtraKeys& operator=(const ExtraKeys& o) {
-    if (this != &o) map_ = o.empty() ? nullptr : std::make_unique<Map>(*o.map_);
-    return *this;
-  }
-  ExtraKeys& operator=(ExtraKeys&&) noexcept = default;
+  ExtraKeys(std::initializer_list<value_type> entries) : Base(Map(entries)) {}
+  ExtraKeys(Map map) : Base(std::move(map)) {}
 
-  const Map& map() const { return map_ ? *map_ : empty_map(); }
-  operator const Map&() const { return map(); }
+  const Map& map() const { return value(); }
 
-  bool empty() const { return !map_ || map_->empty(); }
-  size_type size() const { return map_ ? map_->size() : 0; }
-  iterator begin() { return view().begin(); }
-  iterator end() { return view().end(); }
-  const_iterator begin() const { return map().begin(); }
-  const_iterator end() const { return map().end(); }
-  const_iterator cbegin() const { return map().begin(); }
-  const_iterator cend() const { return map().end(); }
-
-  template <class K>
-  iterator find(const K& key) {
-    return view().find(key);
-  }
-  template <class K>
-  const_iterator find(const K& key) const {
-    return map().find(key);
-  }
-  template <class K>
-  bool contains(const K& key) const {
-    return map_ && map_->contains(key);
-  }
-  template <class K>
-  size_type count(const K& key) const {
-    return map_ ? map_->count(key) : 0;
-  }
+  // Looked up by any key text; throws as the map does for a missing key.
   template <class K>
   const YamlValue& at(const K& key) const {
     auto it = map().find(key);
-    if (it == map().end()) return map().at(std::string(key));  // throws as the map does
+    if (it == map().end()) return map().at(std::string(key));
     return it->second;
   }
   template <class K>
   YamlValue& at(const K& key) {
-    auto it = view().find(key);
-    if (it == view().end()) return view().at(std::string(key));
+    auto it = find(key);
+    if (it == end()) return edit().at(std::string(key));
     return it->second;
   }
-  YamlValue& operator[](const std::string& key) { return own()[key]; }
-  YamlValue& operator[](std::string&& key) { return own()[std::move(key)]; }
 
-  template <class... A>
-  std::pair<iterator, bool> emplace(A&&... args) {
-    return own().emplace(std::forward<A>(args)...);
-  }
-  template <class K, class... A>
-  std::pair<iterator, bool> try_emplace(K&& key, A&&... args) {
-    return own().try_emplace(std::forward<K>(key), std::forward<A>(args)...);
-  }
   template <class K, class V>
   std::pair<iterator, bool> insert_or_assign(K&& key, V&& value) {
-    return own().insert_or_assign(std::forward<K>(key), std::forward<V>(value));
+    return edit().insert_or_assign(std::forward<K>(key), std::forward<V>(value));
   }
-  std::pair<iterator, bool> insert(const value_type& v) { return own().insert(v); }
-  std::pair<iterator, bool> insert(value_type&& v) { return own().insert(std::move(v)); }
+  std::pair<iterator, bool> insert(const value_type& v) { return edit().insert(v); }
+  std::pair<iterator, bool> insert(value_type&& v) { return edit().insert(std::move(v)); }
   template <class It>
   void insert(It first, It last) {
-    if (first != last) own().insert(first, last);
+    if (first != last) edit().insert(first, last);
   }
   template <class K>
     requires(!std::is_convertible_v<const K&, const_iterator>)
   size_type erase(const K& key) {
-    if (!map_) return 0;
-    const size_type n = map_->erase(key);
-    release_if_empty();
+    Map* m = get();
+    if (m == nullptr) return 0;
+    const size_type n = m->erase(key);
+    if (m->empty()) clear();
     return n;
   }
   iterator erase(const_iterator pos) {
-    iterator next = own().erase(pos);
-    if (map_->empty()) {
-      map_.reset();
-      return view().end();
+    iterator next = edit().erase(pos);
+    if (get()->empty()) {
+      clear();
+      return end();
     }
     return next;
   }
   iterator erase(iterator pos) { return erase(const_iterator(pos)); }
-  void clear() { map_.reset(); }
 
   friend bool operator==(const ExtraKeys& a, const ExtraKeys& b) { return a.map() == b.map(); }
   friend bool operator==(const ExtraKeys& a, const Map& b) { return a.map() == b; }
-
- private:
-  // Stays empty: iterating or looking up in a record without extra keys
-  // allocates nothing.
-  static Map& empty_map();
-  Map& view() { return map_ ? *map_ : empty_map(); }
-  Map& own() {
-    if (!map_) map_ = std::make_unique<Map>();
-    return *map_;
-  }
-  // A record whose last extra key went (such as a person's `type`) keeps no
-  // empty map.
-  void release_if_empty() {
-    if (map_ && map_->empty()) map_.reset();
-  }
-  std::unique_ptr<Map> map_;
 };
 
 // A string, or a sequence, becomes a list of its trimmed,
