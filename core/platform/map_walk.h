@@ -19,11 +19,10 @@ void for_each_map_entry(Map& map, F&& f) {
   const std::size_t buckets = map.bucket_count();
   // Entries lie apart in memory and a walk waits for each in turn: the head
   // of an entry a few buckets on is fetched while this one is handled.
-  constexpr std::size_t kAhead = 8;
   tbb::parallel_for(tbb::blocked_range<std::size_t>(0, buckets, 512), [&](const tbb::blocked_range<std::size_t>& r) {
     for (std::size_t b = r.begin(); b != r.end(); ++b) {
-      if (b + kAhead < buckets) {
-        if (auto ahead = map.begin(b + kAhead); ahead != map.end(b + kAhead)) prefetch_head(&*ahead);
+      if (b + kPrefetchAhead < buckets) {
+        if (auto ahead = map.begin(b + kPrefetchAhead); ahead != map.end(b + kPrefetchAhead)) prefetch_head(&*ahead);
       }
       for (auto it = map.begin(b); it != map.end(b); ++it) f(it->first, it->second);
     }

@@ -7,6 +7,9 @@
 
 namespace zr::platform {
 
+// How many records ahead of the one in hand a walk asks for.
+inline constexpr std::size_t kPrefetchAhead = 8;
+
 template <class T>
 inline void prefetch_head(const T* record) {
   constexpr std::size_t kHead = std::min<std::size_t>(sizeof(T), 512);

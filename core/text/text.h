@@ -13,6 +13,15 @@
 
 namespace zr::text {
 
+// The first eight bytes of a text as a number that orders as the bytes do
+// (a shorter text padded with zero bytes): most byte-order comparisons of
+// texts that differ early are decided by it; equal numbers decide nothing.
+inline std::uint64_t byte_order_head(std::string_view s) {
+  std::uint64_t v = 0;
+  for (std::size_t i = 0; i < 8; ++i) v = v << 8 | (i < s.size() ? static_cast<unsigned char>(s[i]) : 0u);
+  return v;
+}
+
 // The Unicode White_Space property (25 code points).
 bool is_white_space(char32_t c);
 

@@ -147,9 +147,8 @@ PersonSide collate_persons(std::vector<NoteOutcome> outcomes) {
   // Each task walks the notes in order, asking for a note a few places on
   // while it handles this one.
   auto each = [&](auto&& f) {
-    constexpr std::size_t kAhead = 8;
     for (std::size_t i = 0; i < n; ++i) {
-      if (i + kAhead < n) platform::prefetch_head(entries[i + kAhead].get());
+      if (i + platform::kPrefetchAhead < n) platform::prefetch_head(entries[i + platform::kPrefetchAhead].get());
       f(i, *entries[i]);
     }
   };

@@ -244,15 +244,16 @@ IdMaxima tree_maxima(const Tree& tree) {
   return m;
 }
 
-bool reconcile_counters(Counters& counters, const Tree& tree) {
-  const IdMaxima m = tree_maxima(tree);
+bool reconcile_counters(Counters& counters, const IdMaxima& maxima) {
   bool changed = false;
-  raise(counters.person, m.person, changed);
-  raise(counters.source, m.source, changed);
-  raise(counters.research, m.research, changed);
-  raise(counters.place, m.place, changed);
+  raise(counters.person, maxima.person, changed);
+  raise(counters.source, maxima.source, changed);
+  raise(counters.research, maxima.research, changed);
+  raise(counters.place, maxima.place, changed);
   return changed;
 }
+
+bool reconcile_counters(Counters& counters, const Tree& tree) { return reconcile_counters(counters, tree_maxima(tree)); }
 
 void sync_counters(const std::filesystem::path& root, const Tree& tree,
                    std::span<const std::filesystem::path> place_note_paths) {
@@ -264,11 +265,7 @@ void sync_counters(const std::filesystem::path& root, const IdMaxima& maxima,
                    std::span<const std::filesystem::path> place_note_paths) {
   CountersRead read = load_counters(root);
   Counters& c = read.counters;
-  bool changed = false;
-  raise(c.person, maxima.person, changed);
-  raise(c.source, maxima.source, changed);
-  raise(c.research, maxima.research, changed);
-  raise(c.place, maxima.place, changed);
+  bool changed = reconcile_counters(c, maxima);
   for (const auto& path : place_note_paths) {
     std::string stem = note_file_stem(path);
     if (!stem.empty()) raise(c.place, parse_prefixed_id_number('L', stem), changed);

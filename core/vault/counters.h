@@ -74,9 +74,10 @@ struct IdMaxima {
 // The maxima over every record of the tree.
 IdMaxima tree_maxima(const Tree& tree);
 
-// Raises each counter to the highest number of its kind in the tree; true
-// when any was raised.
+// Raises each counter to the highest number of its kind in the tree (or in
+// maxima already taken of it); true when any was raised.
 bool reconcile_counters(Counters& counters, const Tree& tree);
+bool reconcile_counters(Counters& counters, const IdMaxima& maxima);
 
 // The counters step of a load: never fails, writes only when raised.
 // `place_note_paths` are the notes below the vault's "Places" (their file

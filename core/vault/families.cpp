@@ -67,16 +67,6 @@ CoupleKey ordered_couple(PersonEntry* a, PersonEntry* b) {
   return {a, b};
 }
 
-// The first eight bytes of a text as a number that orders like the bytes
-// (a shorter text padded with zeros); equal numbers say nothing.
-std::uint64_t order_prefix(std::string_view s) {
-  std::uint64_t v = 0;
-  for (std::size_t i = 0; i < 8; ++i) {
-    v = v << 8 | (i < s.size() ? static_cast<unsigned char>(s[i]) : 0u);
-  }
-  return v;
-}
-
 // What one person note gives a couple: a child, or a marriage record (the
 // person's record at `order`).
 struct ChildContribution {
@@ -134,8 +124,6 @@ PersonEntry* person_named(std::string_view target, const PersonStemMap& stems) {
 // Couples are split into shards by hash; a shard groups its couples'
 // contributions on its own.
 constexpr std::size_t kShards = 16;
-// How far ahead a walk over records asks for the next ones.
-constexpr std::size_t kAhead = 8;
 std::size_t shard_of(const CoupleKey& key) { return CoupleKeyHash{}(key) >> 7 & (kShards - 1); }
 
 struct Dealt {
@@ -289,9 +277,9 @@ std::vector<PersonEntry*> form_families(std::vector<LinkedNote>& notes, IdMap<Fa
     std::vector<PersonEntry*> resolved;
     const std::size_t end = notes.size() * (slice + 1) / slices;
     for (std::size_t i = notes.size() * slice / slices; i < end; ++i) {
-      if (i + kAhead < end) {
-        platform::prefetch_head(notes[i + kAhead].person);
-        platform::prefetch_head(&notes[i + kAhead].links.mapped());
+      if (i + platform::kPrefetchAhead < end) {
+        platform::prefetch_head(notes[i + platform::kPrefetchAhead].person);
+        platform::prefetch_head(&notes[i + platform::kPrefetchAhead].links.mapped());
       }
       resolve_note_links(notes[i], person_stems, dealt[slice], resolved);
     }
@@ -308,7 +296,7 @@ std::vector<PersonEntry*> form_families(std::vector<LinkedNote>& notes, IdMap<Fa
     auto couple_of = [&](const CoupleKey& key) -> Couple& {
       auto [it, fresh] = index.try_emplace(key, static_cast<std::uint32_t>(couples.size()));
       if (fresh) {
-        couples.push_back({key, order_prefix(key.a->first), key.b ? order_prefix(key.b->first) : 0, {}, {}});
+        couples.push_back({key, text::byte_order_head(key.a->first), key.b ? text::byte_order_head(key.b->first) : 0, {}, {}});
       }
       return couples[it->second];
     };

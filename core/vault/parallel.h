@@ -5,12 +5,6 @@
 
 namespace zr::vault {
 
-// Calls `f(key, value)` for every entry.
-template <class Map, class F>
-void for_each_entry(Map& map, F&& f) {
-  platform::for_each_map_entry(map, f);
-}
-
 template <class Map, class F>
 void for_each_record(Map& map, F&& f) {
   platform::for_each_map_entry(map, [&](const auto&, auto& value) { f(value); });

@@ -8,6 +8,7 @@
 
 #include <tbb/parallel_sort.h>
 
+#include "text/text.h"
 #include "text/utf8.h"
 
 namespace zr::vault {
@@ -43,11 +44,7 @@ struct Walker {
     std::string_view name;
     std::uint32_t note;
 
-    Item(std::string_view n, std::uint32_t number) : head(0), name(n), note(number) {
-      for (std::size_t i = 0; i < 8; ++i) {
-        head = head << 8 | (i < n.size() ? static_cast<unsigned char>(n[i]) : 0u);
-      }
-    }
+    Item(std::string_view n, std::uint32_t number) : head(text::byte_order_head(n)), name(n), note(number) {}
     // Byte order of the names: a name holds no NUL byte, so one that ends
     // within the head has its padding sort first, as a shorter name does.
     friend bool operator<(const Item& a, const Item& b) {
