@@ -167,9 +167,9 @@ PersonSide collate_persons(std::vector<NoteOutcome> outcomes) {
         each([&](std::size_t i, const PersonNote& e) { side.person_note_names.insert_or_assign(ids[i], e.file_stem); });
       },
       [&] {
-        side.person_stems.reserve(n);
+        side.person_ids_by_stem.reserve(n);
         each([&](std::size_t i, const PersonNote& e) {
-          auto [slot, fresh] = side.person_stems.try_emplace(e.file_stem, nullptr);
+          auto [slot, fresh] = side.person_ids_by_stem.try_emplace(e.file_stem, nullptr);
           stem_slots[i] = &slot->second;
           stem_repeated[i] = !fresh;
         });

@@ -33,7 +33,7 @@ struct PersonSide {
   std::vector<UnreadableNote> unreadable_notes;
   PersonNotePaths person_note_paths;
   NotePathsById note_paths_by_id;  // of the notes of other kinds, filled by their loading
-  PersonStemMap person_stems;
+  PersonStemMap person_ids_by_stem;
   std::vector<LinkedNote> person_links;  // one per identity
 };
 

@@ -268,7 +268,7 @@ NoteLinks note_links_of(person::PersonLinks links) {
 }
 
 std::vector<PersonEntry*> form_families(std::vector<LinkedNote>& notes, IdMap<Family>& families,
-                                        const PersonStemMap& person_stems) {
+                                        const PersonStemMap& person_ids_by_stem) {
   // Each slice of notes resolves its links and deals the contributions to
   // the shards.
   const std::size_t slices = std::clamp<std::size_t>(notes.size() / 1024, 1, 64);
@@ -281,7 +281,7 @@ std::vector<PersonEntry*> form_families(std::vector<LinkedNote>& notes, IdMap<Fa
         platform::prefetch_head(notes[i + platform::kPrefetchAhead].person);
         platform::prefetch_head(&notes[i + platform::kPrefetchAhead].links.mapped());
       }
-      resolve_note_links(notes[i], person_stems, dealt[slice], resolved);
+      resolve_note_links(notes[i], person_ids_by_stem, dealt[slice], resolved);
     }
   });
 
@@ -364,7 +364,7 @@ std::vector<PersonEntry*> form_families(std::vector<LinkedNote>& notes, IdMap<Fa
     for (const MarriageContribution* x : c.marriages) merge_marriage_record(f, *x->record);
     // Names in `with` are rewritten once the records are merged, as merging
     // compares them as written.
-    rewrite_refs_via_alias_map(f.events, person_stems);
+    rewrite_refs_via_alias_map(f.events, person_ids_by_stem);
   });
 
   // The person lists, in numbering order, while the spent contributions go.

@@ -64,7 +64,7 @@ struct LinkedNote {
 // links are spent: what is left of them is only to be freed. Returns the
 // persons with an event that names someone.
 std::vector<PersonEntry*> form_families(std::vector<LinkedNote>& notes, IdMap<Family>& families,
-                                        const PersonStemMap& person_stems);
+                                        const PersonStemMap& person_ids_by_stem);
 
 // The parent-set keys in their fixed order.
 inline constexpr std::string_view kParentSetKeys[] = {"parents", "adoptive_parents", "step_parents",

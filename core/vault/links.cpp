@@ -49,12 +49,12 @@ bool records_same_event(const Person& person, const std::string& named, const Ev
 
 }  // namespace
 
-bool rewrite_person_refs(Person& p, const PersonStemMap& person_stems) {
-  rewrite_refs_via_alias_map(p.events, person_stems);
+bool rewrite_person_refs(Person& p, const PersonStemMap& person_ids_by_stem) {
+  rewrite_refs_via_alias_map(p.events, person_ids_by_stem);
   if (auto* links = p.unresolved_links.get()) {
-    for (MarriageRecord& m : links->marriages) rewrite_refs_via_alias_map(m.events, person_stems);
+    for (MarriageRecord& m : links->marriages) rewrite_refs_via_alias_map(m.events, person_ids_by_stem);
   }
-  if (auto* relations = p.relations.get()) rewrite_relation_persons(*relations, person_stems);
+  if (auto* relations = p.relations.get()) rewrite_relation_persons(*relations, person_ids_by_stem);
   return std::ranges::any_of(p.events, [](const Event& e) { return !e.with.empty(); });
 }
 

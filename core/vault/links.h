@@ -12,7 +12,7 @@ namespace zr::vault {
 // `with` entries of the person's events (those of its unresolved marriages
 // too) and relation persons that name a person note by its stem become that
 // note's identity. True when some event of the person names anyone.
-bool rewrite_person_refs(Person& p, const PersonStemMap& person_stems);
+bool rewrite_person_refs(Person& p, const PersonStemMap& person_ids_by_stem);
 // Once the person's family lists are whole: the families in which it is an
 // adopted, step or foster child go last, and a research flag is cleared.
 void finish_family_lists(Person& p, const IdMap<Family>& families);

@@ -27,7 +27,7 @@ std::expected<Tree, LoadError> load_vault(const std::filesystem::path& vault,
 
   PersonSide side = collate_persons(std::move(pass->outcomes));
   IdMap<Family> families;
-  std::vector<PersonEntry*> naming = form_families(side.person_links, families, side.person_stems);
+  std::vector<PersonEntry*> naming = form_families(side.person_links, families, side.person_ids_by_stem);
   // Beside the search for shared events: the spent links freed, the source
   // and research notes registered (they touch no person).
   SourceSide sources;
@@ -41,8 +41,8 @@ std::expected<Tree, LoadError> load_vault(const std::filesystem::path& vault,
       [&] { remove_shared_event_copies(side.persons, naming); },
       [&] {
         sources = load_source_notes(std::move(pass->sources), side.note_paths_by_id, side.relocated_notes);
-        research = load_research_notes(std::move(pass->research), side.person_stems, sources, side.note_paths_by_id,
-                                       side.relocated_notes);
+        research = load_research_notes(std::move(pass->research), side.person_ids_by_stem, sources,
+                                       side.note_paths_by_id, side.relocated_notes);
       });
   // One walk over the records points their citations at sources and takes
   // the identity numbers they use, for the counters.

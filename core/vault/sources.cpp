@@ -88,7 +88,7 @@ void register_source_note(SourceNoteEntry e, SourceSide& side, NotePathsById& no
 }
 
 // One research entry into the maps, its people and findings pointed at identities.
-void register_research_note(ResearchNoteEntry e, ResearchSide& side, const PersonStemMap& person_stems,
+void register_research_note(ResearchNoteEntry e, ResearchSide& side, const PersonStemMap& person_ids_by_stem,
                             const SourceSide& sources, NotePathsById& note_paths_by_id,
                             IdMap<std::string>& relocated_notes) {
   const std::string id = e.record.id;
@@ -96,7 +96,7 @@ void register_research_note(ResearchNoteEntry e, ResearchSide& side, const Perso
   record_relocated_note_for_path(relocated_notes, id, e.file_stem, std::move(e.path));
   side.research_note_names.insert_or_assign(id, e.file_stem);
   for (std::string& person : e.record.people) {
-    if (auto it = person_stems.find(person); it != person_stems.end()) person = it->second->first;
+    if (auto it = person_ids_by_stem.find(person); it != person_ids_by_stem.end()) person = it->second->first;
   }
   for (ResearchSearch& s : e.record.searches) {
     if (s.found.kind == SearchFound::Kind::Nothing) continue;
@@ -198,13 +198,13 @@ void resolve_family_citations(Family& f, const SourceSide& sources) {
   resolve_event_citations(f.events, sources.sources, sources.source_ids_by_stem);
 }
 
-ResearchSide load_research_notes(std::vector<ResearchNoteEntry> entries, const PersonStemMap& person_stems,
+ResearchSide load_research_notes(std::vector<ResearchNoteEntry> entries, const PersonStemMap& person_ids_by_stem,
                                  const SourceSide& sources, NotePathsById& note_paths_by_id,
                                  IdMap<std::string>& relocated_notes) {
   ResearchSide side;
   sort_entries_canonical_last(entries);
   for (ResearchNoteEntry& e : entries) {
-    register_research_note(std::move(e), side, person_stems, sources, note_paths_by_id, relocated_notes);
+    register_research_note(std::move(e), side, person_ids_by_stem, sources, note_paths_by_id, relocated_notes);
   }
   return side;
 }

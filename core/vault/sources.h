@@ -39,7 +39,7 @@ struct ResearchSide {
 
 // Registers the research notes of "Research" (in path order), their people
 // and findings pointed at identities.
-ResearchSide load_research_notes(std::vector<ResearchNoteEntry> entries, const PersonStemMap& person_stems,
+ResearchSide load_research_notes(std::vector<ResearchNoteEntry> entries, const PersonStemMap& person_ids_by_stem,
                                  const SourceSide& sources, NotePathsById& note_paths_by_id,
                                  IdMap<std::string>& relocated_notes);
 
