@@ -22,7 +22,7 @@ std::string describe_load_error(const LoadError& error) {
 
 std::expected<Tree, LoadError> load_vault(const std::filesystem::path& vault,
                                           std::vector<notes::PlaceNote>* place_notes) {
-  auto pass = walk_and_parse_person_notes(vault);
+  auto pass = parse_person_notes(vault);
   if (!pass) return std::unexpected(std::move(pass).error());
 
   PersonSide side = collate_persons(std::move(pass->outcomes));

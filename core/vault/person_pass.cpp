@@ -183,7 +183,7 @@ ParsedNote parse_note(const std::filesystem::path& root, const std::filesystem::
   return out;
 }
 
-std::expected<PersonPass, LoadError> walk_and_parse_person_notes(const std::filesystem::path& root) {
+std::expected<PersonPass, LoadError> parse_person_notes(const std::filesystem::path& root) {
   // The notes of one run the walk hands over, numbered from `first` on and
   // parsed by one task. A note parsed before the walk has placed every note
   // waits in `kept` (those come first); a later one goes straight to its

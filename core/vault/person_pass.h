@@ -67,7 +67,7 @@ struct PersonPass {
 // as text: a path object per note would outweigh the note's record). The
 // walk's failure, else the first read failure, when a folder cannot be
 // listed or a note file cannot be read.
-std::expected<PersonPass, LoadError> walk_and_parse_person_notes(const std::filesystem::path& root);
+std::expected<PersonPass, LoadError> parse_person_notes(const std::filesystem::path& root);
 
 // The record of a note whose front matter failed: the path with "/"
 // separators, the file line of the error, the error's text.
