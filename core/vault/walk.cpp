@@ -254,6 +254,17 @@ void sort_in_path_order(std::vector<std::filesystem::path>& paths) {
 }
 
 std::optional<std::string> note_relative_path(const std::filesystem::path& root, const std::filesystem::path& path) {
+  // The walk's paths are the root, a '/' and single-slashed valid parts:
+  // then the rest is the answer as it stands.
+  const std::string_view base = root.native();
+  const std::string_view full = path.native();
+  if (!base.empty() && full.size() > base.size() + 1 && full.starts_with(base) && full[base.size()] == '/') {
+    const std::string_view rest = full.substr(base.size() + 1);
+    if (rest.front() != '/' && rest.back() != '/' && rest.find("//") == std::string_view::npos &&
+        text::utf8::is_valid(rest)) {
+      return std::string(rest);
+    }
+  }
   auto rp = parts_of(root.native());
   auto pp = parts_of(path.native());
   if (pp.size() < rp.size() || !std::equal(rp.begin(), rp.end(), pp.begin())) return std::nullopt;

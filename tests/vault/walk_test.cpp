@@ -147,6 +147,11 @@ TEST(VaultWalk, RelativePathsAndStems) {
   EXPECT_EQ(note_relative_path("/v", "/w/Ann.md"), std::nullopt);
   EXPECT_EQ(note_relative_path("/v", "/vault/Ann.md"), std::nullopt);
   EXPECT_EQ(note_relative_path("/v", "/v/\xFF.md"), "\xEF\xBF\xBD.md");
+  // Doubled and trailing slashes make no empty parts.
+  EXPECT_EQ(note_relative_path("/v", "/v//Persons/Ann.md"), "Persons/Ann.md");
+  EXPECT_EQ(note_relative_path("/v", "/v/Persons//Ann.md"), "Persons/Ann.md");
+  EXPECT_EQ(note_relative_path("/v", "/v/Persons/"), "Persons");
+  EXPECT_EQ(note_relative_path("/", "/Persons/Ann.md"), "Persons/Ann.md");
   // One replacement per broken sequence: a cut-off character, a stray byte each.
   const std::pair<std::string_view, std::string_view> lossy[] = {
       {"a\xF0\x9F\x98.md", "a\uFFFD.md"},
