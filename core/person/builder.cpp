@@ -15,30 +15,29 @@ Pooled<PlaceRef> place_of(const std::optional<std::string>& text) {
   return display::pooled_place_ref(*text);
 }
 
-void add_flat_attribute(std::vector<Attribute>& out, AttributeKind kind,
-                        std::optional<std::string>&& value) {
-  std::optional<std::string> v = trimmed_or_none(std::move(value));
+void add_flat_attribute(std::vector<Attribute>& out, AttributeKind kind, const std::optional<std::string>& value) {
+  PooledText v = pooled_trimmed(value);
   if (!v) return;
-  Attribute a;
+  Attribute& a = out.emplace_back();
   a.kind = kind;
   a.value = std::move(v);
-  out.push_back(std::move(a));
 }
 
-std::optional<Attribute> convert_fact(EventFm entry) {
+// Takes over what it keeps of the entry.
+std::optional<Attribute> convert_fact(EventFm& entry) {
   auto kl = kind_and_label(std::move(entry.kind), std::move(entry.type), AttributeKind::Other,
                            attribute_kind_from_word);
   if (!kl) return std::nullopt;
   Attribute a;
   a.kind = kl->first;
   a.label = std::move(kl->second);
-  a.value = trimmed_or_none(std::move(entry.value));
-  a.date = trimmed_or_none(std::move(entry.date));
-  a.note = trimmed_or_none(std::move(entry.note));
-  a.cause = trimmed_or_none(std::move(entry.cause));
-  a.age = trimmed_or_none(std::move(entry.age));
-  a.agency = trimmed_or_none(std::move(entry.agency));
-  a.address = trimmed_or_none(std::move(entry.address));
+  a.value = pooled_trimmed(entry.value);
+  a.date = pooled_trimmed(entry.date);
+  a.note = pooled_trimmed(entry.note);
+  a.cause = pooled_trimmed(entry.cause);
+  a.age = pooled_trimmed(entry.age);
+  a.agency = pooled_trimmed(entry.agency);
+  a.address = pooled_trimmed(entry.address);
   a.place = place_of(entry.place);
   a.citations = convert_citations(std::move(entry.sources));
   a.extra = std::move(entry.extra);
@@ -46,7 +45,7 @@ std::optional<Attribute> convert_fact(EventFm entry) {
   return a;
 }
 
-std::optional<Relation> convert_relation(RelationFm entry) {
+std::optional<Relation> convert_relation(RelationFm& entry) {
   std::optional<std::string> kind = trimmed_or_none(std::move(entry.kind));
   if (!kind || !entry.person) return std::nullopt;
   std::string_view target = text::parse_wiki_link(*entry.person).target;
@@ -54,7 +53,7 @@ std::optional<Relation> convert_relation(RelationFm entry) {
   Relation r;
   r.kind = std::move(*kind);
   r.person = std::string(target);
-  r.note = trimmed_or_none(std::move(entry.note));
+  r.note = pooled_trimmed(entry.note);
   r.extra = std::move(entry.extra);
   return r;
 }
@@ -103,12 +102,12 @@ void build_person_record(PersonFrontmatter&& fm, std::optional<std::string> body
   // Sized for what the note holds: most persons have a fact or two.
   p.attributes.reserve(fm.facts.size() + fm.occupation.has_value() + fm.religion.has_value() +
                        fm.education.has_value() + fm.nationality.has_value());
-  add_flat_attribute(p.attributes, AttributeKind::Occupation, std::move(fm.occupation));
-  add_flat_attribute(p.attributes, AttributeKind::Religion, std::move(fm.religion));
-  add_flat_attribute(p.attributes, AttributeKind::Education, std::move(fm.education));
-  add_flat_attribute(p.attributes, AttributeKind::NationalOrigin, std::move(fm.nationality));
+  add_flat_attribute(p.attributes, AttributeKind::Occupation, fm.occupation);
+  add_flat_attribute(p.attributes, AttributeKind::Religion, fm.religion);
+  add_flat_attribute(p.attributes, AttributeKind::Education, fm.education);
+  add_flat_attribute(p.attributes, AttributeKind::NationalOrigin, fm.nationality);
   for (EventFm& fact : fm.facts) {
-    if (auto a = convert_fact(std::move(fact))) p.attributes.push_back(std::move(*a));
+    if (auto a = convert_fact(fact)) p.attributes.push_back(std::move(*a));
   }
 
   p.events = convert_events(std::move(fm.events));
@@ -116,7 +115,7 @@ void build_person_record(PersonFrontmatter&& fm, std::optional<std::string> body
 
   p.relations.reserve(fm.relations.size());
   for (RelationFm& rel : fm.relations) {
-    if (auto r = convert_relation(std::move(rel))) p.relations.push_back(std::move(*r));
+    if (auto r = convert_relation(rel)) p.relations.push_back(std::move(*r));
   }
 
   std::optional<std::string> married = trimmed_or_none(std::move(fm.married_name));

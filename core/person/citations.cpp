@@ -44,34 +44,43 @@ std::uint8_t citation_quality(const std::optional<std::string>& certainty) {
   return kQualityUnknown;
 }
 
-std::optional<Citation> convert_citation(CitationFm entry) {
+namespace {
+
+// Takes over what it keeps of the entry; none when it names no source.
+std::optional<Citation> citation_of(CitationFm& entry) {
   std::string_view source = entry.source ? text::trim(*entry.source) : std::string_view{};
   text::WikiLink link = text::parse_wiki_link(source);
   if (link.target.empty()) return std::nullopt;
 
-  Citation c;
-  if (link.alias && !link.alias->empty()) c.label = std::string(*link.alias);
+  std::optional<Citation> out(std::in_place);
+  Citation& c = *out;
+  if (link.alias && !link.alias->empty()) c.label = PooledText(*link.alias);
   if (auto id = source_identity_of_target(link.target)) {
     c.source = CitationSource::reference(std::string(*id));
   } else {
     c.source = CitationSource::free_text(std::string(source));
   }
   c.quality = citation_quality(entry.certainty);
-  c.page = trimmed_or_none(std::move(entry.page));
-  c.note = trimmed_or_none(std::move(entry.note));
-  c.date = trimmed_or_none(std::move(entry.date));
-  c.text = trimmed_or_none(std::move(entry.text));
-  c.event = trimmed_or_none(std::move(entry.event));
-  c.role = trimmed_or_none(std::move(entry.role));
+  c.page = pooled_trimmed(entry.page);
+  c.note = pooled_trimmed(entry.note);
+  c.date = pooled_trimmed(entry.date);
+  c.text = pooled_trimmed(entry.text);
+  c.event = pooled_trimmed(entry.event);
+  c.role = pooled_trimmed(entry.role);
   c.extra = std::move(entry.extra);
-  return c;
+  return out;
 }
+
+}  // namespace
+
+std::optional<Citation> convert_citation(CitationFm entry) { return citation_of(entry); }
 
 std::vector<Citation> convert_citations(std::vector<CitationFm> entries) {
   std::vector<Citation> out;
+  if (entries.empty()) return out;
   out.reserve(entries.size());
   for (CitationFm& e : entries) {
-    if (auto c = convert_citation(std::move(e))) out.push_back(std::move(*c));
+    if (auto c = citation_of(e)) out.push_back(std::move(*c));
   }
   return out;
 }

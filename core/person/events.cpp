@@ -6,22 +6,26 @@
 
 namespace zr::person {
 
-std::optional<Event> convert_event(EventFm entry) {
+namespace {
+
+// Takes over what it keeps of the entry.
+std::optional<Event> event_of(EventFm& entry) {
   auto kl = kind_and_label(std::move(entry.kind), std::move(entry.type), EventKind::Other,
                            event_kind_from_word);
   if (!kl) return std::nullopt;
 
-  Event e;
+  std::optional<Event> out(std::in_place);
+  Event& e = *out;
   e.kind = kl->first;
   e.label = std::move(kl->second);
-  e.date = trimmed_or_none(std::move(entry.date));
+  e.date = pooled_trimmed(entry.date);
   if (entry.place) e.place = display::pooled_place_ref(*entry.place);
-  e.value = trimmed_or_none(std::move(entry.value));
-  e.note = trimmed_or_none(std::move(entry.note));
-  e.cause = trimmed_or_none(std::move(entry.cause));
-  e.age = trimmed_or_none(std::move(entry.age));
-  e.agency = trimmed_or_none(std::move(entry.agency));
-  e.address = trimmed_or_none(std::move(entry.address));
+  e.value = pooled_trimmed(entry.value);
+  e.note = pooled_trimmed(entry.note);
+  e.cause = pooled_trimmed(entry.cause);
+  e.age = pooled_trimmed(entry.age);
+  e.agency = pooled_trimmed(entry.agency);
+  e.address = pooled_trimmed(entry.address);
   e.with.reserve(entry.with.size());
   for (const std::string& w : entry.with) {
     std::string_view target = text::parse_wiki_link(w).target;
@@ -29,14 +33,18 @@ std::optional<Event> convert_event(EventFm entry) {
   }
   e.citations = convert_citations(std::move(entry.sources));
   e.extra = std::move(entry.extra);
-  return e;
+  return out;
 }
+
+}  // namespace
+
+std::optional<Event> convert_event(EventFm entry) { return event_of(entry); }
 
 std::vector<Event> convert_events(std::vector<EventFm> entries) {
   std::vector<Event> out;
   out.reserve(entries.size());
   for (EventFm& entry : entries) {
-    if (auto e = convert_event(std::move(entry))) out.push_back(std::move(*e));
+    if (auto e = event_of(entry)) out.push_back(std::move(*e));
   }
   return out;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <unordered_map>
 
@@ -32,6 +33,8 @@ std::optional<std::string> trimmed(const std::optional<std::string>& s) {
 std::optional<Event> dated_event(EventKind kind, const std::optional<std::string>& date,
                                  const std::optional<std::string>& place, const std::optional<std::string>& note,
                                  std::vector<person::CitationFm> sources) {
+  // Most entries have neither divorce nor annulment: nothing is built for them.
+  if (!date && !place && !note && sources.empty()) return std::nullopt;
   Event e = Event::empty(kind);
   e.citations = person::convert_citations(std::move(sources));
   e.date = trimmed(date);
@@ -194,16 +197,12 @@ UnionKind union_kind_from_word(const std::optional<std::string>& word) {
   if (!word) return UnionKind::Marriage;
   // The words are ASCII, and no other character lower-cases into ASCII
   // letters that occur in them.
-  std::string w(text::trim(*word));
-  for (char& c : w) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  if (w == "partner" || w == "partners" || w == "partnership" || w == "unmarried" || w == "cohabitation") {
-    return UnionKind::Partners;
-  }
-  if (w == "civil" || w == "civil union" || w == "civil partnership" || w == "registered partnership") {
-    return UnionKind::Civil;
-  }
+  const std::string_view w = text::trim(*word);
+  auto is_one_of = [w](std::initializer_list<std::string_view> words) {
+    return std::ranges::any_of(words, [w](std::string_view x) { return text::equal_ignoring_ascii_case(w, x); });
+  };
+  if (is_one_of({"partner", "partners", "partnership", "unmarried", "cohabitation"})) return UnionKind::Partners;
+  if (is_one_of({"civil", "civil union", "civil partnership", "registered partnership"})) return UnionKind::Civil;
   return UnionKind::Marriage;
 }
 
@@ -234,10 +233,7 @@ void merge_or_push_entry(std::vector<Event>& events, Event n) {
 
 MarriageRecord convert_marriage_fields(person::MarriageFm entry) {
   MarriageRecord r;
-  r.events.reserve(entry.events.size());
-  for (auto& fm : entry.events) {
-    if (auto e = person::convert_event(std::move(fm))) r.events.push_back(std::move(*e));
-  }
+  r.events = person::convert_events(std::move(entry.events));
   std::pair<EventKind, std::optional<Event>> dated[] = {
       {EventKind::Marriage, dated_event(EventKind::Marriage, entry.married, entry.married_place, entry.married_note,
                                         std::move(entry.married_sources))},
