@@ -219,7 +219,8 @@ void add_extra(ExtraKeys& extra, const Reader& map, std::string_view key, NodeId
   if (v) extra.insert_or_assign(std::string(key), std::move(*v));
 }
 
-// The entries of a plain list: each item that gives one, in order.
+// The entries of a plain list: each item that gives one, in order. Each is
+// read in its place in the list (`entry(item, out)` says whether it is kept).
 template <class T, class F>
 std::vector<T> entries_from_nodes(const Reader& list, F&& entry) {
   std::vector<T> out;
@@ -227,15 +228,14 @@ std::vector<T> entries_from_nodes(const Reader& list, F&& entry) {
   if (n.kind != NodeKind::Sequence) return out;
   out.reserve(n.child_count);
   for (std::uint32_t i = 0; i < n.child_count; ++i) {
-    if (auto e = entry(list.item(i, list.doc().child(n, i)))) out.push_back(std::move(*e));
+    if (!entry(list.item(i, list.doc().child(n, i)), out.emplace_back())) out.pop_back();
   }
   return out;
 }
 
-std::optional<CitationFm> citation_from_node(const Reader& item) {
+bool citation_from_node(const Reader& item, CitationFm& out) {
   const yaml::Document& doc = item.doc();
   const Node& n = item.node();
-  CitationFm out;
   if (n.kind == NodeKind::Mapping) {
     std::optional<std::string> id;
     for_each_plain_entry(doc, n, [&](std::string_view key, NodeId k, NodeId v) {
@@ -252,22 +252,20 @@ std::optional<CitationFm> citation_from_node(const Reader& item) {
       else add_extra(out.extra, item, key, k, v);
     });
     if (!out.source) out.source = std::move(id);
-    return out;
+    return true;
   }
   out.source = trimmed_node_text(n);
-  if (!out.source) return std::nullopt;
-  return out;
+  return out.source.has_value();
 }
 
 std::vector<CitationFm> citations_from_nodes(const Reader& list) {
   return entries_from_nodes<CitationFm>(list, citation_from_node);
 }
 
-std::optional<EventFm> event_from_node(const Reader& item) {
+bool event_from_node(const Reader& item, EventFm& out) {
   const yaml::Document& doc = item.doc();
   const Node& n = item.node();
-  if (n.kind != NodeKind::Mapping) return std::nullopt;
-  EventFm out;
+  if (n.kind != NodeKind::Mapping) return false;
   for_each_plain_entry(doc, n, [&](std::string_view key, NodeId k, NodeId v) {
     const Node& value = doc.node(v);
     if (key == "sources") {
@@ -292,14 +290,13 @@ std::optional<EventFm> event_from_node(const Reader& item) {
     else if (key == "address") out.address = trimmed_node_text(value);
     else add_extra(out.extra, item, key, k, v);
   });
-  return out;
+  return true;
 }
 
-std::optional<RelationFm> relation_from_node(const Reader& item) {
+bool relation_from_node(const Reader& item, RelationFm& out) {
   const yaml::Document& doc = item.doc();
   const Node& n = item.node();
-  if (n.kind != NodeKind::Mapping) return std::nullopt;
-  RelationFm out;
+  if (n.kind != NodeKind::Mapping) return false;
   for_each_plain_entry(doc, n, [&](std::string_view key, NodeId k, NodeId v) {
     const Node& value = doc.node(v);
     if (key == "kind") out.kind = trimmed_node_text(value);
@@ -307,7 +304,7 @@ std::optional<RelationFm> relation_from_node(const Reader& item) {
     else if (key == "note") out.note = trimmed_node_text(value);
     else if (key != "type") add_extra(out.extra, item, key, k, v);
   });
-  return out;
+  return true;
 }
 
 }  // namespace

@@ -255,7 +255,7 @@ MarriageRecord convert_marriage_fields(person::MarriageFm entry) {
   return r;
 }
 
-NoteLinks note_links_of(person::PersonLinks links) {
+NoteLinks note_links_of(person::PersonLinks&& links) {
   NoteLinks out{std::move(links.parents), std::move(links.adoptive_parents), std::move(links.step_parents),
                 std::move(links.foster_parents), {}};
   out.marriages.reserve(links.marriages.size());

@@ -49,7 +49,7 @@ struct NoteLinks {
   Sparse<person::ParentSets> foster_parents;
   std::vector<MarriageRecord> marriages;
 };
-NoteLinks note_links_of(person::PersonLinks links);
+NoteLinks note_links_of(person::PersonLinks&& links);
 
 // One person note's links beside the person they belong to: the note that
 // won its identity.
