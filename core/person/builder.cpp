@@ -23,26 +23,10 @@ void add_flat_attribute(std::vector<Attribute>& out, AttributeKind kind, const s
   a.value = std::move(v);
 }
 
-// Takes over what it keeps of the entry.
+// Takes over what it keeps of the entry. A fact names no persons taking
+// part: `with` is dropped.
 std::optional<Attribute> convert_fact(EventFm& entry) {
-  auto kl = kind_and_label(std::move(entry.kind), std::move(entry.type), AttributeKind::Other,
-                           attribute_kind_from_word);
-  if (!kl) return std::nullopt;
-  Attribute a;
-  a.kind = kl->first;
-  a.label = std::move(kl->second);
-  a.value = pooled_trimmed(entry.value);
-  a.date = pooled_trimmed(entry.date);
-  a.note = pooled_trimmed(entry.note);
-  a.cause = pooled_trimmed(entry.cause);
-  a.age = pooled_trimmed(entry.age);
-  a.agency = pooled_trimmed(entry.agency);
-  a.address = pooled_trimmed(entry.address);
-  a.place = place_of(entry.place);
-  a.citations = convert_citations(std::move(entry.sources));
-  a.extra = std::move(entry.extra);
-  // A fact names no persons taking part: `with` is dropped.
-  return a;
+  return record_of_entry<Attribute>(entry, AttributeKind::Other, attribute_kind_from_word);
 }
 
 std::optional<Relation> convert_relation(RelationFm& entry) {

@@ -1,7 +1,5 @@
 #include "person/events.h"
 
-#include "person/citations.h"
-#include "display/place_ref.h"
 #include "text/wiki.h"
 
 namespace zr::person {
@@ -10,29 +8,13 @@ namespace {
 
 // Takes over what it keeps of the entry.
 std::optional<Event> event_of(EventFm& entry) {
-  auto kl = kind_and_label(std::move(entry.kind), std::move(entry.type), EventKind::Other,
-                           event_kind_from_word);
-  if (!kl) return std::nullopt;
-
-  std::optional<Event> out(std::in_place);
-  Event& e = *out;
-  e.kind = kl->first;
-  e.label = std::move(kl->second);
-  e.date = pooled_trimmed(entry.date);
-  if (entry.place) e.place = display::pooled_place_ref(*entry.place);
-  e.value = pooled_trimmed(entry.value);
-  e.note = pooled_trimmed(entry.note);
-  e.cause = pooled_trimmed(entry.cause);
-  e.age = pooled_trimmed(entry.age);
-  e.agency = pooled_trimmed(entry.agency);
-  e.address = pooled_trimmed(entry.address);
-  e.with.reserve(entry.with.size());
+  auto out = record_of_entry<Event>(entry, EventKind::Other, event_kind_from_word);
+  if (!out) return out;
+  out->with.reserve(entry.with.size());
   for (const std::string& w : entry.with) {
     std::string_view target = text::parse_wiki_link(w).target;
-    if (!target.empty()) e.with.emplace_back(target);
+    if (!target.empty()) out->with.emplace_back(target);
   }
-  e.citations = convert_citations(std::move(entry.sources));
-  e.extra = std::move(entry.extra);
   return out;
 }
 

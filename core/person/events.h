@@ -7,7 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include "display/place_ref.h"
 #include "model/model.h"
+#include "person/citations.h"
 #include "person/frontmatter.h"
 #include "person/texts.h"
 
@@ -48,6 +50,31 @@ std::optional<std::pair<Kind, std::optional<std::string>>> kind_and_label(
     return std::pair{*k, trimmed_or_none(std::move(type))};
   }
   return std::pair{other_kind, std::move(w)};
+}
+
+// What an event entry and a fact entry give alike (an Event or an
+// Attribute): kind and label, the trimmed details, the place, the citations
+// and the extra keys, taken over from the entry. None for a missing or blank
+// kind word.
+template <class Record, class Kind, class FromWord>
+std::optional<Record> record_of_entry(EventFm& entry, Kind other_kind, FromWord&& from_word) {
+  auto kl = kind_and_label(std::move(entry.kind), std::move(entry.type), other_kind, from_word);
+  if (!kl) return std::nullopt;
+  std::optional<Record> out(std::in_place);
+  Record& r = *out;
+  r.kind = kl->first;
+  r.label = std::move(kl->second);
+  r.date = pooled_trimmed(entry.date);
+  if (entry.place) r.place = display::pooled_place_ref(*entry.place);
+  r.value = pooled_trimmed(entry.value);
+  r.note = pooled_trimmed(entry.note);
+  r.cause = pooled_trimmed(entry.cause);
+  r.age = pooled_trimmed(entry.age);
+  r.agency = pooled_trimmed(entry.agency);
+  r.address = pooled_trimmed(entry.address);
+  r.citations = convert_citations(std::move(entry.sources));
+  r.extra = std::move(entry.extra);
+  return out;
 }
 
 }  // namespace zr::person
