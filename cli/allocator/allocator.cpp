@@ -8,22 +8,22 @@
 
 namespace {
 
-// Large (2 MiB) pages where the system grants them: loading a large vault
-// touches some hundreds of megabytes, and faulting them in 4 KiB pages cost
-// a fifth of the load on one core (100,000 persons: 5.89 s to 4.51 s; on
-// eight cores 1.77 s to 1.44 s) for a few percent more peak memory. Set before
-// main, ahead of the allocations of the load.
-// Segments are committed as they fill rather than whole when taken: each
-// worker thread holds segments of its own, and on eight cores the parts they
-// never reached still counted (100,000 persons, peak 3296-3340 to 3186-3224
-// bytes a person; one core 3085-3094 to 3052-3063; time within noise).
+// Large (2 MiB) pages where the system grants them, taken from the first
+// segment of every thread on: loading a large vault touches some hundreds of
+// megabytes, and on a virtual machine each 4 KiB fault costs some
+// microseconds (100,000 persons: 85,000 faults, a third of the load on one
+// core). Segments committed whole when taken, as huge pages, bring that to
+// under 10,000 (one core 4.2 s to 3.5 s; two 2.3 s to 1.7 s; eight 1.13 s to
+// 0.65 s). The price is the part of each thread's last pages that holds
+// nothing yet: 2 % more peak memory on one core, 11 % on eight.
 // Freed spans are decommitted at once, not after a delay: what one worker
 // frees between the phases of a load is otherwise still resident while the
-// others take fresh memory (eight cores 3020-3059 to 2954-2972 bytes a
-// person, one core 2947 to 2934; time within noise).
+// others take fresh memory. Set before main, ahead of the allocations of the
+// load.
 const bool large_pages = [] {
   mi_option_enable(mi_option_large_os_pages);
-  mi_option_disable(mi_option_eager_commit);
+  mi_option_enable(mi_option_eager_commit);
+  mi_option_set(mi_option_eager_commit_delay, 0);
   mi_option_set(mi_option_decommit_delay, 0);
   return true;
 }();
