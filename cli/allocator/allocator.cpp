@@ -13,9 +13,9 @@ namespace {
 // megabytes, and on a virtual machine each 4 KiB fault costs some
 // microseconds (100,000 persons: 85,000 faults, a third of the load on one
 // core). Segments committed whole when taken, as huge pages, bring that to
-// under 10,000 (one core 4.2 s to 3.5 s; two 2.3 s to 1.7 s; eight 1.13 s to
-// 0.65 s). The price is the part of each thread's last pages that holds
-// nothing yet: 2 % more peak memory on one core, 11 % on eight.
+// 10,000-19,000 (one core 4.13 s to 3.48 s; two 2.21 s to 1.86 s; eight
+// 1.13 s to 0.67 s). The price is the part of each thread's last pages that
+// holds nothing yet: 2 % more peak memory on one core, 12 % on eight.
 // Freed spans are decommitted at once, not after a delay: what one worker
 // frees between the phases of a load is otherwise still resident while the
 // others take fresh memory. Set before main, ahead of the allocations of the
