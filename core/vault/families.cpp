@@ -105,16 +105,38 @@ bool couple_before(const Couple* x, const Couple* y) {
   return x->key.b->first < y->key.b->first;
 }
 
+// True when no two events would merge (merge_or_push_entry).
+bool events_distinct(const std::vector<Event>& events) {
+  for (std::size_t i = 0; i < events.size(); ++i) {
+    for (std::size_t j = 0; j < i; ++j) {
+      if (events[i].kind == events[j].kind &&
+          (events[i].kind != EventKind::Other || events[i].label == events[j].label)) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
 // Merged in the order of one pass over the persons in identity byte order.
+// The record is spent: what is not taken is freed at once, as the family
+// grows, rather than with the note's links.
 void merge_marriage_record(Family& f, MarriageRecord& record) {
   if (f.union_kind == UnionKind::Marriage) f.union_kind = record.union_kind;
-  for (Event& e : record.events) merge_or_push_entry(f.events, std::move(e));
+  // The first record's events, when none of them merge, are the family's
+  // events as they stand.
+  if (f.events.empty() && events_distinct(record.events)) {
+    f.events = std::move(record.events);
+  } else {
+    for (Event& e : record.events) merge_or_push_entry(f.events, std::move(e));
+  }
   if (f.citations.empty()) f.citations = std::move(record.citations);
   if (!f.note) f.note = std::move(record.note);
   for (std::string& m : record.media) {
     if (std::ranges::find(f.media, m) == f.media.end()) f.media.push_back(std::move(m));
   }
   for (auto& [k, v] : record.extra) f.extra.try_emplace(k, std::move(v));
+  record = MarriageRecord{};
 }
 
 // The person a link names, through the stem map; none for a link to no
