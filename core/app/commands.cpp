@@ -16,10 +16,10 @@ CommandResult run_stats(const CommandContext& ctx) {
 }
 
 constexpr std::array kCommands = {
-    CommandDef{"stats", 0, &run_stats},
-    CommandDef{"export", 1, &run_export},
-    CommandDef{"report", 3, &run_report},
-    CommandDef{"validate", 0, &run_validate},
+    CommandDef{"stats", 0, &run_stats, false},
+    CommandDef{"export", 1, &run_export, true},
+    CommandDef{"report", 3, &run_report, true},
+    CommandDef{"validate", 0, &run_validate, false},
 };
 
 }  // namespace

@@ -42,6 +42,8 @@ struct CommandDef {
   std::string_view word;
   std::size_t arg_count;
   CommandHandler handler;
+  // The command prints note bodies; the others load the tree without them.
+  bool reads_note_bodies = false;
 };
 
 std::span<const CommandDef> command_table();

@@ -80,8 +80,16 @@ int run_cli(std::span<const char* const> raw_args, Console& console) {
 
   install_vault_calendar(vault);
 
+  const std::string& word = args[1];
+  const auto rest = std::span<const std::string>(args).subspan(2);
+  // Looked up first so that the load keeps only what the command reads; an
+  // unknown command is still reported after the load, as a load error
+  // comes first.
+  const CommandDef* command = find_command(word, rest.size());
+  vault::LoadOptions options;
+  options.note_bodies = command == nullptr || command->reads_note_bodies;
   std::vector<notes::PlaceNote> place_notes;
-  auto loaded = vault::load_vault(vault, &place_notes);
+  auto loaded = vault::load_vault(vault, &place_notes, options);
   if (!loaded) return fail(console, vault::describe_load_error(loaded.error()));
   // Made mutable and handed over whole, so the output view can be made in
   // place (see output_vault).
@@ -89,9 +97,6 @@ int run_cli(std::span<const char* const> raw_args, Console& console) {
   console.err(fmt::format("vault: {} ({} persons, {} families, {} sources)\n", vault,
                           tree->persons.size(), tree->families.size(), tree->sources.size()));
 
-  const std::string& word = args[1];
-  const auto rest = std::span<const std::string>(args).subspan(2);
-  const CommandDef* command = find_command(word, rest.size());
   if (command == nullptr) return fail(console, fmt::format("unknown or malformed command: {}", word));
   CommandContext ctx{std::move(tree), vault, place_notes, rest, console};
   ctx.tree_is_mutable = true;

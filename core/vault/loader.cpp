@@ -21,8 +21,8 @@ std::string describe_load_error(const LoadError& error) {
 }
 
 std::expected<Tree, LoadError> load_vault(const std::filesystem::path& vault,
-                                          std::vector<notes::PlaceNote>* place_notes) {
-  auto pass = parse_person_notes(vault);
+                                          std::vector<notes::PlaceNote>* place_notes, LoadOptions options) {
+  auto pass = parse_person_notes(vault, options);
   if (!pass) return std::unexpected(std::move(pass).error());
 
   PersonSide side = collate_persons(std::move(pass->outcomes));

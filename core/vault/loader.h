@@ -6,6 +6,7 @@
 
 #include "model/tree.h"
 #include "notes/place.h"
+#include "vault/load_options.h"
 #include "vault/load_error.h"
 
 namespace zr::vault {
@@ -14,8 +15,9 @@ namespace zr::vault {
 // when the folder tree cannot be walked or a note file cannot be read. The
 // folder is walked once and every note read once; `place_notes`, when given,
 // receives the accepted place notes below "Places" in path order, for the
-// place index.
+// place index. Without `options.note_bodies` no record has a body.
 std::expected<Tree, LoadError> load_vault(const std::filesystem::path& vault,
-                                          std::vector<notes::PlaceNote>* place_notes = nullptr);
+                                          std::vector<notes::PlaceNote>* place_notes = nullptr,
+                                          LoadOptions options = {});
 
 }  // namespace zr::vault

@@ -69,13 +69,14 @@ bool surely_reads_generically(const yaml::Document& doc) {
 // a note of another kind, or one that does not read, keeps nothing.
 void keep_kind_folder_note(const std::filesystem::path& root, const std::filesystem::path& path, NoteFolder folder,
                            markdown::NoteKind kind, std::string_view text, const yaml::Document& doc,
-                           std::optional<ModificationTime> mtime, ParsedNote& out) {
+                           std::optional<ModificationTime> mtime, LoadOptions options, ParsedNote& out) {
   auto with_path = [&](auto entry) {
     if (entry) {
       auto rel = note_relative_path(root, path);
       if (!rel) entry.reset();
       else entry->path = std::move(*rel);
     }
+    if (entry && !options.note_bodies) entry->record.body.reset();
     return entry;
   };
   if (folder == NoteFolder::Sources && kind == markdown::NoteKind::Source) {
@@ -123,7 +124,8 @@ UnreadableNote make_unreadable_note(const std::filesystem::path& path, std::stri
   return note;
 }
 
-ParsedNote parse_note(const std::filesystem::path& root, const std::filesystem::path& path, NoteFolder folder) {
+ParsedNote parse_note(const std::filesystem::path& root, const std::filesystem::path& path, NoteFolder folder,
+                      LoadOptions options) {
   std::optional<ModificationTime> mtime;
   // Each worker reads note after note into one buffer: nothing below keeps
   // a view of the text.
@@ -145,7 +147,7 @@ ParsedNote parse_note(const std::filesystem::path& root, const std::filesystem::
   auto hint = markdown::read_type_hint(doc);
   auto kind = hint ? markdown::note_kind_of(hint->type) : markdown::NoteKind::Other;
   ParsedNote out{Skipped{}, nullptr};
-  keep_kind_folder_note(root, path, folder, kind, *text, doc, mtime, out);
+  keep_kind_folder_note(root, path, folder, kind, *text, doc, mtime, options, out);
   auto unreadable = [&](const yaml::Error& error) {
     UnreadableNote bad = make_unreadable_note(path, *front, error);
     if (auto rel = note_relative_path(root, path)) bad.path = std::move(*rel);
@@ -167,8 +169,10 @@ ParsedNote parse_note(const std::filesystem::path& root, const std::filesystem::
   auto made = person.try_emplace(id).first;
   person::PersonLinks person_links;
   try {
-    person::build_person_record(std::move(fm), markdown::note_body_after_front_matter(*text, *front), made->second,
-                                person_links);
+    person::build_person_record(std::move(fm),
+                                options.note_bodies ? markdown::note_body_after_front_matter(*text, *front)
+                                                    : std::nullopt,
+                                made->second, person_links);
   } catch (...) {
     person.erase(made);  // the worker's map stays empty for the next note
     throw;
@@ -183,7 +187,7 @@ ParsedNote parse_note(const std::filesystem::path& root, const std::filesystem::
   return out;
 }
 
-std::expected<PersonPass, LoadError> parse_person_notes(const std::filesystem::path& root) {
+std::expected<PersonPass, LoadError> parse_person_notes(const std::filesystem::path& root, LoadOptions options) {
   // The notes of one run the walk hands over, numbered from `first` on and
   // parsed by one task. A note parsed before the walk has placed every note
   // waits in `kept` (those come first); a later one goes straight to its
@@ -215,7 +219,7 @@ std::expected<PersonPass, LoadError> parse_person_notes(const std::filesystem::p
     for (; i < run.paths.size(); run.parsed = ++i) {
       if (stop.load(std::memory_order_relaxed)) return;
       const std::string& path = run.paths[i];
-      ParsedNote parsed = parse_note(root, std::filesystem::path(path), note_folder_of(root, path));
+      ParsedNote parsed = parse_note(root, std::filesystem::path(path), note_folder_of(root, path), options);
       if (auto* failed = std::get_if<LoadError>(&parsed.outcome)) {
         record_failure(std::move(*failed));
         return;

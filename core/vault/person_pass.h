@@ -15,6 +15,7 @@
 #include "person/builder.h"
 #include "vault/families.h"
 #include "vault/load_error.h"
+#include "vault/load_options.h"
 #include "vault/note_entries.h"
 #include "vault/walk.h"
 #include "yaml/error.h"
@@ -49,7 +50,8 @@ struct ParsedNote {
 };
 // `folder` is where the note lies below `root` (see note_folder_of). An
 // unreadable note's path is made relative to `root` when it lies below it.
-ParsedNote parse_note(const std::filesystem::path& root, const std::filesystem::path& path, NoteFolder folder);
+ParsedNote parse_note(const std::filesystem::path& root, const std::filesystem::path& path, NoteFolder folder,
+                      LoadOptions options = {});
 
 struct PersonPass {
   std::vector<NoteOutcome> outcomes;  // one per path, in the order given
@@ -67,7 +69,7 @@ struct PersonPass {
 // as text: a path object per note would outweigh the note's record). The
 // walk's failure, else the first read failure, when a folder cannot be
 // listed or a note file cannot be read.
-std::expected<PersonPass, LoadError> parse_person_notes(const std::filesystem::path& root);
+std::expected<PersonPass, LoadError> parse_person_notes(const std::filesystem::path& root, LoadOptions options = {});
 
 // The record of a note whose front matter failed: the path with "/"
 // separators, the file line of the error, the error's text.

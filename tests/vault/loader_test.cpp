@@ -689,6 +689,18 @@ TEST(VaultLoad, WholeTreeIsTheSameOnOneThreadAndOnAll) {
   EXPECT_EQ(one.unreadable_notes.size(), 3u);
   EXPECT_FALSE(one.duplicate_identities.empty());
   EXPECT_TRUE(one == all);
+
+  // Without the bodies, the same tree less its bodies.
+  LoadOptions no_bodies;
+  no_bodies.note_bodies = false;
+  auto bare = load_vault(v.root(), nullptr, no_bodies);
+  ASSERT_TRUE(bare);
+  EXPECT_TRUE(one.persons.at("@I1@").body);
+  EXPECT_TRUE(one.sources.at("@S_Loose@").body);
+  for (auto& [id, p] : one.persons) p.body.reset();
+  for (auto& [id, s] : one.sources) s.body.reset();
+  for (auto& [id, r] : one.research_notes) r.body.reset();
+  EXPECT_TRUE(one == *bare);
 }
 
 }  // namespace
