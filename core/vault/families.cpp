@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <map>
-#include <unordered_map>
+#include <span>
 
 #include <fmt/format.h>
 #include <tbb/parallel_for.h>
@@ -56,13 +56,11 @@ struct CoupleKey {
   friend bool operator==(const CoupleKey&, const CoupleKey&) = default;
 };
 
-struct CoupleKeyHash {
-  std::size_t operator()(const CoupleKey& k) const noexcept {
-    std::uint64_t h = reinterpret_cast<std::uintptr_t>(k.a) * 0x9E3779B97F4A7C15ULL;
-    h ^= reinterpret_cast<std::uintptr_t>(k.b) + 0x7F4A7C159E3779B9ULL + (h << 6) + (h >> 2);
-    return static_cast<std::size_t>(h ^ (h >> 29));
-  }
-};
+std::size_t couple_hash(const CoupleKey& k) {
+  std::uint64_t h = reinterpret_cast<std::uintptr_t>(k.a) * 0x9E3779B97F4A7C15ULL;
+  h ^= reinterpret_cast<std::uintptr_t>(k.b) + 0x7F4A7C159E3779B9ULL + (h << 6) + (h >> 2);
+  return static_cast<std::size_t>(h ^ (h >> 29));
+}
 
 CoupleKey ordered_couple(PersonEntry* a, PersonEntry* b) {
   if (b == nullptr || a == b) return {a, nullptr};
@@ -84,14 +82,22 @@ struct MarriageContribution {
   MarriageRecord* record;
 };
 
-// Everything given to one couple.
+// Everything given to one couple: a run of each of its shard's sorted
+// contribution lists.
 struct Couple {
   CoupleKey key;
   std::uint64_t order_a = 0;
   std::uint64_t order_b = 0;
-  std::vector<std::pair<PersonEntry*, ChildKind>> children;
-  std::vector<const MarriageContribution*> marriages;
+  std::span<ChildContribution> children;
+  std::span<MarriageContribution> marriages;
 };
+
+// Any fixed order of couples, to bring each couple's contributions together.
+bool key_before(const CoupleKey& x, const CoupleKey& y) {
+  const auto a = [](const CoupleKey& k) { return reinterpret_cast<std::uintptr_t>(k.a); };
+  const auto b = [](const CoupleKey& k) { return reinterpret_cast<std::uintptr_t>(k.b); };
+  return a(x) != a(y) ? a(x) < a(y) : b(x) < b(y);
+}
 
 // Couple order: the first partner's identity in byte order, then an absent
 // second partner before any, then the second's identity.
@@ -149,7 +155,7 @@ PersonEntry* person_named(std::string_view target, const PersonStemMap& stems) {
 // Couples are split into shards by hash; a shard groups its couples'
 // contributions on its own.
 constexpr std::size_t kShards = 16;
-std::size_t shard_of(const CoupleKey& key) { return CoupleKeyHash{}(key) >> 7 & (kShards - 1); }
+std::size_t shard_of(const CoupleKey& key) { return couple_hash(key) >> 7 & (kShards - 1); }
 
 struct Dealt {
   std::array<std::vector<ChildContribution>, kShards> children;
@@ -303,42 +309,63 @@ std::vector<PersonEntry*> form_families(std::vector<LinkedNote>& notes, IdMap<Fa
     }
   });
 
-  // Each shard groups its contributions by couple.
-  std::vector<std::vector<Couple>> shards(kShards);
+  // Each shard gathers its contributions into one list of each kind, sorts
+  // them by couple and cuts them into the couples' runs: a couple costs no
+  // list of its own, and the dealt lists go as they are gathered.
+  struct Shard {
+    std::vector<ChildContribution> children;
+    std::vector<MarriageContribution> marriages;
+    std::vector<Couple> couples;
+  };
+  std::vector<Shard> shards(kShards);
   tbb::parallel_for(std::size_t{0}, kShards, [&](std::size_t shard) {
-    std::size_t count = 0;
-    for (const Dealt& d : dealt) count += d.children[shard].size() + d.marriages[shard].size();
-    std::unordered_map<CoupleKey, std::uint32_t, CoupleKeyHash> index;
-    index.reserve(count);
-    std::vector<Couple>& couples = shards[shard];
-    auto couple_of = [&](const CoupleKey& key) -> Couple& {
-      auto [it, fresh] = index.try_emplace(key, static_cast<std::uint32_t>(couples.size()));
-      if (fresh) {
-        couples.push_back({key, text::byte_order_head(key.a->first), key.b ? text::byte_order_head(key.b->first) : 0, {}, {}});
+    Shard& s = shards[shard];
+    auto gather = [&](auto& into, auto list_of) {
+      std::size_t count = 0;
+      for (Dealt& d : dealt) count += list_of(d).size();
+      into.reserve(count);
+      for (Dealt& d : dealt) {
+        auto& list = list_of(d);
+        into.insert(into.end(), list.begin(), list.end());
+        std::remove_reference_t<decltype(list)>().swap(list);
       }
-      return couples[it->second];
+      std::ranges::sort(into, key_before, [](const auto& x) -> const CoupleKey& { return x.key; });
     };
-    for (const Dealt& d : dealt) {
-      for (const ChildContribution& x : d.children[shard]) couple_of(x.key).children.emplace_back(x.child, x.kind);
-      for (const MarriageContribution& x : d.marriages[shard]) couple_of(x.key).marriages.push_back(&x);
+    gather(s.children, [shard](Dealt& d) -> auto& { return d.children[shard]; });
+    gather(s.marriages, [shard](Dealt& d) -> auto& { return d.marriages[shard]; });
+    std::span<ChildContribution> children(s.children);
+    std::span<MarriageContribution> marriages(s.marriages);
+    // The run of `list` that gives the couple `key`, taken off its front.
+    auto run_of = [](auto& list, const CoupleKey& key) {
+      std::size_t n = 0;
+      while (n < list.size() && list[n].key == key) ++n;
+      auto run = list.first(n);
+      list = list.subspan(n);
+      return run;
+    };
+    while (!children.empty() || !marriages.empty()) {
+      const CoupleKey key = marriages.empty() || (!children.empty() && key_before(children[0].key, marriages[0].key))
+                                ? children[0].key
+                                : marriages[0].key;
+      s.couples.push_back({key, text::byte_order_head(key.a->first), key.b ? text::byte_order_head(key.b->first) : 0,
+                           run_of(children, key), run_of(marriages, key)});
     }
   });
 
   std::vector<Couple*> numbered;
-  for (auto& couples : shards) {
-    for (Couple& c : couples) numbered.push_back(&c);
+  for (Shard& s : shards) {
+    for (Couple& c : s.couples) numbered.push_back(&c);
   }
   // The couples are distinct, so the numbering is one whatever the sort.
   tbb::parallel_sort(numbered.begin(), numbered.end(), couple_before);
   // Each family gets its number and its place in the map in numbering order;
   // the families are then filled on their own.
-  std::vector<std::string> ids(numbered.size());
-  tbb::parallel_for(std::size_t{0}, ids.size(), [&](std::size_t i) { ids[i] = fmt::format("@F{}@", i + 1); });
   std::vector<Family*> formed(numbered.size());
   families.reserve(families.size() + numbered.size());
   for (std::size_t i = 0; i < numbered.size(); ++i) {
-    auto [slot, fresh] = families.try_emplace(ids[i]);
+    auto [slot, fresh] = families.try_emplace(fmt::format("@F{}@", i + 1));
     if (!fresh) slot->second = Family{};
+    slot->second.id = slot->first;
     formed[i] = &slot->second;
   }
   // Each family's members, children first, then the partners; found while
@@ -351,18 +378,17 @@ std::vector<PersonEntry*> form_families(std::vector<LinkedNote>& notes, IdMap<Fa
   tbb::parallel_for(std::size_t{0}, numbered.size(), [&](std::size_t i) {
     Couple& c = *numbered[i];
     Family& f = *formed[i];
-    f.id = std::move(ids[i]);
     f.partner_a = c.key.a->first;
     if (c.key.b) f.partner_b = c.key.b->first;
     // Children in identity byte order, each once, with the latest kind
     // that is not birth.
-    std::ranges::sort(c.children, [](const auto& x, const auto& y) {
-      return x.first != y.first && x.first->first < y.first->first;
+    std::ranges::sort(c.children, [](const ChildContribution& x, const ChildContribution& y) {
+      return x.child != y.child && x.child->first < y.child->first;
     });
     PersonEntry** m = &members[first_member[i]];
     for (std::size_t j = 0; j < c.children.size(); ++j) {
-      const auto [child, kind] = c.children[j];
-      if (j == 0 || c.children[j - 1].first != child) {
+      const auto [key, child, kind] = c.children[j];
+      if (j == 0 || c.children[j - 1].child != child) {
         f.children.push_back(child->first);
         *m++ = child;
       }
@@ -375,11 +401,11 @@ std::vector<PersonEntry*> form_families(std::vector<LinkedNote>& notes, IdMap<Fa
     while (m < &members[first_member[i + 1] - 2]) *m++ = nullptr;
     m[0] = c.key.a;
     m[1] = c.key.b;
-    std::ranges::sort(c.marriages, [](const MarriageContribution* x, const MarriageContribution* y) {
-      if (x->person != y->person) return x->person->first < y->person->first;
-      return x->order < y->order;
+    std::ranges::sort(c.marriages, [](const MarriageContribution& x, const MarriageContribution& y) {
+      if (x.person != y.person) return x.person->first < y.person->first;
+      return x.order < y.order;
     });
-    for (const MarriageContribution* x : c.marriages) merge_marriage_record(f, *x->record);
+    for (const MarriageContribution& x : c.marriages) merge_marriage_record(f, *x.record);
     // Names in `with` are rewritten once the records are merged, as merging
     // compares them as written.
     rewrite_refs_via_alias_map(f.events, person_ids_by_stem);
@@ -430,12 +456,8 @@ std::vector<PersonEntry*> form_families(std::vector<LinkedNote>& notes, IdMap<Fa
       },
       [&] {
         std::vector<Couple*>().swap(numbered);
-        tbb::parallel_for(std::size_t{0}, shards.size(), [&](std::size_t i) { std::vector<Couple>().swap(shards[i]); });
-        std::vector<std::vector<Couple>>().swap(shards);
-        tbb::parallel_for(std::size_t{0}, dealt.size(), [&](std::size_t i) {
-          dealt[i].children = {};
-          dealt[i].marriages = {};
-        });
+        tbb::parallel_for(std::size_t{0}, shards.size(), [&](std::size_t i) { shards[i] = {}; });
+        std::vector<Shard>().swap(shards);
       });
   std::vector<PersonEntry*> naming;
   for (const Dealt& d : dealt) naming.insert(naming.end(), d.naming.begin(), d.naming.end());
