@@ -64,17 +64,19 @@ IdMap<std::vector<std::string>> collect_duplicate_identities(const IdMap<Person>
   for (const auto& [id, paths] : note_paths_by_id) {
     if (persons.contains(id)) shared.insert(id);
   }
-  const std::vector<std::string>& ids = person_notes.ids;
-  if (persons.size() < ids.size()) {
+  const std::vector<PersonEntry*>& notes = person_notes.persons;
+  if (persons.size() < notes.size()) {
     std::unordered_set<std::string_view> seen;
-    seen.reserve(ids.size());
-    for (const std::string& id : ids) {
-      if (!seen.insert(id).second) shared.insert(id);
+    seen.reserve(notes.size());
+    for (const PersonEntry* p : notes) {
+      if (!seen.insert(p->first).second) shared.insert(p->first);
     }
   }
   if (!shared.empty()) {
-    for (std::size_t i = 0; i < ids.size(); ++i) {
-      if (shared.contains(ids[i])) note_paths_by_id[ids[i]].push_back(std::move(person_notes.paths[i]));
+    for (std::size_t i = 0; i < notes.size(); ++i) {
+      if (shared.contains(notes[i]->first)) {
+        note_paths_by_id[notes[i]->first].emplace_back(person_notes.path(i));
+      }
     }
   }
   IdMap<std::vector<std::string>> out;
@@ -206,15 +208,18 @@ PersonSide collate_persons(std::vector<NoteOutcome> outcomes) {
   std::vector<std::size_t> slot_of(n + 1);
   for (std::size_t i = 0; i < n; ++i) slot_of[i + 1] = slot_of[i] + wins[i];
   side.person_links.resize(slot_of[n]);
-  // The spent notes go on the workers too.
-  std::vector<std::string>& paths = side.person_note_paths.paths;
-  paths.resize(n);
+  // The paths, copied end to end, and the spent notes go on the workers too.
+  PersonNotePaths& note_paths = side.person_note_paths;
+  note_paths.path_ends.resize(n);
+  for (std::size_t i = 0, end = 0; i < n; ++i) note_paths.path_ends[i] = end += entries[i]->path->size();
+  note_paths.paths.resize(n == 0 ? 0 : note_paths.path_ends.back());
   tbb::parallel_for(std::size_t{0}, n, [&](std::size_t i) {
     if (wins[i]) side.person_links[slot_of[i]] = {positions[i], std::move(entries[i]->links)};
-    paths[i] = std::move(*entries[i]->path);
+    const std::string& path = *entries[i]->path;
+    path.copy(note_paths.paths.data() + (note_paths.path_ends[i] - path.size()), path.size());
     entries[i].reset();
   });
-  side.person_note_paths.ids = std::move(ids);
+  note_paths.persons = std::move(positions);
 
   // The index decides each name against every other person, so it is built
   // whole, but only when some person has an alias it could remove.

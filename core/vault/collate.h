@@ -16,12 +16,19 @@ namespace zr::vault {
 // Identity -> relative paths of every note that declares it.
 using NotePathsById = IdMap<std::vector<std::string>>;
 
-// The identity and relative path of each person note, in collation order.
-// Kept as lists: a map of every identity would be made only to find the few
-// that several notes declare.
+// The identity and relative path of each person note, in collation order:
+// the identity as the entry of the persons' map that holds it, the paths
+// end to end in one text. Kept as lists: a map of every identity would be
+// made only to find the few that several notes declare.
 struct PersonNotePaths {
-  std::vector<std::string> ids;
-  std::vector<std::string> paths;
+  std::vector<PersonEntry*> persons;
+  std::string paths;
+  std::vector<std::size_t> path_ends;  // where each note's path ends in `paths`
+
+  std::string_view path(std::size_t i) const {
+    const std::size_t begin = i == 0 ? 0 : path_ends[i - 1];
+    return std::string_view(paths).substr(begin, path_ends[i] - begin);
+  }
 };
 
 // What the person collation leaves for the later steps of a load.
@@ -55,7 +62,7 @@ void sort_canonical_last(std::vector<Entry>& entries, IdOf id_of, StemOf stem_of
 
 // The identities that two or more notes declare, their paths in byte order:
 // among the person notes (`persons` holds one entry per identity they
-// declare) and the notes of other kinds.
+// declare, those `person_notes` points at) and the notes of other kinds.
 IdMap<std::vector<std::string>> collect_duplicate_identities(const IdMap<Person>& persons,
                                                              PersonNotePaths person_notes,
                                                              NotePathsById note_paths_by_id);
