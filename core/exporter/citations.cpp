@@ -8,12 +8,12 @@ namespace {
 
 void write_source_line(GedcomWriter& w, const CitationSource& source, unsigned level) {
   if (source.is_reference()) {
-    if (const std::string* pointer = w.pointers.source(source.text)) {
+    if (const std::string* pointer = w.pointers.source(source.text.str())) {
       put_line(w.out, level, "SOUR", *pointer);
       return;
     }
   }
-  gedcom_write_text_lines(w.out, level, "SOUR", source.text);
+  gedcom_write_text_lines(w.out, level, "SOUR", source.text.str());
 }
 
 }  // namespace

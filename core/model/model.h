@@ -70,11 +70,11 @@ struct PoolHash<PlaceRef> {
 // in words (the whole trimmed source text, brackets, anchor and alias kept).
 struct CitationSource {
   enum class Kind : std::uint8_t { Reference = 0, FreeText = 1 };
+  SharedText text;  // the few sources are cited over and over
   Kind kind = Kind::FreeText;
-  std::string text;
 
-  static CitationSource reference(std::string id) { return {Kind::Reference, std::move(id)}; }
-  static CitationSource free_text(std::string t) { return {Kind::FreeText, std::move(t)}; }
+  static CitationSource reference(SharedText id) { return {std::move(id), Kind::Reference}; }
+  static CitationSource free_text(SharedText t) { return {std::move(t), Kind::FreeText}; }
   bool is_reference() const { return kind == Kind::Reference; }
   bool is_free_text() const { return kind == Kind::FreeText; }
   friend bool operator==(const CitationSource&, const CitationSource&) = default;
@@ -85,7 +85,9 @@ struct CitationSource {
 inline constexpr std::uint8_t kQualityUnknown = 4;
 
 struct Citation {
-  CitationSource source;
+  // The quality sits in the source's tail padding: a citation takes 80 bytes.
+  [[no_unique_address]] CitationSource source;
+  std::uint8_t quality = kQualityUnknown;
   PooledText page;
   PooledText note;
   PooledText date;
@@ -94,9 +96,9 @@ struct Citation {
   PooledText role;
   PooledText label;  // the alias of the source link
   ExtraKeys extra;
-  std::uint8_t quality = kQualityUnknown;
   friend bool operator==(const Citation&, const Citation&) = default;
 };
+static_assert(sizeof(Citation) == 80, "the quality no longer fits in the source's padding");
 
 struct Event {
   EventKind kind = EventKind::Other;

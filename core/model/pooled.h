@@ -252,4 +252,36 @@ class Pooled {
 // An optional text held in the pool.
 using PooledText = Pooled<std::string>;
 
+// A text held once per process, in the pool of PooledText, that is never
+// absent: it reads as a const std::string, empty by default. Equal texts
+// are one object, so two compare as two pointers.
+class SharedText {
+ public:
+  SharedText() noexcept = default;
+  SharedText(std::string_view s) : value_(s.empty() ? nullptr : &**pool().intern(s)) {}
+  SharedText(const std::string& s) : SharedText(std::string_view(s)) {}
+  SharedText(std::string&& s) : value_(s.empty() ? nullptr : &**pool().intern(std::move(s))) {}
+  SharedText(const char* s) : SharedText(std::string_view(s)) {}
+
+  const std::string& str() const noexcept { return value_ ? *value_ : empty_text(); }
+  operator const std::string&() const noexcept { return str(); }
+  bool empty() const noexcept { return value_ == nullptr; }
+  std::size_t size() const noexcept { return str().size(); }
+
+  friend bool operator==(const SharedText& a, const SharedText& b) noexcept { return a.value_ == b.value_; }
+  template <class S>
+    requires(!std::is_same_v<S, SharedText> && std::is_convertible_v<const S&, std::string_view>)
+  friend bool operator==(const SharedText& a, const S& b) noexcept {
+    return std::string_view(a.str()) == std::string_view(b);
+  }
+
+ private:
+  static detail::ValuePool<std::string>& pool() { return detail::ValuePool<std::string>::instance(); }
+  static const std::string& empty_text() noexcept {
+    static const std::string empty;
+    return empty;
+  }
+  const std::string* value_ = nullptr;
+};
+
 }  // namespace zr

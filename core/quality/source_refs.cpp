@@ -41,7 +41,7 @@ class Accumulator {
   // One citation held by `owners` (a person, or a family's partners).
   void note(std::span<const std::string* const> owners, const Citation& citation) {
     if (citation.source.is_reference() || groups_.empty()) return;
-    const std::string_view title = text::trim(text::parse_wiki_link(citation.source.text).target);
+    const std::string_view title = text::trim(text::parse_wiki_link(citation.source.text.str()).target);
     if (title.empty()) return;
     const auto group = groups_.find(title);
     if (group == groups_.end() || group->second.size() < 2) return;

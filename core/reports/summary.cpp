@@ -130,10 +130,10 @@ std::string format_event_text(const Event& event) {
 void append_citation_lines(const Tree& tree, std::string_view section, std::span<const Citation> citations,
                            std::vector<ReportLine>& lines) {
   for (const Citation& citation : citations) {
-    const std::string* shown = &citation.source.text;
+    const std::string* shown = &citation.source.text.str();
     const Source* source = nullptr;
     if (citation.source.is_reference()) {
-      auto it = tree.sources.find(fmt::format("@{}@", citation.source.text));
+      auto it = tree.sources.find(fmt::format("@{}@", citation.source.text.str()));
       if (it != tree.sources.end()) source = &it->second;
     }
     if (source != nullptr && !text::is_blank(source->title)) {

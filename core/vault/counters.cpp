@@ -167,7 +167,7 @@ struct Taker {
   void person_link(std::string_view s) { person_id(text::parse_wiki_link(s).target); }
   void citations(const std::vector<Citation>& cs) {
     for (const Citation& c : cs) {
-      if (c.source.is_reference()) raise_to(m.source, parse_prefixed_id_number('S', c.source.text));
+      if (c.source.is_reference()) raise_to(m.source, parse_prefixed_id_number('S', c.source.text.str()));
     }
   }
   void place_of(const std::optional<PlaceRef>& p) {

@@ -20,20 +20,23 @@ std::vector<std::string> aliases_without_title(const std::optional<YamlValue>& a
   return out;
 }
 
-// Resolves a reference or a free text in place; true when it names a source.
-bool resolve_text(bool& is_reference, std::string& s, const IdMap<Source>& sources, const StemMap& ids_by_stem) {
+// Resolves a reference or a free text in place (a std::string or a
+// SharedText); true when it names a source.
+template <class Text>
+bool resolve_text(bool& is_reference, Text& s, const IdMap<Source>& sources, const StemMap& ids_by_stem) {
+  const std::string_view written = static_cast<const std::string&>(s);
   if (is_reference) {
     // The key is made in a buffer of the worker's own, kept between calls.
     thread_local std::string key;
-    key.assign(1, '@').append(s).push_back('@');
+    key.assign(1, '@').append(written).push_back('@');
     if (sources.contains(key)) return true;
-    if (auto it = ids_by_stem.find(s); it != ids_by_stem.end()) {
+    if (auto it = ids_by_stem.find(written); it != ids_by_stem.end()) {
       s = text::strip_xref_ats(it->second);
       return true;
     }
     return false;
   }
-  auto it = ids_by_stem.find(text::parse_wiki_link(s).target);
+  auto it = ids_by_stem.find(text::parse_wiki_link(written).target);
   if (it == ids_by_stem.end()) return false;
   s = text::strip_xref_ats(it->second);
   is_reference = true;

@@ -59,6 +59,31 @@ TEST(Pooled, SharesValuesAndCopiesOnChange) {
   EXPECT_NE(place, Pooled<PlaceRef>(PlaceRef{"Ulm", std::nullopt}));
 }
 
+// A shared text is never absent, and equal texts are one object whichever
+// way they were made, so equality by identity is equality by value.
+TEST(SharedText, ReadsAsAStringAndComparesByValue) {
+  SharedText none;
+  EXPECT_TRUE(none.empty());
+  EXPECT_EQ(none.str(), "");
+  EXPECT_EQ(none, SharedText(""));
+  std::string built = "S";
+  built += "12";
+  const SharedText a(std::move(built));
+  const SharedText b(std::string_view("S12"));
+  EXPECT_EQ(&a.str(), &b.str());
+  EXPECT_EQ(a, b);
+  EXPECT_EQ(a, "S12");
+  EXPECT_EQ(a, std::string("S12"));
+  EXPECT_NE(a, SharedText("S1"));
+  EXPECT_NE(a, none);
+  const std::string& read = a;
+  EXPECT_EQ(read.size(), 3u);
+  // The pool is the one optional texts use.
+  EXPECT_EQ(&a.str(), &*PooledText("S12").as_optional());
+  EXPECT_EQ(CitationSource::reference("S12"), CitationSource::reference(std::string("S12")));
+  EXPECT_NE(CitationSource::reference("S12"), CitationSource::free_text("S12"));
+}
+
 // Each thread remembers the values it met lately: far more values than it
 // remembers, met again in another order and from other threads, still give
 // each text its own one object.
