@@ -99,6 +99,19 @@ bool key_before(const CoupleKey& x, const CoupleKey& y) {
   return a(x) != a(y) ? a(x) < a(y) : b(x) < b(y);
 }
 
+// The distinct couples of two lists sorted by key_before.
+template <class A, class B>
+std::size_t couple_count(const A& a, const B& b) {
+  std::size_t n = 0, i = 0, j = 0;
+  const CoupleKey* last = nullptr;
+  while (i < a.size() || j < b.size()) {
+    const CoupleKey& key = j == b.size() || (i < a.size() && key_before(a[i].key, b[j].key)) ? a[i++].key : b[j++].key;
+    if (last == nullptr || !(*last == key)) ++n;
+    last = &key;
+  }
+  return n;
+}
+
 // Couple order: the first partner's identity in byte order, then an absent
 // second partner before any, then the second's identity.
 bool couple_before(const Couple* x, const Couple* y) {
@@ -343,6 +356,7 @@ std::vector<PersonEntry*> form_families(std::vector<LinkedNote>& notes, IdMap<Fa
       list = list.subspan(n);
       return run;
     };
+    s.couples.reserve(couple_count(s.children, s.marriages));
     while (!children.empty() || !marriages.empty()) {
       const CoupleKey key = marriages.empty() || (!children.empty() && key_before(children[0].key, marriages[0].key))
                                 ? children[0].key
@@ -358,16 +372,10 @@ std::vector<PersonEntry*> form_families(std::vector<LinkedNote>& notes, IdMap<Fa
   }
   // The couples are distinct, so the numbering is one whatever the sort.
   tbb::parallel_sort(numbered.begin(), numbered.end(), couple_before);
-  // Each family gets its number and its place in the map in numbering order;
-  // the families are then filled on their own.
+  // Each family is made and filled on its own, in a map node made on the
+  // worker, and put in the map afterwards in numbering order.
+  std::vector<IdMap<Family>::node_type> nodes(numbered.size());
   std::vector<Family*> formed(numbered.size());
-  families.reserve(families.size() + numbered.size());
-  for (std::size_t i = 0; i < numbered.size(); ++i) {
-    auto [slot, fresh] = families.try_emplace(fmt::format("@F{}@", i + 1));
-    if (!fresh) slot->second = Family{};
-    slot->second.id = slot->first;
-    formed[i] = &slot->second;
-  }
   // Each family's members, children first, then the partners; found while
   // the families are filled.
   std::vector<std::size_t> first_member(numbered.size() + 1);
@@ -377,7 +385,12 @@ std::vector<PersonEntry*> form_families(std::vector<LinkedNote>& notes, IdMap<Fa
   std::vector<PersonEntry*> members(first_member.back());
   tbb::parallel_for(std::size_t{0}, numbered.size(), [&](std::size_t i) {
     Couple& c = *numbered[i];
-    Family& f = *formed[i];
+    // An emptied map keeps its buckets: only the node is allocated.
+    thread_local IdMap<Family> made;
+    nodes[i] = made.extract(made.try_emplace(fmt::format("@F{}@", i + 1)).first);
+    Family& f = nodes[i].mapped();
+    f.id = nodes[i].key();
+    formed[i] = &f;
     f.partner_a = c.key.a->first;
     if (c.key.b) f.partner_b = c.key.b->first;
     // Children in identity byte order, each once, with the latest kind
@@ -410,6 +423,15 @@ std::vector<PersonEntry*> form_families(std::vector<LinkedNote>& notes, IdMap<Fa
     // compares them as written.
     rewrite_refs_via_alias_map(f.events, person_ids_by_stem);
   });
+  families.reserve(families.size() + nodes.size());
+  for (std::size_t i = 0; i < nodes.size(); ++i) {
+    auto placed = families.insert(std::move(nodes[i]));
+    if (!placed.inserted) {
+      placed.position->second = std::move(placed.node.mapped());
+      formed[i] = &placed.position->second;
+    }
+  }
+  std::vector<IdMap<Family>::node_type>().swap(nodes);
 
   // The person lists, in numbering order, while the spent contributions go.
   // The persons are shared out among the workers by address: runs of
