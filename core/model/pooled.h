@@ -54,17 +54,14 @@ class ValuePool {
     Recent& recent = recent_values()[h % kRecent];
     if (recent.hash == h && recent.value != nullptr && Equal{}(*recent.value, value)) return recent.value;
     Shard& shard = shards_[(h >> 7) % kShards];
-    const std::optional<T>* out;
-    {
-      std::lock_guard lock(shard.mutex);
-      if (auto it = shard.values.find(value); it != shard.values.end()) {
-        out = &*it;
-      } else {
-        out = &*shard.values.emplace(std::in_place, std::forward<K>(value)).first;
-      }
+    std::lock_guard lock(shard.mutex);
+    if (auto it = shard.values.find(value); it != shard.values.end()) {
+      recent = Recent{h, &*it};
+      return &*it;
     }
-    recent = Recent{h, out};
-    return out;
+    // A value met for the first time is not remembered: most such values
+    // (a birth date) are never met again, and would push out those that are.
+    return &*shard.values.emplace(std::in_place, std::forward<K>(value)).first;
   }
 
   static ValuePool& instance() {
