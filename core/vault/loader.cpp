@@ -9,7 +9,6 @@
 #include "vault/counters.h"
 #include "vault/families.h"
 #include "vault/links.h"
-#include "vault/parallel.h"
 #include "vault/person_pass.h"
 #include "vault/sources.h"
 
@@ -26,11 +25,26 @@ std::expected<Tree, LoadError> load_vault(const std::filesystem::path& vault,
   if (!pass) return std::unexpected(std::move(pass).error());
 
   PersonSide side = collate_persons(std::move(pass->outcomes));
+  // The sources first: while family forming holds each record, it points
+  // the record's citations at them and takes the identity numbers the record
+  // uses, for the counters, so no further walk over the records is needed.
+  SourceSide sources = load_source_notes(std::move(pass->sources), side.note_paths_by_id, side.relocated_notes);
+  tbb::combinable<IdMaxima> partial;
+  const FormingVisitor visit{
+      [&](Person& p, bool names_someone) {
+        resolve_person_citations(p, sources);
+        // An event of a person who names someone may yet go as a shared
+        // copy: such a person's numbers are taken after the search.
+        if (!names_someone) partial.local().add_person(p);
+      },
+      [&](Family& f) {
+        resolve_family_citations(f, sources);
+        partial.local().add_family(f);
+      }};
   IdMap<Family> families;
-  std::vector<PersonEntry*> naming = form_families(side.person_links, families, side.person_ids_by_stem);
-  // Beside the search for shared events: the spent links freed, the source
-  // and research notes registered (they touch no person).
-  SourceSide sources;
+  std::vector<PersonEntry*> naming = form_families(side.person_links, families, side.person_ids_by_stem, visit);
+  // Beside the search for shared events: the spent links freed, the research
+  // notes registered (they touch no person).
   ResearchSide research;
   tbb::parallel_invoke(
       [&] {
@@ -38,27 +52,14 @@ std::expected<Tree, LoadError> load_vault(const std::filesystem::path& vault,
                           [&](std::size_t i) { side.person_links[i].links = {}; });
         std::vector<LinkedNote>().swap(side.person_links);
       },
-      [&] { remove_shared_event_copies(side.persons, naming); },
       [&] {
-        sources = load_source_notes(std::move(pass->sources), side.note_paths_by_id, side.relocated_notes);
-        research = load_research_notes(std::move(pass->research), side.person_ids_by_stem, sources,
-                                       side.note_paths_by_id, side.relocated_notes);
-      });
-  // One walk over the records points their citations at sources and takes
-  // the identity numbers they use, for the counters.
-  tbb::combinable<IdMaxima> partial;
-  tbb::parallel_invoke(
-      [&] {
-        for_each_record(side.persons, [&](Person& p) {
-          resolve_person_citations(p, sources);
-          partial.local().add_person(p);
-        });
+        remove_shared_event_copies(side.persons, naming);
+        tbb::parallel_for(std::size_t{0}, naming.size(),
+                          [&](std::size_t i) { partial.local().add_person(naming[i]->second); });
       },
       [&] {
-        for_each_record(families, [&](Family& f) {
-          resolve_family_citations(f, sources);
-          partial.local().add_family(f);
-        });
+        research = load_research_notes(std::move(pass->research), side.person_ids_by_stem, sources,
+                                       side.note_paths_by_id, side.relocated_notes);
       });
   IdMaxima maxima;
   partial.combine_each([&](const IdMaxima& part) { maxima.add(part); });

@@ -138,6 +138,20 @@ TEST(VaultCounters, ReadsFamiliesAndResearchNotesOfALoadedVault) {
   EXPECT_EQ(v.read("counters.toml"), "person = 13\nsource = 14\nresearch = 4\nplace = 2\n");
 }
 
+// The copy of a shared event that the load drops takes its numbers with it;
+// the event it leaves counts as any other.
+TEST(VaultCounters, SharedEventCopyThatGoesLeavesNoNumber) {
+  testing::TempDir v;
+  v.write("Persons/A.md", "---\ntype: person\ngedcom_id: '@I1@'\n"
+                          "events: [{kind: census, date: '1900', with: ['[[B]]'], sources: [{source: S6}]}]\n---\n");
+  v.write("Persons/B.md", "---\ntype: person\ngedcom_id: '@I2@'\n"
+                          "events: [{kind: census, date: '1900', with: ['[[A]]', I90], sources: [{source: S6}]}]\n---\n");
+  auto tree = load_vault(v.root());
+  ASSERT_TRUE(tree);
+  EXPECT_TRUE(tree->persons.at("@I2@").events.empty());
+  EXPECT_EQ(v.read("counters.toml"), "person = 2\nsource = 6\nresearch = 0\nplace = 0\n");
+}
+
 TEST(VaultCounters, UnreadableNotesReserveTheirNumbers) {
   testing::TempDir v;
   Tree t;
