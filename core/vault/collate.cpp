@@ -96,6 +96,7 @@ PersonSide collate_persons(std::vector<NoteOutcome> outcomes) {
   // those lie elsewhere than expected.
   enum Flag : std::uint8_t { kPerson = 1, kCanonical = 2, kRelocated = 4 };
   std::vector<std::uint8_t> flags(outcomes.size());
+  std::vector<std::size_t> path_sizes(outcomes.size());
   std::atomic<bool> any_alias = false;
   tbb::parallel_for(tbb::blocked_range<std::size_t>(0, outcomes.size(), 256),
                     [&](const tbb::blocked_range<std::size_t>& r) {
@@ -115,11 +116,13 @@ PersonSide collate_persons(std::vector<NoteOutcome> outcomes) {
                         }
                         if (!note.person().aliases.empty()) any_alias.store(true, std::memory_order_relaxed);
                         flags[i] = f;
+                        path_sizes[i] = note.path->size();
                       }
                     });
   // Notes named after their identity go last, so their records win.
   std::vector<std::unique_ptr<PersonNote>> entries;
   std::vector<std::uint8_t> entry_flags;
+  std::vector<std::size_t> path_ends;  // of the entries' paths end to end
   for (std::size_t i = 0; i < outcomes.size(); ++i) {
     if (auto* bad = std::get_if<UnreadableNote>(&outcomes[i])) side.unreadable_notes.push_back(std::move(*bad));
   }
@@ -128,6 +131,7 @@ PersonSide collate_persons(std::vector<NoteOutcome> outcomes) {
       if ((flags[i] & kPerson) == 0 || (flags[i] & kCanonical) != canonical) continue;
       entries.push_back(std::move(std::get<std::unique_ptr<PersonNote>>(outcomes[i])));
       entry_flags.push_back(flags[i]);
+      path_ends.push_back((path_ends.empty() ? 0 : path_ends.back()) + path_sizes[i]);
     }
   }
   std::vector<NoteOutcome>().swap(outcomes);
@@ -210,8 +214,7 @@ PersonSide collate_persons(std::vector<NoteOutcome> outcomes) {
   side.person_links.resize(slot_of[n]);
   // The paths, copied end to end, and the spent notes go on the workers too.
   PersonNotePaths& note_paths = side.person_note_paths;
-  note_paths.path_ends.resize(n);
-  for (std::size_t i = 0, end = 0; i < n; ++i) note_paths.path_ends[i] = end += entries[i]->path->size();
+  note_paths.path_ends = std::move(path_ends);
   note_paths.paths.resize(n == 0 ? 0 : note_paths.path_ends.back());
   tbb::parallel_for(std::size_t{0}, n, [&](std::size_t i) {
     if (wins[i]) side.person_links[slot_of[i]] = {positions[i], std::move(entries[i]->links)};
