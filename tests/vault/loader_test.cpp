@@ -519,6 +519,19 @@ TEST(VaultLoad, SourceAndResearchNotesThatShareAnIdentityOrStem) {
   EXPECT_EQ(t.relocated_notes, (IdMap<std::string>{{"@S2@", "Sources/Old/S2.md"}, {"Q3", "Research/Old/Q3.md"}}));
 }
 
+// A source note's place decides over that of a person note of the same
+// identity, whichever is away from its folder.
+TEST(VaultLoad, SourceNoteRelocationOverrulesAPersonNoteOfItsIdentity) {
+  testing::TempDir v;
+  v.write("Archive/S4.md", person("@S4@", ""));
+  v.write("Sources/S4.md", "---\ntype: source\ngedcom_id: S4\ntitle: Four\n---\n");
+  v.write("Archive/S5.md", person("@S5@", ""));
+  v.write("Sources/Old/S5.md", "---\ntype: source\ngedcom_id: S5\ntitle: Five\n---\n");
+  v.write("Archive/I6.md", person("@I6@", ""));
+  Tree t = load_ok(v);
+  EXPECT_EQ(t.relocated_notes, (IdMap<std::string>{{"@S5@", "Sources/Old/S5.md"}, {"@I6@", "Archive/I6.md"}}));
+}
+
 TEST(VaultLoad, MarriageEventOfTheEntryOutranksItsDatedGroup) {
   testing::TempDir v;
   v.write("Persons/Jan.md",
