@@ -263,7 +263,6 @@ class SharedText {
   const std::string& str() const noexcept { return value_ ? *value_ : empty_text(); }
   operator const std::string&() const noexcept { return str(); }
   bool empty() const noexcept { return value_ == nullptr; }
-  std::size_t size() const noexcept { return str().size(); }
 
   friend bool operator==(const SharedText& a, const SharedText& b) noexcept { return a.value_ == b.value_; }
   template <class S>

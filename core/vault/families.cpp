@@ -124,14 +124,17 @@ bool couple_before(const Couple* x, const Couple* y) {
   return x->key.b->first < y->key.b->first;
 }
 
-// True when no two events would merge (merge_or_push_entry).
+// Two accounts of one event, which merge_or_push_entry merges: the same
+// kind, and for kind other the same label.
+bool same_entry(const Event& a, const Event& b) {
+  return a.kind == b.kind && (a.kind != EventKind::Other || a.label == b.label);
+}
+
+// True when no two events would merge.
 bool events_distinct(const std::vector<Event>& events) {
   for (std::size_t i = 0; i < events.size(); ++i) {
     for (std::size_t j = 0; j < i; ++j) {
-      if (events[i].kind == events[j].kind &&
-          (events[i].kind != EventKind::Other || events[i].label == events[j].label)) {
-        return false;
-      }
+      if (same_entry(events[i], events[j])) return false;
     }
   }
   return true;
@@ -250,9 +253,7 @@ UnionKind union_kind_from_word(const std::optional<std::string>& word) {
 }
 
 void merge_or_push_entry(std::vector<Event>& events, Event n) {
-  auto match = std::ranges::find_if(events, [&](const Event& m) {
-    return m.kind == n.kind && (n.kind != EventKind::Other || m.label == n.label);
-  });
+  auto match = std::ranges::find_if(events, [&](const Event& m) { return same_entry(m, n); });
   if (match == events.end()) {
     events.push_back(std::move(n));
     return;
