@@ -302,6 +302,7 @@ std::expected<PersonPass, LoadError> parse_person_notes(const std::filesystem::p
   pass.note_files.reserve(listed);
   for (Run& run : runs) {
     pass.note_files.insert(pass.note_files.end(), run.files.begin(), run.files.end());
+    std::vector<platform::FileId>().swap(run.files);
     for (std::size_t i = 0; i < run.kept.size(); ++i) {
       const std::uint32_t at = position[run.first + i];
       pass.outcomes[at] = std::move(run.kept[i].outcome);
