@@ -14,6 +14,7 @@
 #include "config/config.h"
 #include "model/tree.h"
 #include "notes/place.h"
+#include "platform/platform.h"
 
 namespace zr::app {
 
@@ -25,6 +26,9 @@ struct CommandContext {
   std::span<const notes::PlaceNote> place_notes;
   std::span<const std::string> args;  // the arguments after the command word
   Console& console;
+  // The identity of every note file the load read, in no particular order:
+  // an output is never written over one of them, whatever path names it.
+  std::span<const platform::FileId> note_files = {};
   // The user's settings, read afresh on each call (so a command that never
   // needs them never reads them).
   config::AppConfig (*settings)() = &config::load_app_config;

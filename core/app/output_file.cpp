@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/atomic_file.h"
 #include "platform/platform.h"
 
 namespace zr::app {
@@ -24,28 +25,67 @@ std::filesystem::path without_trailing_separator(std::filesystem::path p) {
   return p.has_filename() ? p : p.parent_path();
 }
 
-bool would_change_vault(std::string_view vault, std::string_view path) {
-  auto root = platform::resolved_path(std::filesystem::path(vault));
-  auto target = platform::resolved_path(std::filesystem::path(path));
-  // What cannot be resolved cannot be compared; the write itself then decides.
-  if (!root || !target) return false;
+// By its path: a note anywhere below the vault's folder, or one of the
+// vault's own files. `folder` is resolved; `file` is absolute.
+bool names_vault_file(const std::filesystem::path& folder, const std::filesystem::path& file) {
+  const std::filesystem::path f = without_trailing_separator(file);
+  if (!lies_below(folder, f)) return false;
+  if (f.extension() == ".md") return true;
+  return f.parent_path() == folder && std::ranges::find(kVaultFiles, f.filename().string()) != kVaultFiles.end();
+}
+
+// By identity: a note the load read, or one of the vault's own files
+// (read before or after the load, so looked at now). One target per run:
+// a plain search does.
+bool is_vault_file(const CommandContext& ctx, const platform::FileId& id) {
+  if (std::ranges::find(ctx.note_files, id) != ctx.note_files.end()) return true;
+  return std::ranges::any_of(kVaultFiles, [&](std::string_view name) {
+    auto own = platform::file_id(std::filesystem::path(ctx.vault) / name);
+    return own && *own == id;
+  });
+}
+
+// The target is refused when the file it ends at through links is one of
+// the vault's, or when by its path it is one: taken as written (its folder
+// resolved, its last entry as it stands), with every link followed
+// (dangling ones too: a file the write would create), or as written without
+// looking at links (a new file in a linked folder of the vault). What cannot
+// be resolved cannot be compared; the write itself then decides.
+bool would_change_vault(const CommandContext& ctx, std::string_view path) {
+  const std::filesystem::path target(path);
+  if (auto id = platform::file_id(target); id && is_vault_file(ctx, *id)) return true;
+  const std::filesystem::path vault(ctx.vault);
+  if (auto root = platform::absolute_path(vault), file = platform::absolute_path(target);
+      root && file && names_vault_file(without_trailing_separator(*root), *file)) {
+    return true;
+  }
+  auto root = platform::resolved_path(vault);
+  if (!root) return false;
   const std::filesystem::path folder = without_trailing_separator(*root);
-  const std::filesystem::path file = without_trailing_separator(*target);
-  if (!lies_below(folder, file)) return false;
-  if (file.extension() == ".md") return true;
-  return file.parent_path() == folder &&
-         std::ranges::find(kVaultFiles, file.filename().string()) != kVaultFiles.end();
+  const std::filesystem::path parent = target.has_parent_path() ? target.parent_path() : ".";
+  if (auto literal = platform::resolved_path(parent); literal && names_vault_file(folder, *literal / target.filename())) {
+    return true;
+  }
+  auto followed = platform::followed_path(target);
+  if (!followed) return false;
+  auto resolved = platform::resolved_path(*followed);
+  return resolved && names_vault_file(folder, *resolved);
 }
 
 }  // namespace
 
 std::expected<void, std::string> write_output_file(const CommandContext& ctx, std::string_view path,
                                                    std::string_view bytes) {
-  if (would_change_vault(ctx.vault, path)) {
+  if (would_change_vault(ctx, path)) {
     return std::unexpected(fmt::format("refusing to write {}: it is a note or file of the vault", path));
   }
   auto written = platform::write_file_atomic(std::filesystem::path(path), bytes);
-  if (!written) return std::unexpected(platform::describe(written.error()));
+  if (!written) {
+    const platform::OsError& error = written.error();
+    // An error of the program's own (such as a pipe in the target's place): say which file.
+    if (error.code == 0) return std::unexpected(fmt::format("{}: {}", path, error.message));
+    return std::unexpected(platform::describe(error));
+  }
   return {};
 }
 

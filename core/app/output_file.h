@@ -8,11 +8,14 @@
 
 namespace zr::app {
 
-// Writes `bytes` as the whole content of `path` (as written on the command
-// line) in one step: a temporary file beside it, renamed over it, so an old
-// file stays whole on any failure. A path that would be a note of the vault
-// (a ".md" file anywhere in it) or one of the vault's own files is refused:
-// the program never changes a note. The error is the message for the error
+// Writes `bytes` as the whole content of the file `path` (as written on the
+// command line) names, in one step: a temporary file in that file's folder,
+// renamed over it, so an old file stays whole on any failure. A link is
+// written through, as a shell's redirection would: the file it ends at is
+// replaced and the link stays. A path that is or leads to a note of the
+// vault (a ".md" file anywhere in it, or a file the load read as a note,
+// whatever path names it) or one of the vault's own files is refused: the
+// program never changes a note. The error is the message for the error
 // path: the refusal, or the system's description of the write error.
 std::expected<void, std::string> write_output_file(const CommandContext& ctx, std::string_view path,
                                                    std::string_view bytes);

@@ -89,7 +89,8 @@ int run_cli(std::span<const char* const> raw_args, Console& console) {
   vault::LoadOptions options;
   options.note_bodies = command == nullptr || command->reads_note_bodies;
   std::vector<notes::PlaceNote> place_notes;
-  auto loaded = vault::load_vault(vault, &place_notes, options);
+  std::vector<platform::FileId> note_files;
+  auto loaded = vault::load_vault(vault, &place_notes, options, &note_files);
   if (!loaded) return fail(console, vault::describe_load_error(loaded.error()));
   // Made mutable and handed over whole, so the output view can be made in
   // place (see output_vault).
@@ -98,7 +99,7 @@ int run_cli(std::span<const char* const> raw_args, Console& console) {
                           tree->persons.size(), tree->families.size(), tree->sources.size()));
 
   if (command == nullptr) return fail(console, fmt::format("unknown or malformed command: {}", word));
-  CommandContext ctx{std::move(tree), vault, place_notes, rest, console};
+  CommandContext ctx{std::move(tree), vault, place_notes, rest, console, note_files};
   ctx.tree_is_mutable = true;
   const CommandResult result = command->handler(ctx);
 #ifndef ZR_SANITIZE

@@ -5,6 +5,7 @@
 
 #include "config/product_identity.h"
 #include "config/reader.h"
+#include "platform/atomic_file.h"
 #include "platform/platform.h"
 #include "text/utf8.h"
 #include "tomlfile/parse.h"
@@ -64,8 +65,11 @@ void copy_bad_config_once(const std::filesystem::path& settings, std::string_vie
   if (!claim_bad_config_copy()) return;
   std::filesystem::path bad = settings;
   bad.replace_extension("toml.bad");
-  // The copy keeps the settings file's permissions: it may hold private paths.
-  (void)platform::write_file_atomic(bad, bytes, platform::file_mode(settings).value_or(0600));
+  // The copy keeps the settings file's permissions: it may hold private
+  // paths. It is the program's own file: a link in its place is replaced.
+  (void)platform::write_file_atomic(
+      bad, bytes,
+      {.mode = platform::file_mode(settings).value_or(0600), .links = platform::LinkPolicy::ReplaceEntry});
 }
 
 void migrate_legacy_app_keys(std::string_view text, AppConfig& config) {

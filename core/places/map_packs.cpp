@@ -4,6 +4,7 @@
 
 #include "places/json.h"
 #include "places/map_download.h"
+#include "platform/atomic_file.h"
 #include "platform/platform.h"
 
 namespace zr::places {
@@ -37,15 +38,21 @@ std::expected<std::size_t, std::string> install_map_packs(const std::filesystem:
     if (!body) return std::unexpected(fmt::format("world_{}: {}", from, body.error()));
     if (auto json = check_json(*body); !json) return std::unexpected(fmt::format("world_{}: {}", from, json.error()));
 
+    // Nothing is written outside the maps folder: a link in place of an
+    // era's folder is not followed, nor replaced (it may be the user's own).
+    if (auto entry = platform::entry_status(era); entry && entry->is_link) {
+      return std::unexpected(fmt::format("refusing to write into {}: it is a symbolic link", era.native()));
+    }
     if (auto made = platform::create_directories(era); !made) return os_failure(made.error());
-    const std::filesystem::path geojson = era / "admin0.geojson";
-    // The file of an unfinished install is replaced, not inherited: the new
-    // one gets the user's default permissions, and a link standing in its
-    // place is removed, never written through.
-    (void)platform::remove_file(geojson);
-    if (auto w = platform::write_file_atomic(geojson, *body); !w) return os_failure(w.error());
+    // The files of an unfinished install are replaced, not inherited: new
+    // ones get the user's default permissions, and a link standing in their
+    // place is replaced, never written through.
+    constexpr platform::AtomicFileOptions kOwnFile{.mode = std::nullopt, .links = platform::LinkPolicy::ReplaceEntry};
+    if (auto w = platform::write_file_atomic(era / "admin0.geojson", *body, kOwnFile); !w) {
+      return os_failure(w.error());
+    }
     // Last: only a complete pack ever counts as installed.
-    if (auto w = platform::write_file_atomic(manifest, manifest_text(from, era_end_year(i))); !w) {
+    if (auto w = platform::write_file_atomic(manifest, manifest_text(from, era_end_year(i)), kOwnFile); !w) {
       return os_failure(w.error());
     }
     ++installed;

@@ -30,7 +30,9 @@ std::string manifest_text(std::int32_t from, std::int32_t to);
 // parents), one after another; returns how many were installed. The first
 // failure ends the call: "world_<year>: <reason>" for a download or a body
 // that is not one JSON value, the system's text for a folder or file that
-// cannot be made. Eras installed before it stay installed.
+// cannot be made, "refusing to write into <era folder>: it is a symbolic
+// link" for an era to install whose folder is a link. Eras installed before
+// it stay installed.
 std::expected<std::size_t, std::string> install_map_packs(const std::filesystem::path& maps_folder);
 
 }  // namespace zr::places

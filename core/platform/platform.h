@@ -47,7 +47,8 @@ struct DirEntry {
 std::expected<std::vector<DirEntry>, OsError> list_dir(
     const std::filesystem::path& dir, const std::function<void(std::span<const DirEntry>)>& read = {});
 
-// Identity of a file or folder (links followed), for telling cycles apart.
+// Identity of a file or folder (links followed): what tells two paths to
+// one file apart from two files, hard links included.
 struct FileId {
   std::uint64_t device = 0;
   std::uint64_t inode = 0;
@@ -58,19 +59,22 @@ std::expected<FileId, OsError> file_id(const std::filesystem::path& path);
 struct FileStatus {
   EntryKind kind;
   bool is_regular = false;  // a regular file (not a pipe, device or socket)
+  bool is_link = false;     // a symbolic link (only where links are not followed)
 };
 std::expected<FileStatus, OsError> stat(const std::filesystem::path& path);
+// The same of the entry itself: a link at the last entry is not followed.
+std::expected<FileStatus, OsError> entry_status(const std::filesystem::path& path);
 
 using FileTime = std::chrono::system_clock::time_point;
 
 // Reads a whole regular file. Anything else (a pipe, a device) is an error
-// rather than a read that may never end. `mtime`, when given, receives the
-// file's modification time from the same open file.
+// rather than a read that may never end. `mtime` and `id`, when given,
+// receive the file's modification time and identity from the same open file.
 std::expected<std::string, OsError> read_file(const std::filesystem::path& path, FileTime* mtime = nullptr);
 // The same into `data`, whose storage is reused: a caller that reads file
 // after file grows one buffer. `data` holds the file's bytes on success.
 std::expected<void, OsError> read_file_into(const std::filesystem::path& path, std::string& data,
-                                            FileTime* mtime = nullptr);
+                                            FileTime* mtime = nullptr, FileId* id = nullptr);
 std::expected<FileTime, OsError> modification_time(const std::filesystem::path& path);
 
 // Creates `path` exclusively (never through a link, never truncating an
@@ -78,20 +82,6 @@ std::expected<FileTime, OsError> modification_time(const std::filesystem::path& 
 // `bytes`, flushes and closes it.
 std::expected<void, OsError> write_new_file(const std::filesystem::path& path, std::string_view bytes,
                                             std::optional<unsigned> mode = std::nullopt);
-// Writes `bytes` as the whole new content of `target` in one step: a
-// temporary file "<target>.<pid>.tmp" is created exclusively beside it (a
-// stale one of ours is removed first; no link is followed, nothing is
-// truncated), written, flushed, closed and renamed over `target`. The file
-// gets `mode` when given, else the permission bits of the existing target,
-// else the user's default ones.
-// `before_rename`, when given, runs once the temporary file is complete; an
-// error from it abandons the write. On any failure the temporary file is
-// removed and `target` is left as it was.
-using BeforeRename = std::function<std::expected<void, OsError>()>;
-std::expected<void, OsError> write_file_atomic(const std::filesystem::path& target, std::string_view bytes,
-                                               std::optional<unsigned> mode = std::nullopt,
-                                               const BeforeRename& before_rename = {});
-
 // Permission bits of an existing file.
 std::expected<unsigned, OsError> file_mode(const std::filesystem::path& path);
 // Moves `from` over `to` in one step.
@@ -99,6 +89,9 @@ std::expected<void, OsError> replace_file(const std::filesystem::path& from, con
 std::expected<void, OsError> remove_file(const std::filesystem::path& path);
 std::expected<void, OsError> create_directories(const std::filesystem::path& path);
 
+// `path` made absolute (from the current folder) and lexically normal: "."
+// and "x/.." parts dropped as written, no link looked at.
+std::expected<std::filesystem::path, OsError> absolute_path(const std::filesystem::path& path);
 // `path` made absolute with every link, "." and ".." of its existing leading
 // part resolved; the rest is appended as written.
 std::expected<std::filesystem::path, OsError> resolved_path(const std::filesystem::path& path);

@@ -33,6 +33,10 @@ EntryKind kind_of(mode_t mode) {
   return EntryKind::Other;
 }
 
+FileId id_of(const struct stat& st) {
+  return FileId{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+}
+
 struct Fd {
   int fd = -1;
   ~Fd() {
@@ -112,13 +116,19 @@ std::expected<std::vector<DirEntry>, OsError> list_dir(const std::filesystem::pa
 std::expected<FileId, OsError> file_id(const std::filesystem::path& path) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return fail();
-  return FileId{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+  return id_of(st);
 }
 
 std::expected<FileStatus, OsError> stat(const std::filesystem::path& path) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return fail();
   return FileStatus{kind_of(st.st_mode), S_ISREG(st.st_mode)};
+}
+
+std::expected<FileStatus, OsError> entry_status(const std::filesystem::path& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return fail();
+  return FileStatus{kind_of(st.st_mode), S_ISREG(st.st_mode), S_ISLNK(st.st_mode)};
 }
 
 namespace {
@@ -130,7 +140,8 @@ FileTime file_time_of(const struct stat& st) {
 
 }  // namespace
 
-std::expected<void, OsError> read_file_into(const std::filesystem::path& path, std::string& data, FileTime* mtime) {
+std::expected<void, OsError> read_file_into(const std::filesystem::path& path, std::string& data, FileTime* mtime,
+                                            FileId* id) {
   // O_NONBLOCK keeps open() from waiting on a FIFO; such files are refused
   // below, and on a regular file the flag changes nothing.
   Fd f{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
@@ -140,6 +151,7 @@ std::expected<void, OsError> read_file_into(const std::filesystem::path& path, s
   if (S_ISDIR(st.st_mode)) return std::unexpected(os_error_from_errno(EISDIR));
   if (!S_ISREG(st.st_mode)) return std::unexpected(OsError{0, "not a regular file"});
   if (mtime) *mtime = file_time_of(st);
+  if (id) *id = id_of(st);
   // One byte beyond the size: a file read whole then ends with the next
   // read, without growing the buffer. A file that grows meanwhile still
   // reads to its end.
@@ -201,33 +213,6 @@ std::expected<void, OsError> write_new_file(const std::filesystem::path& path, s
   return {};
 }
 
-std::expected<void, OsError> write_file_atomic(const std::filesystem::path& target, std::string_view bytes,
-                                               std::optional<unsigned> mode, const BeforeRename& before_rename) {
-  std::filesystem::path temp = target;
-  temp += fmt::format(".{}.tmp", process_id());
-  if (!mode) {
-    if (auto m = file_mode(target)) mode = *m;
-  }
-  // A stale temporary file of ours is removed, never written through.
-  (void)remove_file(temp);
-  if (auto w = write_new_file(temp, bytes, mode); !w) {
-    // An existing file by that name is not ours to remove.
-    if (!exists(w.error())) (void)remove_file(temp);
-    return w;
-  }
-  if (before_rename) {
-    if (auto b = before_rename(); !b) {
-      (void)remove_file(temp);
-      return b;
-    }
-  }
-  if (auto r = replace_file(temp, target); !r) {
-    (void)remove_file(temp);
-    return r;
-  }
-  return {};
-}
-
 std::expected<unsigned, OsError> file_mode(const std::filesystem::path& path) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return fail();
@@ -249,6 +234,13 @@ std::expected<void, OsError> create_directories(const std::filesystem::path& pat
   std::filesystem::create_directories(path, ec);
   if (ec) return std::unexpected(os_error_from_errno(ec.value()));
   return {};
+}
+
+std::expected<std::filesystem::path, OsError> absolute_path(const std::filesystem::path& path) {
+  std::error_code ec;
+  std::filesystem::path out = std::filesystem::absolute(path, ec);
+  if (ec) return std::unexpected(os_error_from_errno(ec.value()));
+  return out.lexically_normal();
 }
 
 std::expected<std::filesystem::path, OsError> resolved_path(const std::filesystem::path& path) {

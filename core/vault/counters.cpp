@@ -6,6 +6,7 @@
 #include <tbb/combinable.h>
 #include <tbb/parallel_invoke.h>
 
+#include "platform/atomic_file.h"
 #include "text/utf8.h"
 #include "tomlfile/parse.h"
 #include "tomlfile/write.h"
@@ -113,7 +114,7 @@ std::expected<void, platform::OsError> save_counters(const Counters& counters, c
     auto text = counters_text(want);
     if (!text) return std::unexpected(text.error());
     enum class Disk { Agrees, Changed, AlreadyHigh, Invalid } disk = Disk::Agrees;
-    auto written = platform::write_file_atomic(path, *text, std::nullopt, [&]() -> std::expected<void, platform::OsError> {
+    auto written = platform::write_file_atomic(path, *text, {}, [&]() -> std::expected<void, platform::OsError> {
       // Read as late as possible: what another writer saved until now is kept.
       bool missing = false;
       const std::optional<Counters> now = read_counters_file(path, missing);

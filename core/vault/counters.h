@@ -43,7 +43,8 @@ std::optional<Counters> parse_counters(std::string_view text);
 // text that would not read back as exactly these counters.
 std::expected<std::string, platform::OsError> counters_text(const Counters& counters);
 
-// Writes counters.toml through "counters.toml.<pid>.tmp" moved over it.
+// Writes counters.toml whole through a temporary file moved over it (a
+// link in its place is written through, as any output).
 // Another program may write the file meanwhile: just before the move the file
 // is read again, and when it holds a higher counter or other keys, the text
 // is made again from the larger of each counter and the file's own keys and

@@ -20,7 +20,8 @@ std::string describe_load_error(const LoadError& error) {
 }
 
 std::expected<Tree, LoadError> load_vault(const std::filesystem::path& vault,
-                                          std::vector<notes::PlaceNote>* place_notes, LoadOptions options) {
+                                          std::vector<notes::PlaceNote>* place_notes, LoadOptions options,
+                                          std::vector<platform::FileId>* note_files) {
   auto pass = parse_person_notes(vault, options);
   if (!pass) return std::unexpected(std::move(pass).error());
 
@@ -86,6 +87,7 @@ std::expected<Tree, LoadError> load_vault(const std::filesystem::path& vault,
       },
       [&] { sync_counters(vault, maxima, tree.unreadable_notes, pass->place_folder_notes); });
   if (place_notes) *place_notes = std::move(pass->places);
+  if (note_files) *note_files = std::move(pass->note_files);
   tree.root = vault;
   return tree;
 }

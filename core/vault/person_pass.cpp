@@ -100,9 +100,9 @@ void keep_kind_folder_note(const std::filesystem::path& root, const std::filesys
 }  // namespace
 
 std::expected<void, platform::OsError> read_note_text(const std::filesystem::path& path, std::string& text,
-                                                      std::optional<ModificationTime>* mtime) {
+                                                      std::optional<ModificationTime>* mtime, platform::FileId* id) {
   platform::FileTime time;
-  if (auto read = platform::read_file_into(path, text, mtime ? &time : nullptr); !read) {
+  if (auto read = platform::read_file_into(path, text, mtime ? &time : nullptr, id); !read) {
     platform::OsError e = std::move(read).error();
     // A pipe or device named *.md: say which file it is.
     if (e.code == 0) e.message = fmt::format("{}: {}", lossy_text(path.native()), e.message);
@@ -125,13 +125,13 @@ UnreadableNote make_unreadable_note(const std::filesystem::path& path, std::stri
 }
 
 ParsedNote parse_note(const std::filesystem::path& root, const std::filesystem::path& path, NoteFolder folder,
-                      LoadOptions options) {
+                      LoadOptions options, platform::FileId* file) {
   std::optional<ModificationTime> mtime;
   // Each worker reads note after note into one buffer: nothing below keeps
   // a view of the text.
   thread_local std::string note_text;
   const std::string* text = &note_text;
-  if (auto read = read_note_text(path, note_text, &mtime); !read) {
+  if (auto read = read_note_text(path, note_text, &mtime, file); !read) {
     return {LoadError{IoLoadError{std::move(read).error()}}, nullptr};
   }
   auto front = markdown::split_front_matter(*text);
@@ -198,6 +198,7 @@ std::expected<PersonPass, LoadError> parse_person_notes(const std::filesystem::p
     std::size_t parsed = 0;  // the notes the task got to
     std::vector<ParsedNote> kept;
     std::vector<std::pair<std::uint32_t, std::unique_ptr<KindFolderNote>>> kind_notes;  // by note number
+    std::vector<platform::FileId> files;  // of the notes read
   };
   std::deque<Run> runs;  // only the walking thread adds; a task holds its own run
   std::uint32_t listed = 0;
@@ -219,11 +220,13 @@ std::expected<PersonPass, LoadError> parse_person_notes(const std::filesystem::p
     for (; i < run.paths.size(); run.parsed = ++i) {
       if (stop.load(std::memory_order_relaxed)) return;
       const std::string& path = run.paths[i];
-      ParsedNote parsed = parse_note(root, std::filesystem::path(path), note_folder_of(root, path), options);
+      platform::FileId file;
+      ParsedNote parsed = parse_note(root, std::filesystem::path(path), note_folder_of(root, path), options, &file);
       if (auto* failed = std::get_if<LoadError>(&parsed.outcome)) {
         record_failure(std::move(*failed));
         return;
       }
+      run.files.push_back(file);
       if (!all_placed.load(std::memory_order_acquire)) {
         run.kept.push_back(std::move(parsed));
         continue;
@@ -296,7 +299,10 @@ std::expected<PersonPass, LoadError> parse_person_notes(const std::filesystem::p
   // The notes kept before all were placed, and the notes of the kind folders
   // and of "Places" each in path order.
   std::vector<std::pair<std::uint32_t, std::unique_ptr<KindFolderNote>>> kind_notes;
+  pass.note_files.reserve(listed);
   for (Run& run : runs) {
+    pass.note_files.insert(pass.note_files.end(), run.files.begin(), run.files.end());
+    std::vector<platform::FileId>().swap(run.files);
     for (std::size_t i = 0; i < run.kept.size(); ++i) {
       const std::uint32_t at = position[run.first + i];
       pass.outcomes[at] = std::move(run.kept[i].outcome);

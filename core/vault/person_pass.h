@@ -50,8 +50,9 @@ struct ParsedNote {
 };
 // `folder` is where the note lies below `root` (see note_folder_of). An
 // unreadable note's path is made relative to `root` when it lies below it.
+// `file`, when given, receives the identity of the note file read.
 ParsedNote parse_note(const std::filesystem::path& root, const std::filesystem::path& path, NoteFolder folder,
-                      LoadOptions options = {});
+                      LoadOptions options = {}, platform::FileId* file = nullptr);
 
 struct PersonPass {
   std::vector<NoteOutcome> outcomes;  // one per path, in the order given
@@ -62,6 +63,8 @@ struct PersonPass {
   std::vector<notes::PlaceNote> places;
   // Every note of the "Places" folder, whatever it reads as, in path order.
   std::vector<std::filesystem::path> place_folder_notes;
+  // The identity of every note file read, in no particular order.
+  std::vector<platform::FileId> note_files;
 };
 
 // Walks `root` strictly, in path order, and runs the pass on the thread pool
@@ -77,9 +80,10 @@ UnreadableNote make_unreadable_note(const std::filesystem::path& path, std::stri
                                     const yaml::Error& error);
 
 // The note file's text into `text` (its storage reused), and its
-// modification time when asked; not UTF-8, not a regular file or not
-// readable fails.
+// modification time and identity when asked; not UTF-8, not a regular file
+// or not readable fails.
 std::expected<void, platform::OsError> read_note_text(const std::filesystem::path& path, std::string& text,
-                                                      std::optional<ModificationTime>* mtime = nullptr);
+                                                      std::optional<ModificationTime>* mtime = nullptr,
+                                                      platform::FileId* id = nullptr);
 
 }  // namespace zr::vault

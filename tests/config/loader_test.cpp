@@ -131,6 +131,36 @@ TEST_F(ConfigLoader, FailedCopyIsNotTriedAgain) {
   EXPECT_EQ(std::distance(fs::directory_iterator(settings().parent_path()), fs::directory_iterator{}), 1);
 }
 
+// The settings may name private folders: the copy is no more open than the
+// file, whatever stood in its place (a more open older copy, a link).
+TEST_F(ConfigLoader, CopyKeepsTheSettingsFilePermissions) {
+  const fs::path outside = dir_.write("outside.txt", "keep me");
+  const struct {
+    unsigned mode;
+    bool link;  // a link to a file elsewhere stands in the copy's place
+  } cases[] = {{0600, false}, {0640, false}, {0600, true}};
+  for (const auto& c : cases) {
+    write_settings("a = ");
+    fs::permissions(settings(), static_cast<fs::perms>(c.mode));
+    fs::remove(bad());
+    if (c.link) {
+      fs::create_symlink(outside, bad());
+    } else {
+      dir_.write(bad_rel(), "an older copy");
+      fs::permissions(bad(), static_cast<fs::perms>(0644));
+    }
+    const ChildOutcome code = run_in_child([] {
+      ::umask(022);
+      return load_app_config() == default_app_config() ? 0 : 1;
+    });
+    EXPECT_EQ(code, ChildOutcome::exited(0));
+    EXPECT_EQ(read_bad(), "a = ");
+    EXPECT_FALSE(fs::is_symlink(bad()));
+    EXPECT_EQ(static_cast<unsigned>(fs::status(bad()).permissions()), c.mode) << c.mode << " " << c.link;
+    EXPECT_EQ(dir_.read("outside.txt"), "keep me");
+  }
+}
+
 TEST_F(ConfigLoader, OneClaimWinsAmongThreads) {
   const ChildOutcome code = run_in_child([] {
     std::atomic<int> won{0};

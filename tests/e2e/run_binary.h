@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -63,6 +64,11 @@ class Scratch {
   // The same with standard output a pipe that nobody reads any more.
   RunResult run_into_closed_pipe(const std::vector<std::string>& args) const { return run_with(args, "", true); }
 
+  // The same with `meanwhile` run beside the program (see ProgramRun).
+  RunResult run_watched(const std::vector<std::string>& args, std::function<void(int pid)> meanwhile) const {
+    return run_with(args, "", false, {}, 0, std::move(meanwhile));
+  }
+
   // The same with further "NAME=value" variables in place of any inherited
   // ones of the same names.
   RunResult run_with_env(const std::vector<std::string>& args, const std::vector<std::string>& env) const {
@@ -85,7 +91,8 @@ class Scratch {
 
  private:
   RunResult run_with(const std::vector<std::string>& args, const std::string& stdout_path, bool closed_pipe,
-                     const std::vector<std::string>& extra_env = {}, std::uint64_t limit_mb = 0) const {
+                     const std::vector<std::string>& extra_env = {}, std::uint64_t limit_mb = 0,
+                     std::function<void(int pid)> meanwhile = {}) const {
     const bool captured = stdout_path.empty() && !closed_pipe;
     testing::ProgramRun run;
     run.program = ZR_BINARY;
@@ -105,6 +112,7 @@ class Scratch {
     }
     run.env.insert(run.env.end(), set.begin(), set.end());
     run.data_limit = limit_mb << 20;
+    run.meanwhile = std::move(meanwhile);
 
     RunResult result;
     result.outcome = testing::run_program(run);

@@ -227,6 +227,28 @@ TEST_F(MapPacks, FilesAreReplacedNeverWrittenThroughALink) {
   EXPECT_EQ(geojson(1000), body_of(1000));
 }
 
+TEST_F(MapPacks, EraFolderThatIsALinkIsRefused) {
+  serve_all("geojson");
+  for (std::size_t i = 3; i < ERA_YEARS.size(); ++i) installed(ERA_YEARS[i]);
+  // An era installed behind a link is only looked at, and counts.
+  tmp.write("linked-pack/manifest.toml", "");
+  fs::create_symlink(tmp.root() / "linked-pack", era(1200));
+  const fs::path elsewhere = tmp.mkdir("elsewhere");
+  for (const fs::path& planted : {elsewhere, tmp.root() / "missing"}) {
+    fs::remove_all(era(1000));
+    fs::remove(era(1100));
+    fs::create_symlink(planted, era(1100));
+    auto r = install("geojson");
+    ASSERT_FALSE(r) << planted;
+    EXPECT_EQ(r.error(), "refusing to write into " + era(1100).string() + ": it is a symbolic link");
+    EXPECT_EQ(geojson(1000), body_of(1000));  // the era before it stays installed
+    EXPECT_TRUE(fs::is_symlink(era(1100)));
+    EXPECT_TRUE(fs::is_empty(elsewhere));
+    EXPECT_FALSE(fs::exists(tmp.root() / "missing"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(tmp.root() / "linked-pack"), fs::directory_iterator()), 1);
+  }
+}
+
 TEST_F(MapPacks, MapsFolderThatCannotBeMade) {
   tmp.write("file", "");
   auto r = install_map_packs(tmp.root() / "file" / "maps", settings("geojson"));

@@ -29,6 +29,7 @@ TEST(Platform, ReadWriteReplace) {
   ASSERT_FALSE(missing.has_value());
   EXPECT_EQ(missing.error().code, ENOENT);
   EXPECT_EQ(describe(missing.error()), "No such file or directory (os error 2)");
+  EXPECT_TRUE(not_found(missing.error()));
 }
 
 TEST(Platform, ReadRefusesFifoAndFolder) {
@@ -76,40 +77,4 @@ TEST(Platform, RoamingFolderFromEnvironment) {
   EXPECT_EQ(roaming_app_data_dir(), fs::path("/home/u/.config"));
   home.unset();
   EXPECT_EQ(roaming_app_data_dir(), std::nullopt);
-}
-
-TEST(Platform, AtomicWriteReplacesWholeOrNothing) {
-  const zr::testing::TempDir scratch;
-  const fs::path dir = scratch.root();
-  const fs::path target = dir / "out.txt";
-  const fs::path temp = fs::path(target.string() + "." + std::to_string(process_id()) + ".tmp");
-
-  // A new file gets the user's default permissions.
-  const mode_t old_mask = ::umask(022);
-  ASSERT_TRUE(write_file_atomic(target, "one").has_value());
-  EXPECT_EQ(file_mode(target).value(), 0644u);
-  ::umask(old_mask);
-
-  // An existing file keeps its own; a stale temporary file is not written through.
-  ASSERT_EQ(::chmod(target.c_str(), 0600), 0);
-  fs::create_symlink(dir / "elsewhere", temp);
-  ASSERT_TRUE(write_file_atomic(target, "two").has_value());
-  EXPECT_EQ(read_file(target).value(), "two");
-  EXPECT_EQ(file_mode(target).value(), 0600u);
-  EXPECT_FALSE(fs::exists(dir / "elsewhere"));
-  EXPECT_FALSE(fs::exists(fs::symlink_status(temp)));
-
-  // A refusal before the rename leaves the old content and no temporary file.
-  auto refused = write_file_atomic(target, "three", std::nullopt,
-                                   [] { return std::expected<void, OsError>(std::unexpected(OsError{0, "no"})); });
-  ASSERT_FALSE(refused.has_value());
-  EXPECT_EQ(refused.error().message, "no");
-  EXPECT_EQ(read_file(target).value(), "two");
-  EXPECT_FALSE(fs::exists(temp));
-
-  // A folder in the way fails and leaves nothing behind.
-  fs::create_directories(dir / "sub" / "x");
-  EXPECT_FALSE(write_file_atomic(dir / "sub", "four").has_value());
-  EXPECT_TRUE(fs::is_directory(dir / "sub" / "x"));
-  EXPECT_TRUE(not_found(read_file(dir / "nothing").error()));
 }

@@ -179,6 +179,7 @@ ChildOutcome run_program(const ProgramRun& run) {
     ::close(fds[0]);
     return {ChildOutcome::End::NotStarted, fork_error, "fork"};
   }
+  if (run.meanwhile) run.meanwhile(pid);
   return finish(pid, fds[0], &run);
 }
 

@@ -48,6 +48,10 @@ struct ProgramRun {
   bool stdout_closed_pipe = false;
   // When not 0, the bytes of data (heap included) the program may map.
   std::uint64_t data_limit = 0;
+  // When given, runs in the caller with the child's process id as soon as
+  // the child is made (it may not have started the program yet), before the
+  // wait for its end; it may end the child.
+  std::function<void(int pid)> meanwhile;
 };
 
 // Runs the program to its end.

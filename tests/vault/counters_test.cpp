@@ -7,9 +7,11 @@
 #include <bit>
 #include <limits>
 #include <random>
+#include <set>
 #include <sstream>
 
 #include <fmt/format.h>
+
 #include <gtest/gtest.h>
 
 #include "support/temp_dir.h"
@@ -170,26 +172,41 @@ TEST(VaultCounters, OutOfRangeCounterFailsBeforeTouchingFiles) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(v.root()), {}), 1);
 }
 
-TEST(VaultCounters, TemporaryFileIsExclusiveAndCleanedUp) {
+TEST(VaultCounters, SaveLeavesNoTemporaryFile) {
   testing::TempDir v;
-  auto temp = v.root() / ("counters.toml." + std::to_string(::getpid()) + ".tmp");
-  // A stale temporary file that is a link must not be written through.
+  const auto names = [&] {
+    std::set<std::string> out;
+    for (const auto& e : std::filesystem::directory_iterator(v.root())) out.insert(e.path().filename().string());
+    return out;
+  };
+  // A file by a name a temporary file once had is somebody else's: neither
+  // written through nor removed.
+  const std::string stale = "counters.toml." + std::to_string(::getpid()) + ".tmp";
   v.write("elsewhere", "precious");
-  ASSERT_EQ(::symlink((v.root() / "elsewhere").c_str(), temp.c_str()), 0);
+  ASSERT_EQ(::symlink((v.root() / "elsewhere").c_str(), (v.root() / stale).c_str()), 0);
   Counters c;
   c.person = 4;
   ASSERT_TRUE(save_counters(c, v.root()));
   EXPECT_EQ(v.read("elsewhere"), "precious");
   EXPECT_EQ(v.read("counters.toml"), "person = 4\nsource = 0\nresearch = 0\nplace = 0\n");
-  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(temp)));
+  EXPECT_EQ(names(), (std::set<std::string>{"counters.toml", "elsewhere", stale}));
 
-  // A target that cannot be replaced: the move fails and the temporary file goes.
+  // A target that cannot be replaced: the save fails and leaves nothing.
   std::filesystem::remove(v.root() / "counters.toml");
   v.write("counters.toml/inside", "x");
   c.person = 8;
   EXPECT_FALSE(save_counters(c, v.root()));
   EXPECT_EQ(v.read("counters.toml/inside"), "x");
-  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(temp)));
+  EXPECT_EQ(names(), (std::set<std::string>{"counters.toml", "elsewhere", stale}));
+
+  // A counters.toml that is a link is written through, and stays a link.
+  std::filesystem::remove_all(v.root() / "counters.toml");
+  v.write("kept/counters.toml", "person = 1\n");
+  std::filesystem::create_symlink("kept/counters.toml", v.root() / "counters.toml");
+  ASSERT_TRUE(save_counters(c, v.root()));
+  EXPECT_TRUE(std::filesystem::is_symlink(v.root() / "counters.toml"));
+  EXPECT_EQ(v.read("kept/counters.toml"), "person = 8\nsource = 0\nresearch = 0\nplace = 0\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(v.root() / "kept"), {}), 1);
 }
 
 // Keys and values another program may keep in the file, drawn at random.

@@ -1,0 +1,178 @@
+// Where `export` and `report` write, run end to end on a vault reached
+// through links: what names a note of the vault, by its path or by the
+// file itself, is refused; any other path is written through, whatever
+// its links and length; and a run killed while it writes leaves nothing.
+#include <dirent.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <optional>
+#include <set>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "bench/vault_gen.h"
+#include "e2e/run_binary.h"
+
+namespace zr::e2e {
+namespace {
+
+constexpr std::string_view kVaultLine = "vault: vault (9 persons, 5 families, 3 sources)\n";
+
+std::set<std::string> names_in(const fs::path& folder) {
+  std::set<std::string> out;
+  for (const auto& e : fs::directory_iterator(folder)) out.insert(e.path().filename().string());
+  return out;
+}
+
+// A vault whose note I1, folder Sources and places.json are links to files
+// outside it, and an output folder with a link to a file elsewhere, a
+// dangling link, a dangling link into the vault, a hard link to a note, a
+// folder and a pipe.
+void make_layout(const Scratch& s) {
+  const fs::path vault = s.copy_vault(fixture_vault("gedcom"));
+  // Counters in step with the notes: the load writes nothing.
+  std::ofstream(vault / "counters.toml") << "person = 10\nsource = 404\nresearch = 1\nplace = 5\nformat_version = 1\n";
+  const fs::path outside = s.root() / "outside";
+  fs::create_directories(outside);
+  for (const char* name : {"Persons/I1.md", "Sources", "places.json"}) {
+    const fs::path moved = outside / fs::path(name).filename();
+    fs::rename(vault / name, moved);
+    fs::create_symlink(moved, vault / name);
+  }
+  const fs::path out = s.root() / "out";
+  fs::create_directories(out);
+  fs::create_directories(s.root() / "elsewhere");
+  std::ofstream(s.root() / "elsewhere" / "real.ged") << "old";
+  fs::create_symlink("../elsewhere/real.ged", out / "link.ged");
+  fs::create_symlink("made.ged", out / "dangling.ged");
+  fs::create_symlink("../vault/Persons/New.md", out / "into.ged");
+  fs::create_hard_link(vault / "Persons" / "I2.md", out / "hard.ged");
+  fs::create_directories(out / "folder");
+  ASSERT_EQ(::mkfifo((out / "pipe").c_str(), 0644), 0);
+}
+
+TEST(E2eOutputFile, RefusedOrWrittenThroughWhateverTheLinks) {
+  const std::string long_name(250, 'n');
+  struct Case {
+    std::vector<std::string> args;  // after the vault
+    std::string message;            // the error's; empty when the write succeeds
+    std::string folder;             // where the written file lands
+    std::optional<std::string> made;  // the name the write adds there
+  };
+  const auto refused = [](const std::string& path) {
+    return "refusing to write " + path + ": it is a note or file of the vault";
+  };
+  const Case cases[] = {
+      // A linked note by its vault path, and the file behind it.
+      {{"export", "vault/Persons/I1.md"}, refused("vault/Persons/I1.md"), "outside", {}},
+      {{"export", "outside/I1.md"}, refused("outside/I1.md"), "outside", {}},
+      // A note behind a linked folder, and a new one in it.
+      {{"report", "summary", "@I1@", "outside/Sources/S1.md"}, refused("outside/Sources/S1.md"),
+       "outside/Sources", {}},
+      {{"export", "vault/Sources/New.md"}, refused("vault/Sources/New.md"), "outside/Sources", {}},
+      // A linked places.json, both ways.
+      {{"export", "vault/places.json"}, refused("vault/places.json"), "outside", {}},
+      {{"export", "outside/places.json"}, refused("outside/places.json"), "outside", {}},
+      // A hard link to a note, and a dangling link into the vault.
+      {{"export", "out/hard.ged"}, refused("out/hard.ged"), "out", {}},
+      {{"export", "out/into.ged"}, refused("out/into.ged"), "out", {}},
+      // A link to a file elsewhere, a dangling link, a long name.
+      {{"export", "out/link.ged"}, "", "elsewhere", {}},
+      {{"export", "out/dangling.ged"}, "", "out", "made.ged"},
+      {{"export", "out/" + long_name}, "", "out", long_name},
+      // What is no file.
+      {{"export", "out/folder"}, "Is a directory (os error 21)", "out", {}},
+      {{"export", "out/pipe"}, "out/pipe: not a regular file", "out", {}},
+  };
+  for (const Case& c : cases) {
+    const std::string& target = c.args.back();
+    Scratch s;
+    make_layout(s);
+    const auto vault_before = snapshot(s.root() / "vault");
+    const auto outside_before = snapshot(s.root() / "outside");
+    std::set<std::string> names = names_in(s.root() / c.folder);
+    std::vector<std::string> args{"vault"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const RunResult r = s.run(args);
+    if (c.message.empty()) {
+      EXPECT_EQ(r.out, "exported " + target + " (gedcom)\n") << target;
+      EXPECT_EQ(r.err, kVaultLine) << target;
+      EXPECT_EQ(r.exit_code, 0) << target;
+      EXPECT_TRUE(read_whole(s.root() / target).starts_with("0 HEAD\n")) << target;
+    } else {
+      expect_failure(r, c.message, kVaultLine);
+    }
+    // The vault byte for byte as it was, links included, and nothing beside
+    // the target where it was written.
+    EXPECT_EQ(snapshot(s.root() / "vault"), vault_before) << target;
+    EXPECT_EQ(snapshot(s.root() / "outside"), outside_before) << target;
+    for (const char* link : {"Persons/I1.md", "Sources", "places.json"}) {
+      EXPECT_TRUE(fs::is_symlink(s.root() / "vault" / link)) << target << ": " << link;
+    }
+    if (c.made) names.insert(*c.made);
+    EXPECT_EQ(names_in(s.root() / c.folder), names) << target;
+    EXPECT_TRUE(fs::is_symlink(s.root() / "out" / "link.ged"));
+    EXPECT_TRUE(fs::is_fifo(s.root() / "out" / "pipe"));
+  }
+}
+
+// Whether the process `pid` holds a file open in `folder` (an unnamed one
+// shows as "<folder>/#<inode> (deleted)").
+bool writes_into(int pid, const fs::path& folder) {
+  const std::string prefix = folder.string() + "/";
+  const std::string fds = "/proc/" + std::to_string(pid) + "/fd";
+  DIR* dir = ::opendir(fds.c_str());
+  if (dir == nullptr) return false;
+  bool found = false;
+  while (const dirent* e = ::readdir(dir)) {
+    char target[4096];
+    const ssize_t n = ::readlink((fds + "/" + e->d_name).c_str(), target, sizeof target);
+    if (n > 0 && std::string_view(target, static_cast<std::size_t>(n)).starts_with(prefix)) found = true;
+  }
+  ::closedir(dir);
+  return found;
+}
+
+TEST(E2eOutputFile, KilledWhileWritingLeavesNothing) {
+  Scratch s;
+  bench::generate_vault(s.root() / "vault", bench::VaultShape{20000});
+  const fs::path out = s.root() / "out";
+  fs::create_directories(out);
+  // Killed as soon as a file is open in the output folder or any name but
+  // the target's appears there; a run that ends first is tried again.
+  bool caught = false;
+  for (int attempt = 0; attempt < 5 && !caught; ++attempt) {
+    const RunResult r = s.run_watched({"vault", "export", "out/tree.ged"}, [&](int pid) {
+      const auto give_up = std::chrono::steady_clock::now() + std::chrono::minutes(4);
+      while (std::chrono::steady_clock::now() < give_up) {
+        std::set<std::string> names = names_in(out);
+        names.erase("tree.ged");
+        if (!names.empty() || writes_into(pid, out)) {
+          ::kill(pid, SIGKILL);
+          caught = true;
+          return;
+        }
+        siginfo_t ended{};
+        // Ended: left for the wait that follows.
+        if (::waitid(P_PID, static_cast<id_t>(pid), &ended, WEXITED | WNOHANG | WNOWAIT) != 0 || ended.si_pid != 0) {
+          return;
+        }
+      }
+      ::kill(pid, SIGKILL);
+    });
+    if (caught) {
+      EXPECT_TRUE(r.exit_code == 128 + SIGKILL || r.exit_code == 0) << r.exit_code;
+    }
+    for (const std::string& name : names_in(out)) EXPECT_EQ(name, "tree.ged");
+    fs::remove(out / "tree.ged");
+  }
+  EXPECT_TRUE(caught) << "no run was seen writing";
+}
+
+}  // namespace
+}  // namespace zr::e2e
