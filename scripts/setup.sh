@@ -5,9 +5,10 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config git ca-certificates python3 openssl
   libyaml-dev libtomlplusplus-dev nlohmann-json3-dev libfmt-dev
-  libcurl4-openssl-dev libcairo2-dev libfreetype-dev libtbb-dev
+  libcurl4-openssl-dev libcairo2-dev libfreetype-dev libfontconfig-dev libtbb-dev
   libgtest-dev libgmock-dev libbenchmark-dev libmimalloc-dev
   qpdf poppler-utils
+  fonts-noto-cjk
   libgedcom-perl
 )
 

@@ -13,7 +13,7 @@ void write_source_line(GedcomWriter& w, const CitationSource& source, unsigned l
       return;
     }
   }
-  gedcom_write_text_lines(w.out, level, "SOUR", source.text.str());
+  gedcom_write_whole_lines(w.out, level, "SOUR", source.text.str());
 }
 
 }  // namespace

@@ -85,9 +85,8 @@ std::string custom_number_text(const YamlNumber& number) {
   return yaml_number_text(number);
 }
 
-// GEDCOM levels have two digits; a custom line stands at most at 98 so that
-// its CONT and CONC lines fit at 99. Deeper keys are left out.
-constexpr unsigned kDeepestCustomLevel = 98;
+// GEDCOM levels have two digits: keys nested below level 99 are left out.
+constexpr unsigned kDeepestCustomLevel = 99;
 
 // Recursion follows the nesting of one front-matter value, which the YAML
 // reader bounds.
@@ -108,7 +107,7 @@ void gedcom_write_custom_fields(std::string& out, std::string_view key, const Ya
       if (value.as_string().empty()) {
         put_tag(out, level, tag);
       } else {
-        gedcom_write_text_lines(out, level, tag, value.as_string());
+        put_line(out, level, tag, value.as_string());
       }
       return;
     case YamlValue::Kind::Sequence:
@@ -119,7 +118,7 @@ void gedcom_write_custom_fields(std::string& out, std::string_view key, const Ya
   const YamlMapping& mapping = value.as_mapping();
   const YamlValue* own = mapping.find("value");
   if (own != nullptr && own->look_through_tags().is_string() && !own->look_through_tags().as_string().empty()) {
-    gedcom_write_text_lines(out, level, tag, own->look_through_tags().as_string());
+    put_line(out, level, tag, own->look_through_tags().as_string());
   } else {
     put_tag(out, level, tag);
   }

@@ -79,7 +79,7 @@ void gedcom_write_source(GedcomWriter& w, const Source& source, const Repository
       put_line_if(out, 2, "CALN", source.call_number);
     }
   }
-  if (source.url && !text::is_blank(*source.url)) gedcom_write_text_lines(out, 1, "NOTE", "URL: " + *source.url);
+  if (source.url && !text::is_blank(*source.url)) gedcom_write_whole_lines(out, 1, "NOTE", "URL: " + *source.url);
   if (source.body) gedcom_write_text_lines(out, 1, "NOTE", *source.body);
   gedcom_write_media(out, source.media);
 }

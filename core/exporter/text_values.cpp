@@ -39,12 +39,20 @@ std::size_t boundary_at_or_before(std::string_view s, std::size_t pos) {
   return pos;
 }
 
+// The end of the character that starts `s`.
+std::size_t first_character_end(std::string_view s) {
+  std::size_t end = 1;
+  while (end < s.size() && is_continuation_byte(s[end])) ++end;
+  return end;
+}
+
 // Where an overlong line is cut: the last boundary within the limit, moved
 // back while a blank stands on either side of it, unless that would leave
-// nothing but a first character on the line.
+// nothing but a first character on the line. A line always takes at least
+// one whole character, so no cut ever splits one.
 std::size_t cut_position(std::string_view rest, std::size_t limit) {
   std::size_t cut = boundary_at_or_before(rest, limit);
-  if (cut == 0) cut = 1;
+  if (cut == 0) cut = first_character_end(rest);
   if (cut < 2) return cut;
   std::size_t moved = cut;
   while (rest[moved - 1] == ' ' || rest[moved] == ' ') {
@@ -63,12 +71,15 @@ void put_raw_line(std::string& out, unsigned level, std::string_view tag, std::s
   out.push_back('\n');
 }
 
-// One line of the text (no breaks in it), continued on CONC lines.
+enum class LongLines : bool { Whole, Conc };
+
+// One line of the text (no breaks in it), continued on CONC lines when it
+// is too long and `long_lines` asks for that.
 void write_piece(std::string& out, unsigned level, std::string_view tag, unsigned block_level,
-                 std::string_view rest) {
+                 std::string_view rest, LongLines long_lines) {
   for (;;) {
     const std::size_t limit = line_limit(level, tag);
-    if (rest.size() <= limit) {
+    if (long_lines == LongLines::Whole || rest.size() <= limit) {
       put_raw_line(out, level, tag, rest);
       return;
     }
@@ -77,6 +88,21 @@ void write_piece(std::string& out, unsigned level, std::string_view tag, unsigne
     rest.remove_prefix(cut);
     level = block_level + 1;
     tag = "CONC";
+  }
+}
+
+void write_lines(std::string& out, unsigned level, std::string_view tag, std::string_view text, LongLines long_lines) {
+  std::string_view piece_tag = tag;
+  unsigned piece_level = level;
+  for (std::size_t pos = 0;;) {
+    const std::size_t brk = text.find_first_of(kBreaks, pos);
+    const std::size_t end = brk == std::string_view::npos ? text.size() : brk;
+    write_piece(out, piece_level, piece_tag, level, text.substr(pos, end - pos), long_lines);
+    if (brk == std::string_view::npos) return;
+    // A CR LF pair is one break.
+    pos = brk + (text[brk] == '\r' && brk + 1 < text.size() && text[brk + 1] == '\n' ? 2 : 1);
+    piece_level = level + 1;
+    piece_tag = "CONT";
   }
 }
 
@@ -131,18 +157,11 @@ void put_record(std::string& out, std::string_view pointer, std::string_view tag
 }
 
 void gedcom_write_text_lines(std::string& out, unsigned level, std::string_view tag, std::string_view text) {
-  std::string_view piece_tag = tag;
-  unsigned piece_level = level;
-  for (std::size_t pos = 0;;) {
-    const std::size_t brk = text.find_first_of(kBreaks, pos);
-    const std::size_t end = brk == std::string_view::npos ? text.size() : brk;
-    write_piece(out, piece_level, piece_tag, level, text.substr(pos, end - pos));
-    if (brk == std::string_view::npos) return;
-    // A CR LF pair is one break.
-    pos = brk + (text[brk] == '\r' && brk + 1 < text.size() && text[brk + 1] == '\n' ? 2 : 1);
-    piece_level = level + 1;
-    piece_tag = "CONT";
-  }
+  write_lines(out, level, tag, text, LongLines::Conc);
+}
+
+void gedcom_write_whole_lines(std::string& out, unsigned level, std::string_view tag, std::string_view text) {
+  write_lines(out, level, tag, text, LongLines::Whole);
 }
 
 void put_text_block_if(std::string& out, unsigned level, std::string_view tag,

@@ -34,6 +34,9 @@ void put_record(std::string& out, std::string_view pointer, std::string_view tag
 // boundary and, where the line has a word to cut in, never next to a blank.
 // Nothing is trimmed.
 void gedcom_write_text_lines(std::string& out, unsigned level, std::string_view tag, std::string_view text);
+// The same with every line written whole however long: no CONC lines. For
+// values that the file keeps on one line each but whose line breaks matter.
+void gedcom_write_whole_lines(std::string& out, unsigned level, std::string_view tag, std::string_view text);
 
 // gedcom_write_text_lines when the value is present and not blank.
 void put_text_block_if(std::string& out, unsigned level, std::string_view tag,

@@ -1,10 +1,12 @@
 #include "reports/fonts.h"
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <unordered_map>
 #include <utility>
 
+#include "reports/fallback_faces.h"
 #include "reports/freetype_face.h"
 #include "text/utf8.h"
 
@@ -14,6 +16,7 @@ namespace zr::reports {
 // caches make a const FontMetrics unfit for use by two threads at once.
 struct FontMetrics::Faces {
   struct One {
+    Face which = Face::Regular;
     FT_Face face = nullptr;
     float units_per_em = 1000;
     mutable std::array<std::int32_t, 128> ascii{};
@@ -33,10 +36,18 @@ struct FontMetrics::Faces {
       return it->second;
     }
 
-    // A code point the face lacks is set as its missing-glyph symbol (glyph 0).
+    // A code point the face lacks is set in an installed face that has it,
+    // its advance taken to this face's units; with none, as the face's
+    // missing-glyph symbol (glyph 0).
     std::int32_t lookup(char32_t c) const {
+      const FT_UInt glyph = FT_Get_Char_Index(face, c);
+      if (glyph == 0) {
+        if (const FallbackFace* fallback = fallback_face_for(c, which)) {
+          return static_cast<std::int32_t>(std::lround(fallback_advance_em(*fallback, c) * units_per_em));
+        }
+      }
       FT_Fixed units = 0;
-      if (FT_Get_Advance(face, FT_Get_Char_Index(face, c), FT_LOAD_NO_SCALE, &units) != 0) return 0;
+      if (FT_Get_Advance(face, glyph, FT_LOAD_NO_SCALE, &units) != 0) return 0;
       return static_cast<std::int32_t>(units);
     }
   };
@@ -45,6 +56,7 @@ struct FontMetrics::Faces {
   Faces() {
     for (Face f : {Face::Regular, Face::Bold}) {
       One& one = faces[static_cast<std::size_t>(f)];
+      one.which = f;
       one.face = open_report_face(f);
       one.units_per_em = static_cast<float>(one.face->units_per_EM);
     }

@@ -10,7 +10,8 @@
 namespace zr::reports {
 
 // Advance widths of the report faces, as the PDF writer sets them: glyph
-// advances without hinting and without kerning, one glyph per code point.
+// advances without hinting and without kerning, one glyph per code point,
+// taken from an installed face for a code point the report face lacks.
 class FontMetrics {
  public:
   // Parses both faces. Throws std::runtime_error("font") when one cannot be parsed.

@@ -28,12 +28,17 @@ std::mutex& face_lock() {
 }  // namespace
 
 FT_Face open_report_face(Face face) {
-  const std::string_view bytes = face == Face::Bold ? resources::noto_sans_bold() : resources::noto_sans_regular();
+  FT_Face made = open_memory_face(face == Face::Bold ? resources::noto_sans_bold() : resources::noto_sans_regular(), 0);
+  if (made == nullptr) throw std::runtime_error("font");
+  return made;
+}
+
+FT_Face open_memory_face(std::string_view bytes, long index) {
   FT_Face made = nullptr;
   std::lock_guard guard(face_lock());
   if (FT_New_Memory_Face(report_freetype(), reinterpret_cast<const FT_Byte*>(bytes.data()),
-                         static_cast<FT_Long>(bytes.size()), 0, &made) != 0) {
-    throw std::runtime_error("font");
+                         static_cast<FT_Long>(bytes.size()), index, &made) != 0) {
+    return nullptr;
   }
   return made;
 }

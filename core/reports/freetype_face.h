@@ -5,6 +5,9 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_ADVANCES_H
+#include FT_FONT_FORMATS_H
+
+#include <string_view>
 
 #include "reports/page.h"
 
@@ -18,6 +21,9 @@ FT_Library report_freetype();
 // caller owns it and gives it back with close_report_face. Throws
 // std::runtime_error("font") when the face cannot be parsed.
 FT_Face open_report_face(Face face);
+// A new FreeType face over `bytes`, which must outlive it, given back with
+// close_report_face; null when the bytes hold no face numbered `index`.
+FT_Face open_memory_face(std::string_view bytes, long index);
 void close_report_face(FT_Face face);
 
 }  // namespace zr::reports

@@ -16,16 +16,19 @@ namespace zr::reports {
 // indent to the right margin of an A4 portrait page, in points.
 float line_room(float indent);
 
-// Every line that fits comes back unchanged. A wider one is broken at blanks
-// (the blanks at a break dropped) into lines of the same size, indent and
-// weight, the anchor on the first only; a word wider than the room on its
+// Every line's text as page_text draws it. Each line that then fits comes
+// back unchanged. A wider one is broken at blanks (the blanks at a break
+// dropped, never between "p." and a page number) into lines of the same
+// size and weight, the anchor on the first only; the continuation lines
+// stand 4 mm further in than the first. A word wider than the room on its
 // own is broken between characters.
 std::vector<ReportLine> wrap_report_lines(std::vector<ReportLine> lines, const FontMetrics& metrics);
 
-// `text` when its baseline, from `at` in its direction, ends inside the
-// page of `page_width` × `page_height` points; otherwise the longest start
-// of it (trailing blanks dropped) that ends inside with "…" after it.
-std::string cut_label_to_page(std::string_view text, const FontMetrics& metrics, Face face, float size,
+// The label as page_text draws it, when its baseline, from `at` in its
+// direction, ends inside the page of `page_width` × `page_height` points;
+// otherwise the longest start of it (trailing blanks dropped) that ends
+// inside with "…" after it.
+std::string cut_label_to_page(std::string_view label, const FontMetrics& metrics, Face face, float size,
                               const TextPosition& at, float page_width, float page_height);
 
 }  // namespace zr::reports

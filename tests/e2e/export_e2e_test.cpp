@@ -8,6 +8,7 @@
 
 #include "e2e/run_binary.h"
 #include "support/child_process.h"
+#include "support/gedcom_lines.h"
 
 namespace zr::e2e {
 namespace {
@@ -19,6 +20,9 @@ constexpr std::string_view kHeader =
 constexpr std::string_view kGedcomVaultLine = "vault: vault (9 persons, 5 families, 3 sources)\n";
 
 fs::path example_vault() { return fs::path(ZR_SOURCE_DIR) / "examples" / "vault"; }
+
+// An exported file, each of its lines checked to be UTF-8.
+std::string read_export(const fs::path& path) { return testing::utf8_lines_checked(read_whole(path)); }
 
 // The lines of a file, each with its line feed.
 std::vector<std::string> lines_of(const std::string& text) {
@@ -52,7 +56,7 @@ TEST(E2eExport, WritesTheFileAndSaysSo) {
   EXPECT_EQ(r.out, "exported tree.ged (gedcom)\n");
   EXPECT_EQ(r.err, "vault: vault (14 persons, 4 families, 3 sources)\n");
   EXPECT_EQ(r.exit_code, 0);
-  const std::string file = read_whole(s.root() / "tree.ged");
+  const std::string file = read_export(s.root() / "tree.ged");
   EXPECT_TRUE(file.starts_with(kHeader));
   EXPECT_TRUE(file.ends_with("\n0 TRLR\n"));
   EXPECT_EQ(snapshot(vault), before);  // the vault is only read
@@ -64,7 +68,7 @@ TEST(E2eExport, WritesTheFileAndSaysSo) {
     const RunResult other = s.run({"vault", "export", path});
     EXPECT_EQ(other.out, "exported " + path + " (gedcom)\n");
     EXPECT_EQ(other.exit_code, 0);
-    EXPECT_EQ(read_whole(s.root() / path), file) << path;
+    EXPECT_EQ(read_export(s.root() / path), file) << path;
   }
 }
 
@@ -74,7 +78,7 @@ TEST(E2eExport, ReplacesAnExistingFileWhole) {
   std::ofstream(s.root() / "tree.ged") << std::string(100000, 'x');
   const RunResult r = s.run({"vault", "export", "tree.ged"});
   EXPECT_EQ(r.exit_code, 0);
-  const std::string file = read_whole(s.root() / "tree.ged");
+  const std::string file = read_export(s.root() / "tree.ged");
   EXPECT_TRUE(file.starts_with(kHeader));
   EXPECT_EQ(file.find('x' + std::string(10, 'x')), std::string::npos);
   // No temporary file is left beside it.
@@ -123,7 +127,7 @@ TEST(E2eExport, LivingPersonsFollowTheSetting) {
     if (c.settings != nullptr) write_settings(s, c.settings);
     const RunResult r = s.run({"vault", "export", "tree.ged"});
     ASSERT_EQ(r.exit_code, 0) << r.err;
-    const std::string file = read_whole(s.root() / "tree.ged");
+    const std::string file = read_export(s.root() / "tree.ged");
     const std::string lena = record(file, "0 @I6@ INDI");
     const std::string karl = record(file, "0 @I3@ INDI");
     const std::string karl_links = karl.substr(karl.find("1 FAMC"));
@@ -163,7 +167,7 @@ TEST(E2eExport, RecordsOfEveryKind) {
   const RunResult r = s.run({"vault", "export", "tree.ged"});
   EXPECT_EQ(r.err, kGedcomVaultLine);
   ASSERT_EQ(r.exit_code, 0);
-  const std::string file = read_whole(s.root() / "tree.ged");
+  const std::string file = read_export(s.root() / "tree.ged");
   EXPECT_EQ(file, read_whole(fs::path(ZR_TESTS_DIR) / "e2e" / "expected" / "every_kind.ged"));
 }
 
@@ -189,6 +193,8 @@ TEST(E2eExport, AnIndependentReaderFindsOnlyWhatTheFormatRulesOfTheFileCause) {
   s.copy_vault(fixture_vault("gedcom"), "every-kind");
   ASSERT_EQ(s.run({"example", "export", "example.ged"}).exit_code, 0);
   ASSERT_EQ(s.run({"every-kind", "export", "every-kind.ged"}).exit_code, 0);
+  read_export(s.root() / "example.ged");
+  read_export(s.root() / "every-kind.ged");
 
   // The file names no submitter.
   const std::string no_submitter = "HEAD has 0 SUBMs - minimum is 1";

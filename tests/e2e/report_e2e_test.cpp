@@ -2,6 +2,7 @@
 // the output path, and the living persons of the output view.
 #include <algorithm>
 #include <cerrno>
+#include <regex>
 
 #include <gtest/gtest.h>
 
@@ -13,15 +14,18 @@ namespace {
 
 constexpr std::string_view kVaultLine = "vault: vault (5 persons, 2 families, 1 sources)\n";
 
-// The text of a PDF as pdftotext reads it.
-std::string pdf_text(const Scratch& s, const fs::path& pdf) {
+// What one of the PDF tools of the setup script prints.
+std::string tool_output(const Scratch& s, const std::string& tool, std::vector<std::string> args) {
   zr::testing::ProgramRun run;
-  run.program = "/usr/bin/pdftotext";
-  run.args = {pdf.string(), "-"};
-  run.stdout_path = (s.root() / ".text").string();
-  EXPECT_EQ(zr::testing::run_program(run).shell_code(), 0);
-  return read_whole(s.root() / ".text");
+  run.program = "/usr/bin/" + tool;
+  run.args = std::move(args);
+  run.stdout_path = (s.root() / ".tool").string();
+  EXPECT_EQ(zr::testing::run_program(run).shell_code(), 0) << tool;
+  return read_whole(s.root() / ".tool");
 }
+
+// The text of a PDF as pdftotext reads it.
+std::string pdf_text(const Scratch& s, const fs::path& pdf) { return tool_output(s, "pdftotext", {pdf.string(), "-"}); }
 
 TEST(E2eReport, EveryReportId) {
   Scratch s;
@@ -121,6 +125,42 @@ TEST(E2eReport, LivingPersonsAreStubsUnlessTheSettingsSayOtherwise) {
   EXPECT_EQ(r.exit_code, 0) << r.err;
   text = pdf_text(s, s.root() / "register.pdf");
   EXPECT_NE(text.find("Lena Weber"), std::string::npos) << text;
+}
+
+// The summary of a person whose surname is in Chinese characters and whose
+// birth note has line breaks and a tab.
+TEST(E2eReport, EveryCharacterIsDrawn) {
+  Scratch s;
+  const fs::path vault = s.copy_vault(fixture_vault("reports"));
+  // The first page of the summary of a person of that surname, in grey levels.
+  auto summary_page = [&](std::string_view surname, const std::string& pdf) {
+    std::ofstream(vault / "Persons" / "I6.md")
+        << "---\ntype: person\ngedcom_id: \"@I6@\"\ngiven: Otto\nsurname: " << surname
+        << "\nborn: 1875\nborn_note: \"First line.\\n\\nSecond line.\\r\\nThird\\tline.\"\ndied: 1944\n---\n";
+    const RunResult r = s.run({"vault", "report", "summary", "@I6@", pdf});
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    tool_output(s, "pdftoppm", {"-r", "40", "-gray", "-f", "1", "-l", "1", (s.root() / pdf).string(),
+                                (s.root() / "page").string()});
+    return read_whole(s.root() / "page-1.pgm");
+  };
+  const std::string page = summary_page("\u5c0f\u6797", "cjk.pdf");
+
+  // The note's breaks are blanks: its words stand on one line.
+  const std::string text = pdf_text(s, s.root() / "cjk.pdf");
+  EXPECT_NE(text.find("Otto \u5c0f\u6797"), std::string::npos) << text;
+  static const std::regex note_line("Born: 1875 \xE2\x80\x94 First line\\. +Second line\\. Third line\\.\n");
+  EXPECT_TRUE(std::regex_search(text, note_line)) << text;
+
+  // An installed face with the characters is embedded beside the two report faces.
+  const std::string fonts = tool_output(s, "pdffonts", {(s.root() / "cjk.pdf").string()});
+  std::size_t embedded = 0;
+  for (std::size_t at = fonts.find(" yes yes yes "); at != std::string::npos; at = fonts.find(" yes yes yes ", at + 1)) {
+    ++embedded;
+  }
+  EXPECT_EQ(embedded, 3u) << fonts;
+
+  // The page is not the page of two characters that no face has, drawn as boxes.
+  EXPECT_NE(page, summary_page("\u0378\u0378", "boxes.pdf"));
 }
 
 }  // namespace

@@ -28,6 +28,9 @@ TEST(GedcomCitations, Lines) {
   blank_text.text = " ";
   Citation rated = cite("S12");
   rated.quality = 0;
+  // Free texts beyond 255 bytes, with characters of two bytes.
+  std::string long_text;
+  for (int i = 0; i < 100; ++i) long_text += "\u00e4b";
   Citation noted = cite("S12");
   noted.note = "first\nsecond";
   noted.quality = 3;
@@ -42,6 +45,9 @@ TEST(GedcomCitations, Lines) {
       {"reference with page", paged, 1, "1 SOUR @S12@\n2 PAGE 5\n"},
       {"free text as stored", cite("[[Parish, book]] p. 4", false), 1, "1 SOUR [[Parish, book]] p. 4\n"},
       {"free text with a break", cite("Letter\nfrom Anna", false), 1, "1 SOUR Letter\n2 CONT from Anna\n"},
+      {"long free text is one line", cite(long_text, false), 1, "1 SOUR " + long_text + "\n"},
+      {"long lines of a free text are whole", cite(long_text + "\r\n" + long_text, false), 2,
+       "2 SOUR " + long_text + "\n3 CONT " + long_text + "\n"},
       {"role without event", role_only, 1, "1 SOUR @S12@\n"},
       {"event and role", event_role, 1, "1 SOUR @S12@\n2 EVEN Birth\n3 ROLE child\n"},
       {"date without text", dated, 1, "1 SOUR @S12@\n2 DATA\n3 DATE 1850\n"},

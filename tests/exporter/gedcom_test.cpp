@@ -19,7 +19,7 @@ using namespace test;
 std::string header(const ProductIdentity& product) {
   std::string out;
   gedcom_write_header(out, product);
-  return out;
+  return zr::testing::utf8_lines_checked(std::move(out));
 }
 
 // The level-0 lines of a file.
@@ -47,7 +47,7 @@ TEST(GedcomFile, Header) {
 }
 
 TEST(GedcomFile, EmptyTreeIsHeaderAndTrailer) {
-  const std::string file = export_gedcom(Tree{}, {});
+  const std::string file = exported(Tree{});
   EXPECT_EQ(file, header(product_identity()) + "0 TRLR\n");
 }
 
@@ -69,7 +69,7 @@ TEST(GedcomFile, RecordOrder) {
       "0 @S10@ SOUR", "0 @S1@ SOUR", "0 @S2@ SOUR",
       "0 TRLR",
   };
-  EXPECT_EQ(records(export_gedcom(tree, {})), expected);
+  EXPECT_EQ(records(exported(tree)), expected);
 }
 
 // The records are written by many workers in runs; the file must be what one
@@ -102,9 +102,9 @@ TEST(GedcomFile, ManyRecordsReadAsOneWriterWritesThem) {
   }
   expected += "0 TRLR\n";
 
-  EXPECT_EQ(export_gedcom(tree, context), expected);
+  EXPECT_EQ(exported(tree, context), expected);
   tbb::global_control one(tbb::global_control::max_allowed_parallelism, 1);
-  EXPECT_EQ(export_gedcom(tree, context), expected);
+  EXPECT_EQ(exported(tree, context), expected);
 }
 
 TEST(GedcomFile, TheTableHoldsGedcomOnly) {
@@ -113,7 +113,7 @@ TEST(GedcomFile, TheTableHoldsGedcomOnly) {
   EXPECT_EQ(row.id, "gedcom");
   EXPECT_EQ(row.label_key, "action.export_gedcom");
   EXPECT_EQ(row.extension, "ged");
-  EXPECT_EQ(row.export_fn(Tree{}, {}), export_gedcom(Tree{}, {}));
+  EXPECT_EQ(row.export_fn(Tree{}, {}), exported(Tree{}));
   for (auto extension : {std::optional<std::string_view>("ged"), std::optional<std::string_view>("GeD"),
                          std::optional<std::string_view>("txt"), std::optional<std::string_view>(""),
                          std::optional<std::string_view>()}) {

@@ -162,6 +162,12 @@ YamlValue str(std::string s) { return YamlValue::string(std::move(s)); }
 
 TEST(GedcomIndividual, CustomFields) {
   const double inf = std::numeric_limits<double>::infinity();
+  // Values and keys far beyond 255 bytes, with characters of two and three
+  // bytes: written whole, so no cut can split a character.
+  const std::string long_value = std::string(150, 'v') + " " + std::string(150, 'w');
+  std::string umlauts;
+  for (int i = 0; i < 200; ++i) umlauts += "\u00e4\u20ac";
+  const std::string long_key = "_" + std::string(300, 'k');
   struct Case {
     const char* what;
     std::string key;
@@ -181,7 +187,11 @@ TEST(GedcomIndividual, CustomFields) {
       {"large", "_n", YamlValue::number(YamlNumber::floating(1e16)), "1 _n 1e16\n"},
       {"small", "_n", YamlValue::number(YamlNumber::floating(1.5e-7)), "1 _n 1.5e-7\n"},
       {"empty string", "_s", str(""), "1 _s\n"},
-      {"string with a break", "_s", str("one\ntwo"), "1 _s one\n2 CONT two\n"},
+      {"string with a break", "_s", str("one\ntwo"), "1 _s one two\n"},
+      {"each break a blank", "_s", str("a\r\nb\rc\n\nd\n"), "1 _s a  b c  d \n"},
+      {"long string", "_s", str(long_value), "1 _s " + long_value + "\n"},
+      {"long key, multi-byte value", long_key, str(umlauts), "1 " + long_key + " " + umlauts + "\n"},
+      {"long key, multi-line value", long_key, str("\u00e4\n\u00f6"), "1 " + long_key + " \u00e4 \u00f6\n"},
       {"key written as stored", "_Mixed.Key", str("x"), "1 _Mixed.Key x\n"},
       {"a break in a key", "_a\nb", str("x"), "1 _a b x\n"},
       {"list", "_tags", YamlValue::sequence({str("x"), str("y")}), "1 _tags x\n1 _tags y\n"},
@@ -193,6 +203,8 @@ TEST(GedcomIndividual, CustomFields) {
        "1 _ref\n2 by me\n2 page 12\n"},
       {"value that is no text", "_ref", mapping({{str("value"), YamlValue::number(YamlNumber::pos_int(7))}}), "1 _ref\n"},
       {"tagged value text", "_ref", mapping({{str("value"), YamlValue::tagged("!x", str("abc"))}}), "1 _ref abc\n"},
+      {"value text with a break, long", "_ref", mapping({{str("value"), str(long_value + "\n" + umlauts)}, {str("p"), str("x\ny")}}),
+       "1 _ref " + long_value + " " + umlauts + "\n2 p x y\n"},
       {"tagged key", "_ref",
        mapping({{YamlValue::tagged("!k", str("value")), str("v")}, {YamlValue::tagged("!k", str("z")), str("1")},
                 {YamlValue::number(YamlNumber::pos_int(1)), str("skipped")}}),
@@ -203,16 +215,15 @@ TEST(GedcomIndividual, CustomFields) {
   for (const Case& c : cases) {
     std::string out;
     gedcom_write_custom_fields(out, c.key, c.value, 1);
-    EXPECT_EQ(out, c.lines) << c.what;
+    EXPECT_EQ(zr::testing::utf8_lines_checked(out), c.lines) << c.what;
   }
 
-  // Levels have two digits: keys nested deeper than level 98 are left out,
-  // so that even the CONT line of the deepest one stays at 99.
+  // Levels have two digits: keys nested deeper than level 99 are left out.
   YamlValue deep = str("a\nb");
   for (int i = 0; i < 120; ++i) deep = mapping({{str("k"), deep}});
   std::string out;
   gedcom_write_custom_fields(out, "_deep", deep, 1);
-  EXPECT_TRUE(out.ends_with("97 k\n98 k\n")) << out.substr(out.size() - 40);
+  EXPECT_TRUE(out.ends_with("98 k\n99 k\n")) << out.substr(out.size() - 40);
 }
 
 TEST(GedcomIndividual, FamilyLinksAndPedigree) {

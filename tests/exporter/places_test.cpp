@@ -18,7 +18,7 @@ using namespace test;
 std::string place_lines(std::string_view text, const ExportContext& context) {
   std::string out;
   gedcom_write_place(out, text, context);
-  return out;
+  return zr::testing::utf8_lines_checked(std::move(out));
 }
 
 TEST(GedcomPlaces, BroaderNamesAreAppendedOnce) {

@@ -70,7 +70,7 @@ TEST(GedcomPointers, ValidIdentitiesOfTwoKindsNeverShareAPointer) {
   EXPECT_EQ(pointers.make('R', number), "@R2@");
   EXPECT_EQ(pointers.make('I', number), "@I3@");
   // Every record line of the file names a pointer of its own.
-  std::istringstream lines(export_gedcom(tree, ExportContext{}));
+  std::istringstream lines(exported(tree));
   std::set<std::string> records;
   for (std::string line; std::getline(lines, line);) {
     if (!line.starts_with("0 @")) continue;
@@ -100,7 +100,7 @@ Tree unfit_tree(bool reversed) {
 }
 
 TEST(GedcomPointers, OneMapForRecordsAndPointers) {
-  const std::string file = export_gedcom(unfit_tree(false), {});
+  const std::string file = exported(unfit_tree(false));
   const std::string body = file.substr(file.find("0 @I1@ INDI"));
   EXPECT_EQ(body,
             "0 @I1@ INDI\n1 NAME @I1@ //\n2 GIVN @I1@\n1 SEX M\n1 FAMS @F1@\n"
@@ -115,7 +115,7 @@ TEST(GedcomPointers, OneMapForRecordsAndPointers) {
             "0 @S2@ SOUR\n1 TITL Parish register\n"
             "0 TRLR\n");
   // The same vault, built in another order, gives the same file.
-  EXPECT_EQ(export_gedcom(unfit_tree(true), {}), file);
+  EXPECT_EQ(exported(unfit_tree(true)), file);
 }
 
 }  // namespace

@@ -107,9 +107,9 @@ TEST(GedcomSource, Lines) {
   EXPECT_EQ(source("@S2@"), "0 @S2@ SOUR\n");
   EXPECT_EQ(source("@S3@"), "0 @S3@ SOUR\n1 TITL Other\n1 REPO @R1@\n");
   EXPECT_EQ(source("@S4@"), "0 @S4@ SOUR\n1 TITL Lower\n1 REPO @R2@\n");
-  // A URL too long for one line goes on in a CONC line.
-  const std::string url = "URL: https://example.org/" + std::string(300, 'u');
-  EXPECT_EQ(source("@S5@"), "0 @S5@ SOUR\n1 NOTE " + url.substr(0, 248) + "\n2 CONC " + url.substr(248) + "\n");
+  // A URL of 320 bytes is one line.
+  const std::string url = "URL: " + *long_url.url;
+  EXPECT_EQ(source("@S5@"), "0 @S5@ SOUR\n1 NOTE " + url + "\n");
 
   std::string out;
   gedcom_write_repository(out, "@R1@", "Archive\nKarlsruhe");

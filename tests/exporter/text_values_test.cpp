@@ -4,13 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include "support/gedcom_lines.h"
+
 namespace zr::exporter {
 namespace {
 
 std::string block(unsigned level, std::string_view tag, std::string_view text) {
   std::string out;
   gedcom_write_text_lines(out, level, tag, text);
-  return out;
+  return zr::testing::utf8_lines_checked(std::move(out));
 }
 
 std::string rep(std::size_t n, std::string_view piece) {
@@ -69,6 +71,28 @@ TEST(GedcomTextLines, BreaksBecomeContLinesAndLongLinesConcLines) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(block(c.level, "NOTE", c.text), c.lines) << c.what;
+  }
+  // A tag that leaves room for less than a character: the line still takes
+  // one whole character.
+  const std::string tag(252, 'T');
+  EXPECT_EQ(block(1, tag, "\u00e4bc"), "1 " + tag + " \u00e4\n2 CONC bc\n");
+}
+
+TEST(GedcomTextLines, WholeLinesKeepTheirBreaksAndAreNeverCut) {
+  const std::string long_line = rep(150, "\u00e4 ");
+  struct Case {
+    std::string text;
+    std::string lines;
+  };
+  const Case cases[] = {
+      {"a\r\nb\rc\n\nd", "1 SOUR a\n2 CONT b\n2 CONT c\n2 CONT \n2 CONT d\n"},
+      {long_line, "1 SOUR " + long_line + "\n"},
+      {"x\n" + long_line, "1 SOUR x\n2 CONT " + long_line + "\n"},
+  };
+  for (const Case& c : cases) {
+    std::string out;
+    gedcom_write_whole_lines(out, 1, "SOUR", c.text);
+    EXPECT_EQ(zr::testing::utf8_lines_checked(out), c.lines) << c.text;
   }
 }
 

@@ -3,8 +3,10 @@
 #include <string>
 #include <utility>
 
+#include "exporter/gedcom.h"
 #include "exporter/gedcom_writer.h"
 #include "model/tree.h"
+#include "support/gedcom_lines.h"
 
 namespace zr::exporter::test {
 
@@ -46,7 +48,12 @@ std::string written(const Tree& tree, Write write, const ExportContext& context 
   PlaceLines places(context);
   GedcomWriter w{out, tree, pointers, places};
   write(w);
-  return out;
+  return zr::testing::utf8_lines_checked(std::move(out));
+}
+
+// The whole file of the view.
+inline std::string exported(const Tree& view, const ExportContext& context = {}) {
+  return zr::testing::utf8_lines_checked(export_gedcom(view, context));
 }
 
 }  // namespace zr::exporter::test

@@ -32,6 +32,16 @@ TEST(FontMetrics, WidthsAddUpAndScaleWithSize) {
   EXPECT_FLOAT_EQ(m.char_width(Face::Regular, 10, U' '), 2.6f);
 }
 
+TEST(FontMetrics, CharactersTheFacesLackAreMeasuredInTheFaceThatSetsThem) {
+  const FontMetrics& m = metrics();
+  // An ideograph of the installed face is one em wide, in either weight.
+  EXPECT_FLOAT_EQ(m.char_width(Face::Regular, 10, U'\u5c0f'), 10);
+  EXPECT_FLOAT_EQ(m.char_width(Face::Bold, 12, U'\u6797'), 12);
+  // A code point that no face has is the report face's box.
+  EXPECT_FLOAT_EQ(m.char_width(Face::Regular, 10, U'\u0378'), m.char_width(Face::Regular, 10, U'\u0379'));
+  EXPECT_NE(m.char_width(Face::Regular, 10, U'\u0378'), 10);
+}
+
 TEST(LineWrap, RoomRunsFromTheIndentToTheRightMargin) {
   EXPECT_FLOAT_EQ(line_room(0), 170 * kMmToPt);
   EXPECT_FLOAT_EQ(line_room(8), 162 * kMmToPt);
@@ -43,7 +53,7 @@ TEST(LineWrap, LinesThatFitStayAsTheyAre) {
   EXPECT_EQ(wrap_report_lines(lines, metrics()), lines);
 }
 
-TEST(LineWrap, LongLineGoesOnInContinuationLinesOfTheSameShape) {
+TEST(LineWrap, LongLineGoesOnInContinuationLinesSetFurtherIn) {
   for (const ReportLine& original : {ReportLine{words(40), "@I7@", 10, 4, false}, ReportLine{words(25), std::nullopt, 16, 0, true},
                                      ReportLine{words(30), std::nullopt, 8.5f, 34, false}}) {
     const auto out = wrap_report_lines({original}, metrics());
@@ -52,7 +62,7 @@ TEST(LineWrap, LongLineGoesOnInContinuationLinesOfTheSameShape) {
     for (std::size_t i = 0; i < out.size(); ++i) {
       const ReportLine& piece = out[i];
       EXPECT_EQ(piece.size, original.size);
-      EXPECT_EQ(piece.indent, original.indent);
+      EXPECT_EQ(piece.indent, i == 0 ? original.indent : original.indent + 4);
       EXPECT_EQ(piece.bold, original.bold);
       EXPECT_EQ(piece.anchor, i == 0 ? original.anchor : std::nullopt);
       const Face face = original.bold ? Face::Bold : Face::Regular;
@@ -80,6 +90,50 @@ TEST(LineWrap, BlanksAtABreakAreDropped) {
   // Blanks inside a line that fits stay.
   const std::string inner = "a      b " + words(fitting);
   EXPECT_EQ(wrap_report_lines({{inner, std::nullopt, 10, 0, false}}, metrics())[0].text.substr(0, 8), "a      b");
+}
+
+// A label for a name-index line (9.5 pt, indent 4) that, followed by `head`,
+// just fits its line: one more character would not.
+std::string label_filling_the_line_with(const std::string& head) {
+  auto fits = [&](const std::string& label) {
+    return metrics().text_width(Face::Regular, 9.5f, label + head) <= line_room(4);
+  };
+  std::string label = words(1);
+  while (fits(label + " Weber")) label += " Weber";
+  while (fits(label + "x")) label += "x";
+  return label;
+}
+
+TEST(LineWrap, APageNumberStaysWithItsP) {
+  struct Case {
+    std::string head;  // fits the line after the label
+    std::string rest;  // does not
+    std::string first_end;
+    std::string second;
+  };
+  const Case cases[] = {
+      {"  \u00b7  p.", " 12", "  \u00b7", "p. 12"},
+      // Elsewhere a "p." breaks like any word.
+      {"  \u00b7  p.", " xy", "  \u00b7  p.", "xy"},
+      {"  \u00b7  q.", " 12", "  \u00b7  q.", "12"},
+      {"  \u00b7  ap.", " 12", "  \u00b7  ap.", "12"},
+  };
+  for (const Case& c : cases) {
+    const std::string label = label_filling_the_line_with(c.head);
+    const auto out = wrap_report_lines({{label + c.head + c.rest, std::nullopt, 9.5f, 4, false}}, metrics());
+    ASSERT_EQ(out.size(), 2u) << c.head << c.rest;
+    EXPECT_EQ(out[0].text, label + c.first_end) << c.head << c.rest;
+    EXPECT_EQ(out[1].text, c.second) << c.head << c.rest;
+    EXPECT_EQ(out[1].indent, 8);
+  }
+}
+
+TEST(LineWrap, TextsAreDrawnOnOneLineWithoutControlCharacters) {
+  const auto out = wrap_report_lines({{"First line.\r\n\nSecond\x07 line.", "@I1@", 10, 4, false}}, metrics());
+  EXPECT_EQ(out, (std::vector<ReportLine>{{"First line.  Second line.", "@I1@", 10, 4, false}}));
+  EXPECT_EQ(cut_label_to_page("Anna\nWeber\x01", metrics(), Face::Regular, 8, {10, 10, std::nullopt}, kA4LongSide,
+                              kA4ShortSide),
+            "Anna Weber");
 }
 
 TEST(LineWrap, WordWiderThanTheRoomIsBrokenBetweenCharacters) {

@@ -221,15 +221,53 @@ TEST(PdfWriter, WidthsOfTheWriterAreTheMeasuredOnes) {
   EXPECT_NEAR(pages[0].words[0].x_max, 100 + metrics.text_width(Face::Bold, 20, word), 0.05);
 }
 
-TEST(PdfWriter, BrokenTextIsShownAsReplacementCharacters) {
+TEST(PdfWriter, BrokenTextIsShownAsReplacementCharactersAndControlsAsPageText) {
   Page page = a4_portrait_page();
   page.ops = {BeginText{}, TextPosition{100, 400, std::nullopt}, FontAndSize{Face::Regular, 10},
-              TextRun{std::string("ab\xFF") + "cd"}, TextPosition{100, 300, std::nullopt}, TextRun{"after"}, EndText{}};
+              TextRun{std::string("ab\xFF") + "cd"}, TextPosition{100, 300, std::nullopt}, TextRun{"after\nall\x07"},
+              EndText{}};
   zr::testing::TempDir dir("zr-pdf");
   const std::string path = dir.write("b.pdf", write_pdf(Document{"B", {page}})).string();
   const ToolRun text = run_tool(dir, "pdftotext", {path, "-"});
   EXPECT_NE(text.out.find("ab\xEF\xBF\xBD" "cd"), std::string::npos) << text.out;
-  EXPECT_NE(text.out.find("after"), std::string::npos) << text.out;
+  EXPECT_NE(text.out.find("after all\n"), std::string::npos) << text.out;
+}
+
+// Needs the fonts of the setup script: Noto Sans CJK.
+TEST(PdfWriter, CharactersTheFacesLackComeFromAnInstalledFace) {
+  zr::testing::TempDir dir("zr-pdf");
+  // The page of one run, as pdftoppm renders it in grey levels.
+  auto rendered = [&](const std::string& run, Face face) {
+    Page page = a4_portrait_page();
+    page.ops = {BeginText{}, TextPosition{50, 400, std::nullopt}, FontAndSize{face, 60}, TextRun{run}, EndText{}};
+    const std::string path = dir.write("c.pdf", write_pdf(Document{"C", {page}})).string();
+    EXPECT_EQ(run_tool(dir, "pdftoppm", {"-r", "20", "-gray", path, (dir.root() / "c").string()}).exit_code, 0);
+    return dir.read("c-1.pgm");
+  };
+  for (Face face : {Face::Regular, Face::Bold}) {
+    // Characters that no face has are boxes, as alike as two boxes are.
+    const std::string boxes = rendered("\u0378\u0378", face);
+    EXPECT_EQ(rendered("\u0379\u0379", face), boxes);
+    EXPECT_NE(rendered("\u5c0f\u6797", face), boxes);
+  }
+
+  // A run of both kinds goes on where each piece ends, as wide as measured,
+  // and keeps its characters in the text layer.
+  const FontMetrics metrics;
+  const std::string run = "\u00d7 Mr. \u5c0f\u6797 Weber";
+  Page page = a4_portrait_page();
+  page.ops = {BeginText{}, TextPosition{100, 400, std::nullopt}, FontAndSize{Face::Bold, 20}, TextRun{run}, EndText{}};
+  const std::string path = dir.write("m.pdf", write_pdf(Document{"M", {page}})).string();
+  const std::vector<PageBox> pages = read_bbox(run_tool(dir, "pdftotext", {"-bbox", path, "-"}).out);
+  ASSERT_EQ(pages.size(), 1u);
+  std::string words;
+  for (const Word& w : pages[0].words) words += w.text + " ";
+  EXPECT_EQ(words, run + " ");
+  ASSERT_FALSE(pages[0].words.empty());
+  EXPECT_NEAR(pages[0].words.back().x_max, 100 + metrics.text_width(Face::Bold, 20, run), 0.05);
+  const std::string fonts = run_tool(dir, "pdffonts", {path}).out;
+  EXPECT_NE(fonts.find("NotoSans-Bold"), std::string::npos) << fonts;
+  EXPECT_NE(fonts.find("CJK"), std::string::npos) << fonts;
 }
 
 }  // namespace
