@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -63,9 +64,18 @@ std::string_view c_view(const yaml_char_t* s) {
   return s ? std::string_view(reinterpret_cast<const char*>(s)) : std::string_view();
 }
 
+// libyaml fails for want of memory only as a memory error: that is the
+// program's fault, not the note's, and leaves as std::bad_alloc.
+void throw_if_out_of_memory(const yaml_parser_t& p) {
+  if (p.error == YAML_MEMORY_ERROR) throw std::bad_alloc();
+}
+
 struct ParserGuard {
   yaml_parser_t parser;
-  ParserGuard() { yaml_parser_initialize(&parser); }
+  ParserGuard() {
+    // A failed initialisation has freed what it took.
+    if (!yaml_parser_initialize(&parser)) throw std::bad_alloc();
+  }
   ~ParserGuard() { yaml_parser_delete(&parser); }
   ParserGuard(const ParserGuard&) = delete;
   ParserGuard& operator=(const ParserGuard&) = delete;
@@ -122,6 +132,7 @@ class DocumentBuilder {
     for (;;) {
       ev.reset();
       if (!yaml_parser_parse(&pg.parser, &ev.event)) {
+        throw_if_out_of_memory(pg.parser);
         if (document_done) {
           doc_.more_documents_ = true;
         } else {
@@ -134,6 +145,13 @@ class DocumentBuilder {
       const Mark at = mark_of(e.start_mark);
       switch (e.type) {
         case YAML_NO_EVENT:
+          // libyaml hands out empty events once it has failed or ended; every
+          // stream ends with its own event first, so one here is a failure and
+          // asking again would never get further.
+          throw_if_out_of_memory(pg.parser);
+          fail(pg.parser.error != YAML_NO_ERROR ? syntax_error(pg.parser)
+                                                : Error::syntax("unexpected end of the event stream", at));
+          return;
         case YAML_STREAM_START_EVENT:
           break;
         case YAML_STREAM_END_EVENT:
