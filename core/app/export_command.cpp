@@ -8,6 +8,7 @@
 #include "exporter/export_context.h"
 #include "exporter/exporter_table.h"
 #include "places/gazetteer.h"
+#include "text/console_text.h"
 
 namespace zr::app {
 
@@ -33,7 +34,7 @@ CommandResult run_export(const CommandContext& ctx) {
   const exporter::ExportContext context = exporter::build_export_context(*view, gazetteer);
   const std::string bytes = chosen.export_fn(*view, context);
   if (auto written = write_output_file(ctx, out_path, bytes); !written) return std::unexpected(written.error());
-  ctx.console.out(fmt::format("exported {} ({})\n", out_path, chosen.id));
+  ctx.console.out(fmt::format("exported {} ({})\n", text::ConsoleText(out_path).view(), chosen.id));
   return 0;
 }
 

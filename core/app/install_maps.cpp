@@ -5,6 +5,7 @@
 #include "app/usage.h"
 #include "config/config.h"
 #include "places/map_packs.h"
+#include "text/console_text.h"
 
 namespace zr::app {
 
@@ -17,7 +18,8 @@ int run_install_maps(Console& console) {
     print_error_and_usage(console, installed.error());
     return 1;
   }
-  console.out(fmt::format("installed {} historical map pack(s) into {}\n", *installed, folder.string()));
+  console.out(fmt::format("installed {} historical map pack(s) into {}\n", *installed,
+                          text::ConsoleText(folder.string()).view()));
   return 0;
 }
 

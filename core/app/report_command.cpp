@@ -6,6 +6,7 @@
 #include "app/output_view.h"
 #include "display/names.h"
 #include "reports/report_table.h"
+#include "text/console_text.h"
 
 namespace zr::app {
 
@@ -36,7 +37,8 @@ CommandResult run_report(const CommandContext& ctx) {
   }
   if (bytes.empty()) return std::unexpected(fmt::format("nothing to render for {}", *person));
   if (auto written = write_output_file(ctx, out, bytes); !written) return std::unexpected(std::move(written.error()));
-  ctx.console.out(fmt::format("wrote {} ({} for {})\n", out, report->id, *person));
+  ctx.console.out(fmt::format("wrote {} ({} for {})\n", text::ConsoleText(out).view(), report->id,
+                              text::ConsoleText(*person).view()));
   return 0;
 }
 

@@ -16,6 +16,7 @@
 #include "dates/dates.h"
 #include "platform/platform.h"
 #include "quality/thresholds.h"
+#include "text/console_text.h"
 #include "text/utf8.h"
 #include "vault/loader.h"
 
@@ -46,7 +47,7 @@ void install_vault_calendar(const std::string& vault) {
 // Best effort: the console itself may be what failed.
 int report_fault(Console& console, std::string_view what) noexcept {
   try {
-    console.err(fmt::format("internal error: {}\n", what));
+    console.err(fmt::format("internal error: {}\n", text::ConsoleText(what).view()));
   } catch (...) {
   }
   return kExitFault;
@@ -95,7 +96,7 @@ int run_cli(std::span<const char* const> raw_args, Console& console) {
   // Made mutable and handed over whole, so the output view can be made in
   // place (see output_vault).
   std::shared_ptr<const Tree> tree = std::make_shared<Tree>(std::move(*loaded));
-  console.err(fmt::format("vault: {} ({} persons, {} families, {} sources)\n", vault,
+  console.err(fmt::format("vault: {} ({} persons, {} families, {} sources)\n", text::ConsoleText(vault).view(),
                           tree->persons.size(), tree->families.size(), tree->sources.size()));
 
   if (command == nullptr) return fail(console, fmt::format("unknown or malformed command: {}", word));

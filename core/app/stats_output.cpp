@@ -4,6 +4,8 @@
 
 #include <fmt/format.h>
 
+#include "text/console_text.h"
+
 namespace zr::app {
 
 std::string format_mean_lifespan(float mean) {
@@ -25,7 +27,7 @@ std::string format_stats(const stats::VaultStats& stats) {
     fmt::format_to(out, "year range:   {}\u2013{}\n", stats.year_range->first, stats.year_range->second);
   }
   for (const auto& [surname, count] : stats.top_surnames) {
-    fmt::format_to(out, "surname:      {} \u00d7{}\n", surname, count);
+    fmt::format_to(out, "surname:      {} \u00d7{}\n", text::ConsoleText(surname).view(), count);
   }
   return text;
 }

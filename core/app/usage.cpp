@@ -6,6 +6,7 @@
 #include <fmt/ranges.h>
 
 #include "reports/report_table.h"
+#include "text/console_text.h"
 
 namespace zr::app {
 
@@ -24,8 +25,10 @@ std::string usage_text() {
       fmt::join(ids, "|"));
 }
 
+// The message is one line; what it quotes from notes, names or arguments
+// shows without its control characters.
 void print_error_and_usage(Console& console, std::string_view message) {
-  console.err(fmt::format("error: {}\n{}\n", message, usage_text()));
+  console.err(fmt::format("error: {}\n{}\n", text::ConsoleText(message).view(), usage_text()));
 }
 
 }  // namespace zr::app

@@ -9,6 +9,7 @@
 #include "places/gazetteer.h"
 #include "quality/audit.h"
 #include "quality/thresholds.h"
+#include "text/console_text.h"
 
 namespace zr::app {
 
@@ -19,8 +20,14 @@ std::string_view issue_level_label(quality::IssueLevel level) {
 namespace {
 
 void append_issue_line(std::string& out, const quality::Issue& issue) {
-  fmt::format_to(std::back_inserter(out), "{} [{}] {} ({})\n", issue_level_label(issue.level), issue.code_word(),
-                 issue.message, fmt::join(issue.subjects, ", "));
+  fmt::format_to(std::back_inserter(out), "{} [{}] ", issue_level_label(issue.level), issue.code_word());
+  text::append_console_text(out, issue.message);
+  out += " (";
+  for (std::size_t i = 0; i < issue.subjects.size(); ++i) {
+    if (i != 0) out += ", ";
+    text::append_console_text(out, issue.subjects[i]);
+  }
+  out += ")\n";
 }
 
 }  // namespace

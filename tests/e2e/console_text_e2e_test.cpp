@@ -1,0 +1,112 @@
+// Whatever the notes, their file names and the arguments hold, the program
+// prints no control character but its own line ends: nothing from a vault
+// can move the cursor, set the terminal's title or forge a line.
+#include <fstream>
+#include <string>
+#include <string_view>
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include "e2e/run_binary.h"
+
+namespace zr::e2e {
+namespace {
+
+#define FFFD "\xEF\xBF\xBD"
+
+// A double-quoted YAML scalar holding `raw` byte for byte.
+std::string yaml_quoted(std::string_view raw) {
+  std::string out = "\"";
+  for (std::size_t i = 0; i < raw.size(); ++i) {
+    const auto b = static_cast<unsigned char>(raw[i]);
+    if (b < 0x20 || b == 0x7F) {
+      out += fmt::format("\\x{:02X}", b);
+    } else if (b == 0xC2 && i + 1 < raw.size() && static_cast<unsigned char>(raw[i + 1]) < 0xA0) {
+      out += fmt::format("\\u00{:02X}", static_cast<unsigned char>(raw[++i]));  // YAML takes C1 only escaped
+    } else {
+      if (b == '"' || b == '\\') out += '\\';
+      out += raw[i];
+    }
+  }
+  return out + "\"";
+}
+
+// The first control character of `bytes` other than LF and tab, with its
+// offset; empty when there is none.
+std::string first_control(std::string_view bytes) {
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const auto b = static_cast<unsigned char>(bytes[i]);
+    const bool c0 = b < 0x20 && b != '\n' && b != '\t';
+    const bool c1 = b == 0xC2 && i + 1 < bytes.size() && static_cast<unsigned char>(bytes[i + 1]) >= 0x80 &&
+                    static_cast<unsigned char>(bytes[i + 1]) <= 0x9F;
+    if (c0 || b == 0x7F || c1) return fmt::format("byte {:#04x} at {} in:\n{}", b, i, bytes);
+  }
+  return "";
+}
+
+TEST(E2eConsoleText, NoControlCharacterFromTheVaultReachesTheTerminal) {
+  struct Case {
+    std::string_view what;
+    std::string_view raw;
+    std::string_view shown;
+  };
+  const Case cases[] = {
+      {"colour, title and bell", "\x1b[31mRED\x1b]0;pwned\a", FFFD "[31mRED" FFFD "]0;pwned" FFFD},
+      {"a forged line", "\r\n0 @X@ INDI", " 0 @X@ INDI"},
+      {"lone line breaks", "\rCR\nLF", " CR LF"},
+      {"C1 controls", "\xC2\x9B" "2J\xC2\x85" "NEL\xC2\x90", FFFD "2J" FFFD "NEL" FFFD},
+      {"DEL and a vertical tab", "\x7F" "DEL\x0B" "VT", FFFD "DEL" FFFD "VT"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string raw(c.raw);
+    const std::string shown(c.shown);
+    Scratch s;
+    const fs::path persons = s.root() / "vault" / "Persons";
+    fs::create_directories(persons);
+    // A death before the birth makes `validate` name each person.
+    std::ofstream(persons / "I1.md") << "---\ntype: person\ngedcom_id: \"@I1@\"\ngiven: " << yaml_quoted("Ann" + raw)
+                                     << "\nsurname: " << yaml_quoted("Doe" + raw) << "\nborn: 1800\ndied: 1790\n---\n";
+    std::ofstream(persons / "I2.md") << "---\ntype: person\ngedcom_id: " << yaml_quoted("@I2" + raw + "@")
+                                     << "\ngiven: Bob\nsurname: Roe\nborn: 1800\ndied: 1790\n---\n";
+    std::ofstream(persons / ("N" + raw + ".md")) << "---\ntype: person\ngedcom_id: [\n---\n";  // unreadable
+
+    const RunResult stats = s.run({"vault", "stats"});
+    EXPECT_EQ(stats.exit_code, 0) << stats.err;
+    EXPECT_NE(stats.out.find("surname:      Doe" + shown + " \xC3\x97" "1\n"), std::string::npos) << stats.out;
+
+    const RunResult validate = s.run({"vault", "validate"});
+    EXPECT_EQ(validate.exit_code, 1) << validate.err;
+    EXPECT_NE(validate.out.find("(@I2" + shown + "@)"), std::string::npos) << validate.out;
+    EXPECT_NE(validate.out.find("Persons/N" + shown + ".md"), std::string::npos) << validate.out;
+
+    const std::string ged = "tree" + raw + ".ged";
+    const RunResult exported = s.run({"vault", "export", ged});
+    EXPECT_EQ(exported.out, "exported tree" + shown + ".ged (gedcom)\n");
+    EXPECT_TRUE(fs::exists(s.root() / ged));  // the file has the name asked for
+
+    const std::string pdf = "chart" + raw + ".pdf";
+    const RunResult report = s.run({"vault", "report", "pedigree", "@I2" + raw + "@", pdf});
+    EXPECT_EQ(report.out, "wrote chart" + shown + ".pdf (pedigree for @I2" + shown + "@)\n");
+    EXPECT_TRUE(fs::exists(s.root() / pdf));
+
+    // Arguments echoed in errors.
+    const RunResult unknown_person = s.run({"vault", "report", "pedigree", "Ann" + raw, "x.pdf"});
+    EXPECT_NE(unknown_person.err.find("error: no such person: Ann" + shown + "\n"), std::string::npos);
+    const RunResult unknown_command = s.run({"vault", "stat" + raw});
+    EXPECT_NE(unknown_command.err.find("error: unknown or malformed command: stat" + shown + "\n"), std::string::npos);
+    const RunResult no_vault = s.run({"vault" + raw, "stats"});
+    EXPECT_NE(no_vault.err.find("error: vault not found: vault" + shown + "\n"), std::string::npos);
+
+    for (const RunResult* r : {&stats, &validate, &exported, &report, &unknown_person, &unknown_command, &no_vault}) {
+      EXPECT_EQ(first_control(r->out), "");
+      EXPECT_EQ(first_control(r->err), "");
+    }
+  }
+}
+
+#undef FFFD
+
+}  // namespace
+}  // namespace zr::e2e
