@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "app/commands.h"
+#include "app/fault_exit.h"
 #include "app/install_maps.h"
 #include "app/usage.h"
 #include "calendar/custom.h"
@@ -24,7 +25,6 @@ namespace zr::app {
 namespace {
 
 constexpr int kExitError = 1;
-constexpr int kExitFault = 101;
 
 int fail(Console& console, std::string_view message) {
   print_error_and_usage(console, message);
@@ -46,6 +46,7 @@ void install_vault_calendar(const std::string& vault) {
 
 // Best effort: the console itself may be what failed.
 int report_fault(Console& console, std::string_view what) noexcept {
+  if (!claim_fault_report()) return kExitFault;
   try {
     console.err(fmt::format("internal error: {}\n", text::ConsoleText(what).view()));
   } catch (...) {

@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <memory>
+#include <new>
 #include <string_view>
 #include <utility>
 
@@ -17,18 +18,25 @@ namespace {
 struct Body {
   std::string bytes;
   bool too_big = false;
+  bool out_of_memory = false;
 };
 
 // Takes the decoded bytes as they stream in and stops the transfer the
-// moment they would pass the cap.
-std::size_t take_bytes(char* data, std::size_t size, std::size_t count, void* user) {
+// moment they would pass the cap, or when they find no room: no exception
+// may cross the HTTPS client.
+std::size_t take_bytes(char* data, std::size_t size, std::size_t count, void* user) noexcept {
   auto* body = static_cast<Body*>(user);
   const std::size_t len = size * count;
   if (len > kMaxMapBodyBytes - body->bytes.size()) {
     body->too_big = true;
     return CURL_WRITEFUNC_ERROR;
   }
-  body->bytes.append(data, len);
+  try {
+    body->bytes.append(data, len);
+  } catch (...) {
+    body->out_of_memory = true;
+    return CURL_WRITEFUNC_ERROR;
+  }
   return len;
 }
 
@@ -68,6 +76,7 @@ std::expected<std::string, std::string> download_text(const std::string& url, co
   curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &take_bytes);
   curl_easy_setopt(h, CURLOPT_WRITEDATA, &body);
   const CURLcode code = curl_easy_perform(h);
+  if (body.out_of_memory || code == CURLE_OUT_OF_MEMORY) throw std::bad_alloc();
   if (body.too_big) return std::unexpected(fmt::format("response too big (more than {} bytes)", kMaxMapBodyBytes));
   if (code != CURLE_OK) return std::unexpected(std::string(error[0] != '\0' ? error : curl_easy_strerror(code)));
   return as_text(std::move(body.bytes));

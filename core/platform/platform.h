@@ -7,6 +7,7 @@
 #include <expected>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <span>
 #include <string>
@@ -106,6 +107,11 @@ enum class StdStream : std::uint8_t { Out, Err };
 // Writes `text` whole to standard output or error and flushes it; the error
 // carries code 0 and no message when the system gave no reason.
 std::expected<void, OsError> write_std_stream(StdStream stream, std::string_view text);
+
+// Writes the parts to standard error as far as it can, then ends the process
+// with `code` at once: no lock, no allocation, no clean-up, so it serves a
+// process out of memory or threads, from any thread.
+[[noreturn]] void write_error_and_exit(std::initializer_list<std::string_view> parts, int code) noexcept;
 
 // Makes a write to a closed pipe fail as an error value instead of ending
 // the process, so the console path can report it.

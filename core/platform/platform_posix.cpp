@@ -269,6 +269,18 @@ std::expected<void, OsError> write_std_stream(StdStream stream, std::string_view
   return {};
 }
 
+void write_error_and_exit(std::initializer_list<std::string_view> parts, int code) noexcept {
+  for (std::string_view part : parts) {
+    while (!part.empty()) {
+      const ssize_t n = ::write(STDERR_FILENO, part.data(), part.size());
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;  // nothing more can be said
+      part.remove_prefix(static_cast<std::size_t>(n));
+    }
+  }
+  ::_exit(code);
+}
+
 void ignore_broken_pipe() { ::signal(SIGPIPE, SIG_IGN); }
 
 std::uint32_t process_id() { return static_cast<std::uint32_t>(::getpid()); }

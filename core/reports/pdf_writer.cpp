@@ -11,6 +11,7 @@
 #include <numbers>
 #include <optional>
 #include <stdexcept>
+#include <new>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -38,8 +39,14 @@ void note_embedded(FT_Face face) {
 void note_embedded(FT_Face) {}
 #endif
 
-cairo_status_t append_bytes(void* closure, const unsigned char* data, unsigned int length) {
-  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+// Called from within cairo, which no exception may cross; a surface
+// destroyed on a clean-up path writes through it too.
+cairo_status_t append_bytes(void* closure, const unsigned char* data, unsigned int length) noexcept {
+  try {
+    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+  } catch (...) {
+    return CAIRO_STATUS_NO_MEMORY;
+  }
   return CAIRO_STATUS_SUCCESS;
 }
 
@@ -231,6 +238,7 @@ std::string write_pdf(const Document& document) {
   const cairo_status_t written = cairo_surface_status(surface);
   cairo_surface_destroy(surface);
   faces.reset();
+  if (drawn == CAIRO_STATUS_NO_MEMORY || written == CAIRO_STATUS_NO_MEMORY) throw std::bad_alloc();
   if (drawn != CAIRO_STATUS_SUCCESS || written != CAIRO_STATUS_SUCCESS) throw std::runtime_error("pdf");
   return bytes;
 }

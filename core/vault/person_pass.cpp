@@ -6,7 +6,6 @@
 #include <cstring>
 #include <deque>
 #include <exception>
-#include <functional>
 #include <mutex>
 #include <new>
 #include <utility>
@@ -237,21 +236,24 @@ std::expected<PersonPass, LoadError> parse_person_notes(const std::filesystem::p
     }
   };
   // The notes are parsed while the walk goes on; whatever way this is left,
-  // no task outlives what it uses.
+  // no task outlives what it uses. Left early, the tasks see `stop` and end
+  // after their note: waiting for them allocates nothing, unlike cancelling
+  // the group, and a clean-up that threw would end the process.
   tbb::task_group tasks;
   bool waited = false;
   struct Join {
-    std::function<void()> leave;
-    ~Join() { leave(); }
-  } join{[&] {
-    if (waited) return;
-    stop.store(true, std::memory_order_relaxed);
-    tasks.cancel();
-    try {
-      tasks.wait();
-    } catch (...) {  // already leaving with an error of its own
+    tbb::task_group& tasks;
+    std::atomic<bool>& stop;
+    const bool& waited;
+    ~Join() {
+      if (waited) return;
+      stop.store(true, std::memory_order_relaxed);
+      try {
+        tasks.wait();
+      } catch (...) {  // already leaving with an error of its own
+      }
     }
-  }};
+  } join{tasks, stop, waited};
   std::vector<std::uint32_t> placed;
   auto walked = walk_markdown_files(
       root, WalkMode::Strict, WalkOrder::Path,

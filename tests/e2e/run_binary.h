@@ -39,6 +39,13 @@ inline std::string read_whole(const fs::path& path) {
   return text.str();
 }
 
+// What a run of the program may take; 0: no limit.
+struct Limits {
+  std::uint64_t data_mb = 0;
+  std::uint64_t address_space_mb = 0;
+  unsigned seconds = 0;  // then ended by SIGALRM
+};
+
 // A scratch folder per test: `root` is the working folder of the program,
 // `home` an empty folder that HOME and XDG_CONFIG_HOME point at.
 class Scratch {
@@ -66,7 +73,7 @@ class Scratch {
 
   // The same with `meanwhile` run beside the program (see ProgramRun).
   RunResult run_watched(const std::vector<std::string>& args, std::function<void(int pid)> meanwhile) const {
-    return run_with(args, "", false, {}, 0, std::move(meanwhile));
+    return run_with(args, "", false, {}, {}, std::move(meanwhile));
   }
 
   // The same with further "NAME=value" variables in place of any inherited
@@ -76,22 +83,21 @@ class Scratch {
   }
 
   // The same with no allocation beyond `megabytes` granted: the data size is
-  // limited, or, in a sanitizer build (whose own mappings such a limit would
-  // stop), every larger allocation fails.
+  // limited.
   RunResult run_with_memory_limit(const std::vector<std::string>& args, std::uint64_t megabytes) const {
-#if defined(__SANITIZE_ADDRESS__)
-    std::string asan = "ASAN_OPTIONS=";
-    if (const char* inherited = std::getenv("ASAN_OPTIONS")) asan += std::string(inherited) + ":";
-    asan += "allocator_may_return_null=1:max_allocation_size_mb=" + std::to_string(megabytes);
-    return run_with(args, "", false, {asan});
-#else
-    return run_with(args, "", false, {}, megabytes);
-#endif
+    return run_with(args, "", false, {}, Limits{.data_mb = megabytes});
+  }
+
+  // The same with the address space limited to `megabytes`, and ended by a
+  // signal after `seconds`.
+  RunResult run_with_address_space_limit(const std::vector<std::string>& args, std::uint64_t megabytes,
+                                         unsigned seconds) const {
+    return run_with(args, "", false, {}, Limits{.address_space_mb = megabytes, .seconds = seconds});
   }
 
  private:
   RunResult run_with(const std::vector<std::string>& args, const std::string& stdout_path, bool closed_pipe,
-                     const std::vector<std::string>& extra_env = {}, std::uint64_t limit_mb = 0,
+                     const std::vector<std::string>& extra_env = {}, Limits limits = {},
                      std::function<void(int pid)> meanwhile = {}) const {
     const bool captured = stdout_path.empty() && !closed_pipe;
     testing::ProgramRun run;
@@ -111,7 +117,9 @@ class Scratch {
       run.env.push_back(entry);
     }
     run.env.insert(run.env.end(), set.begin(), set.end());
-    run.data_limit = limit_mb << 20;
+    run.data_limit = limits.data_mb << 20;
+    run.address_space_limit = limits.address_space_mb << 20;
+    run.time_limit_seconds = limits.seconds;
     run.meanwhile = std::move(meanwhile);
 
     RunResult result;

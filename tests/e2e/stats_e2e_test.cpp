@@ -175,7 +175,7 @@ TEST(E2eCli, UnwritableStandardOutputIsAnInternalFault) {
 // Running out of memory is a fault of the program, not of the vault.
 TEST(E2eCli, OutOfMemoryIsAnInternalFault) {
 #if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "the sanitizer's allocator ends the program itself when an allocation fails";
+  GTEST_SKIP() << "the sanitizer maps its shadow memory as data, so no data limit lets the program start";
 #endif
   Scratch s;
   const fs::path vault = s.copy_vault(fixture_vault("family"));

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <utility>
 
 namespace zr::testing {
 
@@ -37,7 +38,7 @@ std::string step_name(int step, const ProgramRun* run) {
     case kStdout: return "open standard output " + run->stdout_path;
     case kStderr: return "open standard error " + run->stderr_path;
     case kDir: return "change to the working folder " + run->dir;
-    case kLimit: return "limit the data size";
+    case kLimit: return "limit the memory";
     case kExec: return "start " + run->program;
     default: return "unknown step";
   }
@@ -157,10 +158,13 @@ ChildOutcome run_program(const ProgramRun& run) {
     const int err_fd = ::open(run.stderr_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (err_fd < 0) report(fds[1], kStderr, errno), ::_exit(127);
     if (!run.dir.empty() && ::chdir(run.dir.c_str()) != 0) report(fds[1], kDir, errno), ::_exit(127);
-    if (run.data_limit != 0) {
-      const rlimit limit{run.data_limit, run.data_limit};
-      if (::setrlimit(RLIMIT_DATA, &limit) != 0) report(fds[1], kLimit, errno), ::_exit(127);
+    for (const auto& [resource, bytes] : {std::pair{RLIMIT_DATA, run.data_limit},
+                                           std::pair{RLIMIT_AS, run.address_space_limit}}) {
+      const rlimit limit{bytes, bytes};
+      if (bytes != 0 && ::setrlimit(resource, &limit) != 0) report(fds[1], kLimit, errno), ::_exit(127);
     }
+    // Kept across exec; the program does not catch the signal.
+    if (run.time_limit_seconds != 0) ::alarm(run.time_limit_seconds);
     ::dup2(in_fd, 0);
     ::dup2(out_fd, 1);
     ::dup2(err_fd, 2);

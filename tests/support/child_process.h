@@ -48,6 +48,12 @@ struct ProgramRun {
   bool stdout_closed_pipe = false;
   // When not 0, the bytes of data (heap included) the program may map.
   std::uint64_t data_limit = 0;
+  // When not 0, the bytes of address space the program may map: code,
+  // thread stacks and reservations included.
+  std::uint64_t address_space_limit = 0;
+  // When not 0, the seconds after which the program is ended by SIGALRM,
+  // so that one that hangs shows as killed rather than stopping the test.
+  unsigned time_limit_seconds = 0;
   // When given, runs in the caller with the child's process id as soon as
   // the child is made (it may not have started the program yet), before the
   // wait for its end; it may end the child.
