@@ -45,6 +45,14 @@ bool claim_fault_report() noexcept {
   return reporter.compare_exchange_strong(none, std::this_thread::get_id());
 }
 
-void install_fault_exit() noexcept { std::set_terminate(&end_with_fault); }
+void install_fault_exit() noexcept {
+  std::set_terminate(&end_with_fault);
+#ifndef ZR_SANITIZE
+  // The C library's own fatal errors (it finds no memory to register a
+  // thread's clean-up) abort after saying why. The sanitizer build keeps the
+  // abort with which it reports its findings.
+  platform::exit_on_abort("internal error: aborted\n", kExitFault);
+#endif
+}
 
 }  // namespace zr::app

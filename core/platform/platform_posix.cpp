@@ -1,5 +1,6 @@
 #include "platform/platform.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -270,15 +271,37 @@ std::expected<void, OsError> write_std_stream(StdStream stream, std::string_view
 }
 
 void write_error_and_exit(std::initializer_list<std::string_view> parts, int code) noexcept {
+  // One write, so that no line another thread prints lands inside this one.
+  char line[1024];
+  std::size_t size = 0;
   for (std::string_view part : parts) {
-    while (!part.empty()) {
-      const ssize_t n = ::write(STDERR_FILENO, part.data(), part.size());
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;  // nothing more can be said
-      part.remove_prefix(static_cast<std::size_t>(n));
-    }
+    const std::size_t n = std::min(part.size(), sizeof line - size);
+    std::memcpy(line + size, part.data(), n);
+    size += n;
+  }
+  std::string_view rest(line, size);
+  while (!rest.empty()) {
+    const ssize_t n = ::write(STDERR_FILENO, rest.data(), rest.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;  // nothing more can be said
+    rest.remove_prefix(static_cast<std::size_t>(n));
   }
   ::_exit(code);
+}
+
+namespace {
+std::string_view abort_message;
+int abort_code = 1;
+void on_abort(int) { write_error_and_exit({abort_message}, abort_code); }
+}  // namespace
+
+void exit_on_abort(std::string_view message, int code) {
+  abort_message = message;
+  abort_code = code;
+  struct sigaction action {};
+  action.sa_handler = &on_abort;
+  sigemptyset(&action.sa_mask);
+  if (::sigaction(SIGABRT, &action, nullptr) != 0) return;  // aborts then end as the system ends them
 }
 
 void ignore_broken_pipe() { ::signal(SIGPIPE, SIG_IGN); }

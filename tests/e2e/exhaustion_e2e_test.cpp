@@ -62,15 +62,26 @@ TEST(E2eExhaustion, EveryAddressSpaceLimitEndsInAResultOrAnInternalFault) {
               EXPECT_EQ(r.out, whole_stats.out);
             }
             break;
-          case 101:
+          case 101: {
             ++ended_by_fault;
-            // A fault on the pool's own threads, such as one it cannot start, speaks in its own words.
-            EXPECT_TRUE(r.err.ends_with("internal error: out of memory\n") ||
-                        r.err.find("internal error: pthread_create has failed") != std::string::npos)
+            // The vault line, when the load came so far, and one line of the
+            // fault; a thread the pool cannot start speaks in its own words.
+            std::string fault = r.err;
+            if (const std::size_t at = fault.find(whole_stats.err); at != std::string::npos) {
+              fault.erase(at, whole_stats.err.size());
+            }
+            // A fatal error of the C library says why before the program's line.
+            const bool c_library = fault.starts_with("Fatal glibc error: ") &&
+                                   fault.find(" out of memory\n") != std::string::npos &&
+                                   fault.ends_with("\ninternal error: aborted\n");
+            EXPECT_TRUE(fault == "internal error: out of memory\n" || c_library ||
+                        (fault.starts_with("internal error: pthread_create has failed") &&
+                         fault.find('\n') == fault.size() - 1))
                 << r.err;
             EXPECT_EQ(r.out, "");
             EXPECT_FALSE(fs::exists(target));
             break;
+          }
           default:
             ADD_FAILURE() << "exit code " << r.exit_code << "\n" << r.err;
         }
