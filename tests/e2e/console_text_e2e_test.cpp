@@ -58,51 +58,59 @@ TEST(E2eConsoleText, NoControlCharacterFromTheVaultReachesTheTerminal) {
       {"C1 controls", "\xC2\x9B" "2J\xC2\x85" "NEL\xC2\x90", FFFD "2J" FFFD "NEL" FFFD},
       {"DEL and a vertical tab", "\x7F" "DEL\x0B" "VT", FFFD "DEL" FFFD "VT"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    const std::string raw(c.raw);
-    const std::string shown(c.shown);
-    Scratch s;
-    const fs::path persons = s.root() / "vault" / "Persons";
-    fs::create_directories(persons);
+  // One vault holds every case, and the arguments carry them all at once.
+  Scratch s;
+  const fs::path persons = s.root() / "vault" / "Persons";
+  fs::create_directories(persons);
+  std::string all_raw;
+  std::string all_shown;
+  for (std::size_t k = 0; k < std::size(cases); ++k) {
+    const std::string raw(cases[k].raw);
+    all_raw += raw;
+    all_shown += cases[k].shown;
     // A death before the birth makes `validate` name each person.
-    std::ofstream(persons / "I1.md") << "---\ntype: person\ngedcom_id: \"@I1@\"\ngiven: " << yaml_quoted("Ann" + raw)
-                                     << "\nsurname: " << yaml_quoted("Doe" + raw) << "\nborn: 1800\ndied: 1790\n---\n";
-    std::ofstream(persons / "I2.md") << "---\ntype: person\ngedcom_id: " << yaml_quoted("@I2" + raw + "@")
-                                     << "\ngiven: Bob\nsurname: Roe\nborn: 1800\ndied: 1790\n---\n";
-    std::ofstream(persons / ("N" + raw + ".md")) << "---\ntype: person\ngedcom_id: [\n---\n";  // unreadable
+    std::ofstream(persons / fmt::format("I{}.md", k)) << "---\ntype: person\ngedcom_id: \"@I" << k << "@\"\ngiven: "
+                                                      << yaml_quoted("Ann" + raw) << "\nsurname: "
+                                                      << yaml_quoted("Doe" + raw) << "\nborn: 1800\ndied: 1790\n---\n";
+    std::ofstream(persons / fmt::format("J{}.md", k)) << "---\ntype: person\ngedcom_id: "
+                                                      << yaml_quoted(fmt::format("@J{}", k) + raw + "@")
+                                                      << "\ngiven: Bob\nsurname: Roe\nborn: 1800\ndied: 1790\n---\n";
+    std::ofstream(persons / fmt::format("N{}{}.md", k, raw)) << "---\ntype: person\ngedcom_id: [\n---\n";  // unreadable
+  }
 
-    const RunResult stats = s.run({"vault", "stats"});
-    EXPECT_EQ(stats.exit_code, 0) << stats.err;
+  const RunResult stats = s.run({"vault", "stats"});
+  EXPECT_EQ(stats.exit_code, 0) << stats.err;
+  const RunResult validate = s.run({"vault", "validate"});
+  EXPECT_EQ(validate.exit_code, 1) << validate.err;
+  for (std::size_t k = 0; k < std::size(cases); ++k) {
+    SCOPED_TRACE(cases[k].what);
+    const std::string shown(cases[k].shown);
     EXPECT_NE(stats.out.find("surname:      Doe" + shown + " \xC3\x97" "1\n"), std::string::npos) << stats.out;
+    EXPECT_NE(validate.out.find(fmt::format("(@J{}", k) + shown + "@)"), std::string::npos) << validate.out;
+    EXPECT_NE(validate.out.find(fmt::format("Persons/N{}", k) + shown + ".md"), std::string::npos) << validate.out;
+  }
 
-    const RunResult validate = s.run({"vault", "validate"});
-    EXPECT_EQ(validate.exit_code, 1) << validate.err;
-    EXPECT_NE(validate.out.find("(@I2" + shown + "@)"), std::string::npos) << validate.out;
-    EXPECT_NE(validate.out.find("Persons/N" + shown + ".md"), std::string::npos) << validate.out;
+  const std::string ged = "tree" + all_raw + ".ged";
+  const RunResult exported = s.run({"vault", "export", ged});
+  EXPECT_EQ(exported.out, "exported tree" + all_shown + ".ged (gedcom)\n");
+  EXPECT_TRUE(fs::exists(s.root() / ged));  // the file has the name asked for
 
-    const std::string ged = "tree" + raw + ".ged";
-    const RunResult exported = s.run({"vault", "export", ged});
-    EXPECT_EQ(exported.out, "exported tree" + shown + ".ged (gedcom)\n");
-    EXPECT_TRUE(fs::exists(s.root() / ged));  // the file has the name asked for
+  const std::string pdf = "chart" + all_raw + ".pdf";
+  const RunResult report = s.run({"vault", "report", "pedigree", "@J0" + std::string(cases[0].raw) + "@", pdf});
+  EXPECT_EQ(report.out, "wrote chart" + all_shown + ".pdf (pedigree for @J0" + std::string(cases[0].shown) + "@)\n");
+  EXPECT_TRUE(fs::exists(s.root() / pdf));
 
-    const std::string pdf = "chart" + raw + ".pdf";
-    const RunResult report = s.run({"vault", "report", "pedigree", "@I2" + raw + "@", pdf});
-    EXPECT_EQ(report.out, "wrote chart" + shown + ".pdf (pedigree for @I2" + shown + "@)\n");
-    EXPECT_TRUE(fs::exists(s.root() / pdf));
+  // Arguments echoed in errors.
+  const RunResult unknown_person = s.run({"vault", "report", "pedigree", "Ann" + all_raw, "x.pdf"});
+  EXPECT_NE(unknown_person.err.find("error: no such person: Ann" + all_shown + "\n"), std::string::npos);
+  const RunResult unknown_command = s.run({"vault", "stat" + all_raw});
+  EXPECT_NE(unknown_command.err.find("error: unknown or malformed command: stat" + all_shown + "\n"), std::string::npos);
+  const RunResult no_vault = s.run({"vault" + all_raw, "stats"});
+  EXPECT_NE(no_vault.err.find("error: vault not found: vault" + all_shown + "\n"), std::string::npos);
 
-    // Arguments echoed in errors.
-    const RunResult unknown_person = s.run({"vault", "report", "pedigree", "Ann" + raw, "x.pdf"});
-    EXPECT_NE(unknown_person.err.find("error: no such person: Ann" + shown + "\n"), std::string::npos);
-    const RunResult unknown_command = s.run({"vault", "stat" + raw});
-    EXPECT_NE(unknown_command.err.find("error: unknown or malformed command: stat" + shown + "\n"), std::string::npos);
-    const RunResult no_vault = s.run({"vault" + raw, "stats"});
-    EXPECT_NE(no_vault.err.find("error: vault not found: vault" + shown + "\n"), std::string::npos);
-
-    for (const RunResult* r : {&stats, &validate, &exported, &report, &unknown_person, &unknown_command, &no_vault}) {
-      EXPECT_EQ(first_control(r->out), "");
-      EXPECT_EQ(first_control(r->err), "");
-    }
+  for (const RunResult* r : {&stats, &validate, &exported, &report, &unknown_person, &unknown_command, &no_vault}) {
+    EXPECT_EQ(first_control(r->out), "");
+    EXPECT_EQ(first_control(r->err), "");
   }
 }
 
