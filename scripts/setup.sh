@@ -8,7 +8,7 @@ packages=(
   libcurl4-openssl-dev libcairo2-dev libfreetype-dev libfontconfig-dev libtbb-dev
   libgtest-dev libgmock-dev libbenchmark-dev libmimalloc-dev
   qpdf poppler-utils
-  unicode-data
+  unicode-data clang-format-14
   fonts-noto-cjk
   libgedcom-perl
 )
