@@ -46,7 +46,10 @@ void sizes(benchmark::internal::Benchmark* b) {
   for (std::int64_t persons : {10000, 100000}) {
     for (std::int64_t threads : {1, 0}) b->Args({persons, threads});
   }
-  b->ArgNames({"persons", "threads"})->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
+  b->ArgNames({"persons", "threads"})
+      ->Unit(benchmark::kMillisecond)
+      ->UseManualTime()
+      ->MinTime(zr::bench::min_time(2.0));
 }
 
 BENCHMARK(BM_Floor)->Apply(sizes);

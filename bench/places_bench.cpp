@@ -88,7 +88,10 @@ void BM_LoadAndResolve(benchmark::State& state) {
 }
 
 void sizes(benchmark::internal::Benchmark* b) {
-  b->Args({100000, 20000})->ArgNames({"persons", "places"})->Unit(benchmark::kMillisecond)->MinTime(2.0);
+  b->Args({100000, 20000})
+      ->ArgNames({"persons", "places"})
+      ->Unit(benchmark::kMillisecond)
+      ->MinTime(zr::bench::min_time(2.0));
 }
 
 BENCHMARK(BM_LoadIndex)->Apply(sizes);

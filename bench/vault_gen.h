@@ -4,7 +4,9 @@
 // source, research and place notes; on request a places.json gazetteer with
 // place notes of its own and events that name its places in free text. Used
 // by gen_vault and the benchmarks.
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -45,6 +47,25 @@ struct VaultShape {
   std::uint64_t research() const { return persons / 500 + 1; }
   std::uint64_t places() const { return std::size(kPlace); }
 };
+
+// ZR_BENCH_VAULT_CAP=N makes every vault at most N persons and N gazetteer
+// places, whatever a benchmark asks for: the test suite runs each benchmark
+// once that way, so that they keep building and running.
+inline std::uint64_t vault_cap() {
+  const char* cap = std::getenv("ZR_BENCH_VAULT_CAP");
+  return cap ? std::strtoull(cap, nullptr, 10) : 0;
+}
+
+inline VaultShape capped(VaultShape shape) {
+  if (const std::uint64_t n = vault_cap(); n > 0) {
+    shape.persons = std::min(shape.persons, n);
+    shape.gazetteer_places = std::min(shape.gazetteer_places, n);
+  }
+  return shape;
+}
+
+// A benchmark's least measuring time; a moment on a capped vault.
+inline double min_time(double seconds) { return vault_cap() > 0 ? 0.01 : seconds; }
 
 inline void write_file(const std::filesystem::path& p, const std::string& text) {
   std::ofstream(p, std::ios::binary) << text;
@@ -138,8 +159,9 @@ inline void generate_gazetteer(const std::filesystem::path& root, const VaultSha
   write_file(root / "places.json", json);
 }
 
-inline void generate_vault(const std::filesystem::path& root, const VaultShape& shape) {
+inline void generate_vault(const std::filesystem::path& root, const VaultShape& asked) {
   namespace fs = std::filesystem;
+  const VaultShape shape = capped(asked);
   for (const char* d : {"Persons", "Sources", "Research", "Places", "Archive"}) fs::create_directories(root / d);
   Rng rng(42);
   // A stream of its own, so the rest of the vault stays as without places.
@@ -178,7 +200,8 @@ inline void generate_vault(const std::filesystem::path& root, const VaultShape& 
 
 // The synthetic vault of this shape in the temporary folder, generated on
 // first use and kept for later runs.
-inline std::filesystem::path cached_vault(const VaultShape& shape) {
+inline std::filesystem::path cached_vault(const VaultShape& asked) {
+  const VaultShape shape = capped(asked);
   const std::string name = shape.gazetteer_places == 0
                                ? fmt::format("zr-bench-vault-{}", shape.persons)
                                : fmt::format("zr-bench-vault-{}-{}", shape.persons, shape.gazetteer_places);

@@ -2,8 +2,9 @@
 # Fuzzes the readers of outside input with libFuzzer for a bounded time:
 #   scripts/fuzz.sh [seconds per target] [target...]
 # Targets (fuzz/CMakeLists.txt): person_frontmatter_fuzz (the front matter of a
-# person note, YAML layer included) and toml_files_fuzz (calendar.toml,
-# counters.toml, config.toml). Default: 300 seconds, both targets.
+# person note, YAML layer included), toml_files_fuzz (calendar.toml,
+# counters.toml, config.toml) and places_json_fuzz (places.json and the JSON
+# check of downloaded map packs). Default: 300 seconds, all three targets.
 # A separate CMake build (build/fuzz) with clang-19, -fsanitize=fuzzer-no-link
 # on the code and address,undefined; installs the compiler with apt-get when it
 # is missing. Not part of the test command. Each run's log, new corpus entries
@@ -13,7 +14,7 @@ cd "$(dirname "$0")/.."
 seconds="${1:-300}"
 shift || true
 targets=("$@")
-if [ "${#targets[@]}" -eq 0 ]; then targets=(person_frontmatter_fuzz toml_files_fuzz); fi
+if [ "${#targets[@]}" -eq 0 ]; then targets=(person_frontmatter_fuzz toml_files_fuzz places_json_fuzz); fi
 scripts/setup.sh  # the libraries, as for the main build
 
 # libstdc++'s <expected> needs a clang that defines C++20 concepts in full (19).
@@ -40,8 +41,11 @@ for target in "${targets[@]}"; do
   name="${target%_fuzz}"
   out="fuzz-out/$name"
   mkdir -p "$out/corpus"
-  dict=fuzz/toml.dict
-  if [ "$name" = person_frontmatter ]; then dict=fuzz/yaml.dict; fi
+  case "$name" in
+    person_frontmatter) dict=fuzz/yaml.dict ;;
+    places_json) dict=fuzz/json.dict ;;
+    *) dict=fuzz/toml.dict ;;
+  esac
   echo "== $target: $seconds s" >&2
   # No crash, no leak, no hang (10 s per input), memory bounded (2 GB).
   "$build/fuzz/$target" "$out/corpus" "fuzz/corpus/$name" \

@@ -3,7 +3,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
-build=build/release
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DZR_TESTS=OFF -DZR_BENCH=OFF >/dev/null
+build=$(scripts/configure.sh release)
 cmake --build "$build" -j "$(nproc)" --target zarorederer-ode
 "$build/zarorederer-ode" examples/vault stats

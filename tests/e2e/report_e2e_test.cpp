@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <regex>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -44,6 +48,28 @@ TEST(E2eReport, EveryReportId) {
     EXPECT_TRUE(read_whole(s.root() / out).starts_with("%PDF-")) << id;
     EXPECT_NE(pdf_text(s, s.root() / out).find(word), std::string::npos) << id;
   }
+}
+
+// Three generations with one grandparent unknown, and kin who are no ancestors:
+// a brother, a wife and a son.
+TEST(E2eReport, AhnentafelNamesEveryAncestorNumberedAndNobodyElse) {
+  Scratch s;
+  s.copy_vault(fixture_vault("ancestors"));
+  const RunResult r = s.run({"vault", "report", "ahnentafel", "Karl Brandt", "a.pdf"});
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  const std::string text = pdf_text(s, s.root() / "a.pdf");
+  std::vector<std::pair<int, std::string>> numbered;
+  const std::regex entry(R"(^(\d+)\. (\S+ \S+))");
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    if (std::smatch m; std::regex_search(line, m, entry)) numbered.emplace_back(std::stoi(m[1]), m[2]);
+  }
+  const std::vector<std::pair<int, std::string>> ancestors = {
+      {1, "Karl Brandt"},  {2, "Johann Brandt"}, {3, "Maria Brandt"},
+      {4, "Peter Brandt"}, {5, "Greta Brandt"},  {7, "Hedwig Lange"},
+  };
+  EXPECT_EQ(numbered, ancestors) << text;
+  for (const char* kin : {"Otto", "Ilse", "Vogt", "Rudolf"}) EXPECT_EQ(text.find(kin), std::string::npos) << kin;
 }
 
 TEST(E2eReport, PersonWithAndWithoutAtSigns) {

@@ -120,15 +120,19 @@ TEST(GedcomTextLines, NoCutNextToABlankWhereAWordCanBeCut) {
   std::string text;
   for (int i = 0; i < 200; ++i) text += i % 3 ? "ab " : "longerword ";
   const std::string lines = block(1, "NOTE", text);
+  int continued = 0;
   for (std::size_t pos = 0; pos < lines.size();) {
     const std::size_t end = lines.find('\n', pos);
     const std::string_view line(lines.data() + pos, end - pos);
     if (line.starts_with("2 CONC ")) {
+      ++continued;
       EXPECT_NE(line[7], ' ') << line;
       EXPECT_NE(lines[pos - 2], ' ') << "line before " << line;
     }
     pos = end + 1;
   }
+  // About 1000 bytes: four or more cuts to check.
+  EXPECT_GE(continued, 4) << lines;
 }
 
 TEST(GedcomLines, FlattenTurnsEachBreakIntoABlank) {

@@ -13,7 +13,8 @@ appended to WORKDIR/requests.log.
 For a file F below www:
   F missing          404
   F.redirect         302 to the address the file holds
-  F.gzip             the body is sent gzip-encoded
+  F.gzip, F.deflate  the body is sent so encoded; 406 when the request's
+                     Accept-Encoding does not name the encoding
   F.slow             the first bytes are sent, the rest after 5 seconds
 
 The server ends when its standard input closes, or after 10 minutes.
@@ -26,6 +27,7 @@ import subprocess
 import sys
 import threading
 import time
+import zlib
 
 LIFETIME_SECONDS = 600
 
@@ -78,9 +80,13 @@ class Handler(http.server.BaseHTTPRequestHandler):
         with open(path, "rb") as f:
             body = f.read()
         headers = []
-        if os.path.exists(path + ".gzip"):
-            body = gzip.compress(body)
-            headers.append(("Content-Encoding", "gzip"))
+        accepted = [e.split(";")[0].strip() for e in self.headers.get("Accept-Encoding", "").split(",")]
+        for encoding, encode in (("gzip", gzip.compress), ("deflate", zlib.compress)):
+            if os.path.exists(path + "." + encoding):
+                if encoding not in accepted:
+                    return self.reply(406, b"not acceptable")
+                body = encode(body)
+                headers.append(("Content-Encoding", encoding))
         self.reply(200, body, headers, slow=os.path.exists(path + ".slow"))
 
     def reply(self, status, body, headers=(), slow=False):

@@ -48,7 +48,8 @@ class HttpsTestServer {
   std::filesystem::path other_ca_file() const { return work_ / "other_ca.pem"; }
 
   // Serves `bytes` as <folder>/<name>; a marker file switches on a
-  // behaviour of the server ("gzip", "slow" or "redirect" with its target).
+  // behaviour of the server ("gzip", "deflate", "slow" or "redirect" with
+  // its target).
   void put(const std::string& rel, std::string_view bytes) const {
     const std::filesystem::path p = work_ / "www" / rel;
     std::filesystem::create_directories(p.parent_path());

@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 
 #include "places/https_test_server.h"
 #include "places/map_download.h"
+#include "platform/platform.h"
 #include "support/env.h"
 #include "support/temp_dir.h"
 
@@ -53,6 +55,18 @@ class MapPacks : public ::testing::Test {
     if (!marker.empty()) server.mark(era_file(folder, 1000), marker);
     for (std::size_t i = 1; i < ERA_YEARS.size(); ++i) installed(ERA_YEARS[i]);
     return install(folder);
+  }
+  // Serves the first era of `folder` as a chain of `hops` redirects to the
+  // file in "geojson"; gives the folder.
+  std::string redirected(int hops) const {
+    const std::string folder = "hops" + std::to_string(hops);
+    std::string from = era_file(folder, 1000);
+    for (int i = 1; i <= hops; ++i) {
+      const std::string next = i == hops ? era_file("geojson", 1000) : folder + "/hop" + std::to_string(i);
+      server.mark(from, "redirect", server.address(next));
+      from = next;
+    }
+    return folder;
   }
   // Marks an era as installed with an empty manifest.
   void installed(std::int32_t year) const { tmp.write("maps/world-" + std::to_string(year) + "/manifest.toml", ""); }
@@ -139,6 +153,7 @@ TEST_F(MapPacks, BodiesTakenAndRefused) {
   };
   const Case cases[] = {
       {"[1,{\"a\":null}]", "gzip", "", ""},
+      {"[1,{\"a\":null}]", "deflate", "", ""},
       {cap_body, "gzip", "", ""},  // the cap, counted after decoding
       {cap_body + " ", "gzip", "world_1000: response too big (more than 10485760 bytes)", ""},
       {cap_body + " ", "", "world_1000: response too big (more than 10485760 bytes)", ""},
@@ -195,6 +210,7 @@ TEST_F(MapPacks, ConnectionFailuresWriteNothingForTheEra) {
       {"plain http", plain, "\"http\" not supported"},
       {"slow body", slow, "timed out"},
       {"redirect to http", settings("to-http"), "\"http\" not supported"},
+      {"six redirects", settings(redirected(6)), "Maximum (5) redirects followed"},
   };
   for (const Case& c : cases) {
     auto r = install_map_packs(maps(), c.settings);
@@ -203,11 +219,13 @@ TEST_F(MapPacks, ConnectionFailuresWriteNothingForTheEra) {
     EXPECT_NE(r.error().find(c.reason), std::string::npos) << c.label << " -> " << r.error();
     EXPECT_FALSE(fs::exists(era(1000))) << c.label;
   }
-  // A redirect to HTTPS is followed.
-  server.mark(era_file("moved", 1000), "redirect", server.address("geojson/world_1000.geojson"));
-  auto moved = install_map_packs(maps(), settings("moved"));
-  ASSERT_TRUE(moved) << moved.error();
-  EXPECT_EQ(geojson(1000), body_of(1000));
+  // Redirects to HTTPS are followed, up to five.
+  for (int hops : {1, 5}) {
+    fs::remove_all(era(1000));
+    auto moved = install_map_packs(maps(), settings(redirected(hops)));
+    ASSERT_TRUE(moved) << hops << " -> " << moved.error();
+    EXPECT_EQ(geojson(1000), body_of(1000)) << hops;
+  }
 }
 
 TEST_F(MapPacks, FilesAreReplacedNeverWrittenThroughALink) {
@@ -246,6 +264,36 @@ TEST_F(MapPacks, EraFolderThatIsALinkIsRefused) {
     EXPECT_TRUE(fs::is_empty(elsewhere));
     EXPECT_FALSE(fs::exists(tmp.root() / "missing"));
     EXPECT_EQ(std::distance(fs::directory_iterator(tmp.root() / "linked-pack"), fs::directory_iterator()), 1);
+  }
+}
+
+// The era is left for the next run: no manifest, and what stood in the way kept.
+TEST_F(MapPacks, EraFolderOrMapFileThatCannotBeMade) {
+  serve_all("geojson");
+  struct Case {
+    std::string in_the_way;  // below the maps folder
+    std::string file;        // the file that puts it there
+    int error;               // the OS error the run ends with
+  };
+  const Case cases[] = {
+      {"world-1000", "world-1000", ENOTDIR},                                   // a file for the era's folder
+      {"world-1000/admin0.geojson", "world-1000/admin0.geojson/x", EISDIR},  // a folder for its map
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.in_the_way);
+    fs::remove_all(maps());
+    for (std::size_t i = 1; i < ERA_YEARS.size(); ++i) installed(ERA_YEARS[i]);
+    tmp.write("maps/" + c.file, "mine");
+    auto r = install("geojson");
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error(), platform::describe(platform::os_error_from_errno(c.error)));
+    EXPECT_EQ(tmp.read("maps/" + c.file), "mine");
+    EXPECT_FALSE(fs::exists(era(1000) / "manifest.toml"));
+    fs::remove_all(maps() / c.in_the_way);
+    auto resumed = install("geojson");
+    ASSERT_TRUE(resumed) << resumed.error();
+    EXPECT_EQ(*resumed, 1u);
+    EXPECT_EQ(geojson(1000), body_of(1000));
   }
 }
 

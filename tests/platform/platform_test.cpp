@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <sys/stat.h>
+#include <tuple>
 #include <unistd.h>
+#include <vector>
 
 #include "support/env.h"
 #include "support/temp_dir.h"
@@ -47,23 +51,19 @@ TEST(Platform, ListDirFollowsLinks) {
   std::ofstream(dir / "f.md") << "x";
   fs::create_directory_symlink(dir / "sub", dir / "link");
   fs::create_symlink(dir / "nowhere", dir / "broken");
-  auto entries = list_dir(dir).value();
-  ASSERT_EQ(entries.size(), 4u);
-  for (const auto& e : entries) {
-    if (e.name == "sub") {
-      EXPECT_EQ(e.kind, EntryKind::Directory);
-    }
-    if (e.name == "f.md") {
-      EXPECT_EQ(e.kind, EntryKind::File);
-    }
-    if (e.name == "link") {
-      EXPECT_TRUE(e.is_link);
-      EXPECT_EQ(e.kind, EntryKind::Directory);
-    }
-    if (e.name == "broken") {
-      EXPECT_TRUE(e.broken);
-    }
-  }
+  // name, kind, is a link, broken
+  using Row = std::tuple<std::string, EntryKind, bool, bool>;
+  std::vector<Row> rows;
+  const std::vector<DirEntry> entries = list_dir(dir).value();
+  for (const auto& e : entries) rows.emplace_back(e.name, e.kind, e.is_link, e.broken);
+  std::ranges::sort(rows);
+  const std::vector<Row> want = {
+      {"broken", EntryKind::Other, true, true},
+      {"f.md", EntryKind::File, false, false},
+      {"link", EntryKind::Directory, true, false},
+      {"sub", EntryKind::Directory, false, false},
+  };
+  EXPECT_EQ(rows, want);
   EXPECT_EQ(file_id(dir / "sub").value(), file_id(dir / "link").value());
 }
 

@@ -22,15 +22,16 @@ struct Case {
   ValidationThresholds limits = {};
 };
 
-ValidationThresholds no_grace() {
+// Named values rather than calls: optimising GCC 12 crashes on a call
+// result inside the braced initialiser of a case array.
+const ValidationThresholds no_grace = [] {
   ValidationThresholds t;
   t.posthumous_grace = std::nullopt;
   return t;
-}
+}();
 
-ValidationThresholds nothing_but_switches() {
-  return ValidationThresholds{std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, false};
-}
+const ValidationThresholds nothing_but_switches{std::nullopt, std::nullopt, std::nullopt,
+                                                std::nullopt, std::nullopt, false};
 
 std::vector<std::string> run(const Case& c) {
   TreeBuilder b;
@@ -164,7 +165,7 @@ TEST(QualityFamilies, ChildrenAndTheSecondSlot) {
       {"a female first and an unknown second are swapped",
        couple(F, U, "1901"),
        {"child_after_parent_death [@I3@, @I1@] N3 (born 1901) was born after the death of N1 (1900)"}},
-      {"no grace limit", couple(M, F, "1950"), {}, no_grace()},
+      {"no grace limit", couple(M, F, "1950"), {}, no_grace},
       {"a lone mother",
        [](TreeBuilder& b) {
          b.person("@I1@", "1870", "1900", F);
@@ -209,7 +210,7 @@ TEST(QualityFamilies, ParentAges) {
       {"the child born first",
        parent_aged("1900", "1890"),
        {"!child_before_parent [@I3@, @I1@] N3 (born 1890) is recorded as a child of N1 (born 1900)"}},
-      {"no age limits", parent_aged("1800", "1801"), {}, nothing_but_switches()},
+      {"no age limits", parent_aged("1800", "1801"), {}, nothing_but_switches},
       {"a child without a birth year", parent_aged("1900", "unknown"), {}},
   };
   for (const Case& c : cases) EXPECT_EQ(run(c), c.expected) << c.what;
@@ -250,7 +251,7 @@ TEST(QualityFamilies, WithEveryLimitAbsentOnlyTheHardErrorsRemain) {
                 "marriage_after_death [@I1@] N1: marriage year 1850 is after their death year 1830",
                 "!marriage_before_birth [@I2@] N2: marriage year 1850 is before their birth year 1990",
                 "!child_before_parent [@I3@, @I2@] N3 (born 1900) is recorded as a child of N2 (born 1990)"},
-               nothing_but_switches()};
+               nothing_but_switches};
   EXPECT_EQ(run(c), c.expected);
 }
 

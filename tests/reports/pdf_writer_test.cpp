@@ -4,11 +4,16 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
+#include <map>
 #include <sstream>
 
 #include <gtest/gtest.h>
 
 #include "reports/fonts.h"
+#include "reports/pdf_strokes.h"
+#include "reports/pedigree.h"
 #include "reports/render.h"
 #include "reports/report_table.h"
 #include "reports/report_tree.h"
@@ -20,6 +25,8 @@ namespace {
 
 using fixture::add_family;
 using fixture::add_person;
+using fixture::PdfPoint;
+using fixture::PdfStroke;
 
 struct ToolRun {
   int exit_code = -1;
@@ -201,6 +208,116 @@ TEST_F(PdfReaders, ExpectedWordsOfTheTextReports) {
       EXPECT_NE(std::find(words.begin(), words.end(), word), words.end()) << report_name(kind) << " lacks " << word;
     }
   }
+}
+
+// A rectangle as its lower-left and upper-right corners, whichever corner
+// the writer starts from.
+PdfStroke corners_of_rectangles(PdfStroke stroke) {
+  if (stroke.shape != "re") return stroke;
+  const auto [x0, x1] = std::ranges::minmax(stroke.points, {}, &PdfPoint::x);
+  const auto [y0, y1] = std::ranges::minmax(stroke.points, {}, &PdfPoint::y);
+  stroke.points = {{x0.x, y0.y}, {x1.x, y1.y}};
+  return stroke;
+}
+
+void expect_strokes(const std::vector<PdfStroke>& painted, const std::vector<PdfStroke>& want, const char* what) {
+  ASSERT_EQ(painted.size(), want.size()) << what;
+  for (std::size_t i = 0; i < want.size(); ++i) {
+    const PdfStroke got = corners_of_rectangles(painted[i]);
+    SCOPED_TRACE(::testing::Message() << what << ", stroke " << i << " " << want[i].shape);
+    EXPECT_EQ(got.shape, want[i].shape);
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(got.colour[k], want[i].colour[k], 0.005);
+    EXPECT_NEAR(got.width, want[i].width, 0.005);
+    ASSERT_EQ(got.points.size(), want[i].points.size());
+    for (std::size_t p = 0; p < want[i].points.size(); ++p) {
+      EXPECT_NEAR(got.points[p].x, want[i].points[p].x, 0.05) << "point " << p;
+      EXPECT_NEAR(got.points[p].y, want[i].points[p].y, 0.05) << "point " << p;
+    }
+  }
+}
+
+// The lines of the charts as a reader paints them: where, in which grey and
+// how wide, read back from the page content.
+TEST_F(PdfReaders, ChartLinesWhereTheyBelongInTheirGreyAndWidth) {
+  const Tree t = long_tree();  // I1 has every ancestor of the four generations a fan shows
+  const auto pages_of = [&](ReportKind kind) {
+    const std::string path = save("chart.pdf", render_report(kind, t, "@I1@"));
+    const std::string qdf = (dir.root() / "chart.qdf").string();
+    const ToolRun run = run_tool(dir, "qpdf", {"--qdf", "--object-streams=disable", path, qdf});
+    EXPECT_EQ(run.exit_code, 0) << run.out;
+    return fixture::strokes_by_page(dir.read("chart.qdf"));
+  };
+  const auto pt = [](float x_mm, float y_mm) { return PdfPoint{x_mm * kMmToPt, y_mm * kMmToPt}; };
+
+  // The pedigree: an elbow from each box to each parent's box, then the
+  // outlines of the fifteen boxes.
+  std::vector<PdfStroke> pedigree;
+  for (std::uint64_t child = 1; child <= 7; ++child) {
+    for (std::uint64_t parent : {2 * child, 2 * child + 1}) {
+      const PedigreeBox c = pedigree_box(child, "");
+      const PedigreeBox p = pedigree_box(parent, "");
+      const float x = c.x + c.width;
+      const float y = c.y + c.height / 2;
+      const float parent_y = p.y + p.height / 2;
+      pedigree.push_back({{0.55, 0.55, 0.55}, 0.8, "mlll", {pt(x, y), pt(x + 4, y), pt(x + 4, parent_y), pt(p.x, parent_y)}});
+    }
+  }
+  for (std::uint64_t n = 1; n <= 15; ++n) {
+    const PedigreeBox b = pedigree_box(n, "");
+    pedigree.push_back({{0.35, 0.35, 0.35}, 0.8, "re", {pt(b.x, b.y), pt(b.x + b.width, b.y + b.height)}});
+  }
+  const auto pedigree_pages = pages_of(ReportKind::Pedigree);
+  ASSERT_EQ(pedigree_pages.size(), 1u);
+  expect_strokes(pedigree_pages[0], pedigree, "pedigree");
+
+  // The family book draws the same chart on its second page and no line elsewhere.
+  const auto book_pages = pages_of(ReportKind::Book);
+  ASSERT_EQ(book_pages.size(), 6u);
+  for (std::size_t i = 0; i < book_pages.size(); ++i) {
+    if (i == 1) {
+      expect_strokes(book_pages[i], pedigree, "family book");
+    } else {
+      EXPECT_TRUE(book_pages[i].empty()) << "book page " << i + 1;
+    }
+  }
+
+  // The fan: per person its outer arc in curve pieces and the side at its
+  // end, then the side at its start; last the base line. Every end point
+  // lies on a ring about the centre, above it; an arc keeps to its ring and
+  // its side ends on the ring inside.
+  const auto fan_pages = pages_of(ReportKind::Fan);
+  ASSERT_EQ(fan_pages.size(), 1u);
+  const std::vector<PdfStroke>& fan = fan_pages[0];
+  ASSERT_FALSE(fan.empty());
+  std::map<std::string, int> shapes;
+  const PdfPoint centre = pt(148.5f, 8);
+  const double rings[] = {0, 20, 50.125, 80.25, 110.375, 140.5};
+  const auto ring_of = [&](const PdfPoint& p) {
+    const double r = std::hypot(p.x - centre.x, p.y - centre.y) / kMmToPt;
+    const auto nearest = std::ranges::min_element(rings, {}, [&](double ring) { return std::fabs(r - ring); });
+    EXPECT_LT(std::fabs(r - *nearest), 0.02) << "radius " << r << " mm";
+    return nearest - std::begin(rings);
+  };
+  for (std::size_t i = 0; i < fan.size(); ++i) {
+    const PdfStroke& s = fan[i];
+    SCOPED_TRACE(::testing::Message() << "fan stroke " << i << " " << s.shape);
+    const bool arc = s.shape.size() > 2 && s.shape.find_first_not_of('c', 1) == s.shape.size() - 1 && s.shape.back() == 'l';
+    ++shapes[arc ? "arc" : s.shape];
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(s.colour[k], 0.45, 0.005);
+    EXPECT_NEAR(s.width, 0.7, 0.005);
+    if (i + 1 == fan.size()) {
+      expect_strokes({s}, {{{0.45, 0.45, 0.45}, 0.7, "ml", {pt(8, 8), pt(289, 8)}}}, "fan base line");
+      continue;
+    }
+    ASSERT_EQ(s.points.size(), s.shape.size());
+    for (const PdfPoint& p : s.points) EXPECT_GT(p.y, centre.y - 0.05);
+    const auto outer = ring_of(s.points.front());
+    EXPECT_GT(outer, 0);
+    for (std::size_t k = 1; k + 1 < s.points.size(); ++k) EXPECT_EQ(ring_of(s.points[k]), outer);
+    EXPECT_EQ(ring_of(s.points.back()), outer - 1);
+  }
+  // Thirty-one persons: an arc and two sides each, but for the base line.
+  EXPECT_EQ(shapes, (std::map<std::string, int>{{"arc", 31}, {"ml", 32}}));
 }
 
 TEST(PdfWriter, WidthsOfTheWriterAreTheMeasuredOnes) {

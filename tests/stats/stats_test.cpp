@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <tbb/global_control.h>
+#include <tbb/task_arena.h>
 
 namespace zr::stats {
 namespace {
@@ -126,6 +127,9 @@ TEST(StatsCompute, MeanIsTheSinglePrecisionQuotient) {
 }
 
 TEST(StatsCompute, OneThreadAndAllGiveTheSameFigures) {
+  if (tbb::this_task_arena::max_concurrency() == 1) {
+    GTEST_SKIP() << "one worker only (one core, or a taskset of one): all threads would be one";
+  }
   // Enough persons that every worker gets a share; surnames with ties in
   // the counts, so the ranking depends on the merged figures being whole.
   Tree tree;

@@ -351,14 +351,15 @@ TEST(VaultCounters, ConcurrentWriterKeepsItsHigherCountersAndKeys) {
   struct Case {
     const char* meanwhile;  // what the other program wrote
     const char* want;       // the file after our save
+    bool saved;             // whether the save reports success
   };
   const Case cases[] = {
       {"person = 5000\nsource = 1\ncolour = \"red\"\n",
-       "person = 5000\nsource = 3\nresearch = 0\nplace = 0\ncolour = \"red\"\n"},
+       "person = 5000\nsource = 3\nresearch = 0\nplace = 0\ncolour = \"red\"\n", true},
       // Every counter already as high: the other program's file stays as it wrote it.
-      {"person = 5000\nsource = 30 # mine\n", "person = 5000\nsource = 30 # mine\n"},
+      {"person = 5000\nsource = 30 # mine\n", "person = 5000\nsource = 30 # mine\n", true},
       // Invalid now: not ours to replace.
-      {"person = 5000\nperson = 1\n", "person = 5000\nperson = 1\n"},
+      {"person = 5000\nperson = 1\n", "person = 5000\nperson = 1\n", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.meanwhile);
@@ -368,7 +369,7 @@ TEST(VaultCounters, ConcurrentWriterKeepsItsHigherCountersAndKeys) {
     read.counters.person = 2156;
     read.counters.source = 3;
     v.write("counters.toml", c.meanwhile);
-    (void)save_counters(read.counters, v.root());
+    EXPECT_EQ(save_counters(read.counters, v.root()).has_value(), c.saved);
     EXPECT_EQ(v.read("counters.toml"), c.want);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(v.root()), {}), 1);
   }

@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <tbb/global_control.h>
+#include <tbb/task_arena.h>
 
 #include "support/temp_dir.h"
 #include "vault/families.h"
@@ -674,6 +675,9 @@ std::string mixed_person(int i) {
 }
 
 TEST(VaultLoad, WholeTreeIsTheSameOnOneThreadAndOnAll) {
+  if (tbb::this_task_arena::max_concurrency() == 1) {
+    GTEST_SKIP() << "one worker only (one core, or a taskset of one): all threads would be one";
+  }
   testing::TempDir v;
   for (int i = 1; i <= 400; ++i) v.write(fmt::format("{}/I{}.md", i % 23 == 0 ? "Archive" : "Persons", i), mixed_person(i));
   // Notes that declare one identity, notes named otherwise, notes that do not read.

@@ -1,15 +1,22 @@
 #include "vault/walk.h"
 
+#include <linux/capability.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <iterator>
 #include <set>
+#include <stdexcept>
+#include <system_error>
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <gtest/gtest.h>
 
+#include "support/child_process.h"
 #include "support/temp_dir.h"
 
 namespace zr::vault {
@@ -119,6 +126,19 @@ TEST(VaultWalk, FollowsLinksAndEndsOnLinkCycles) {
                                                         "real/n.md"}));
 }
 
+// Gives up the capabilities that let root pass over a folder's permissions.
+void drop_permission_overrides() {
+  __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
+  if (::syscall(SYS_capget, &header, data) != 0) throw std::system_error(errno, std::generic_category(), "capget");
+  for (const int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH}) {
+    const auto keep = ~CAP_TO_MASK(cap);
+    data[CAP_TO_INDEX(cap)].effective &= keep;
+    data[CAP_TO_INDEX(cap)].permitted &= keep;
+  }
+  if (::syscall(SYS_capset, &header, data) != 0) throw std::system_error(errno, std::generic_category(), "capset");
+}
+
 TEST(VaultWalk, ErrorsAreStrictOrLenient) {
   testing::TempDir v;
   std::vector<std::filesystem::path> out;
@@ -128,15 +148,23 @@ TEST(VaultWalk, ErrorsAreStrictOrLenient) {
   EXPECT_FALSE(walk_markdown_files("", WalkMode::Lenient, out));
   EXPECT_TRUE(list_markdown_files(v.root() / "nope").empty());
 
-  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
   v.write("ok/a.md", "x");
   v.write("locked/b.md", "x");
   ASSERT_EQ(::chmod((v.root() / "locked").c_str(), 0), 0);
-  out.clear();
-  auto strict = walk_markdown_files(v.root(), WalkMode::Strict, out);
-  ASSERT_FALSE(strict);
-  EXPECT_EQ(strict.error().code, EACCES);
-  EXPECT_EQ(relative(v, list_markdown_files(v.root())), std::vector<std::string>{"ok/a.md"});
+  // In a child that permissions bind even when it runs as root.
+  const testing::ChildOutcome walked = testing::run_in_child([&] {
+    drop_permission_overrides();
+    out.clear();
+    auto strict = walk_markdown_files(v.root(), WalkMode::Strict, out);
+    if (strict) throw std::runtime_error("the strict walk passed over the locked folder");
+    if (strict.error().code != EACCES) throw std::runtime_error("strict walk: " + strict.error().message);
+    const auto lenient = relative(v, list_markdown_files(v.root()));
+    if (lenient != std::vector<std::string>{"ok/a.md"}) {
+      throw std::runtime_error(fmt::format("the lenient walk found [{}]", fmt::join(lenient, ", ")));
+    }
+    return 0;
+  });
+  EXPECT_EQ(walked, testing::ChildOutcome::exited(0));
 }
 
 TEST(VaultWalk, RelativePathsAndStems) {

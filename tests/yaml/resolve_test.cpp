@@ -1,3 +1,6 @@
+#include <clocale>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "yaml/reader.h"
@@ -120,8 +123,15 @@ TEST(YamlResolve, PlainScalars) {
 }
 
 TEST(YamlResolve, NumberParsingIsLocaleIndependent) {
-  std::setlocale(LC_ALL, "de_DE.UTF-8");  // may be missing; then nothing changes
+  // A locale whose decimal mark is a comma; the one found is put back after.
+  struct LocaleRestore {
+    std::string found = std::setlocale(LC_ALL, nullptr);
+    ~LocaleRestore() { std::setlocale(LC_ALL, found.c_str()); }
+  } restore;
+  if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) {
+    GTEST_SKIP() << "locale de_DE.UTF-8 is not installed (scripts/setup.sh makes it)";
+  }
+  ASSERT_STREQ(std::localeconv()->decimal_point, ",");
   EXPECT_EQ(resolved("1.5"), "float 1.5");
   EXPECT_EQ(resolved("1,5"), "str 1,5");
-  std::setlocale(LC_ALL, "C");
 }
