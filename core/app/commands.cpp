@@ -10,7 +10,7 @@
 namespace zr::app {
 namespace {
 
-CommandResult run_stats(const CommandContext& ctx) {
+CommandResult run_stats(CommandContext& ctx) {
   print_stats(*ctx.tree, ctx.console);
   return 0;
 }
@@ -31,6 +31,14 @@ const CommandDef* find_command(std::string_view word, std::size_t arg_count) {
     if (def.word == word && def.arg_count == arg_count) return &def;
   }
   return nullptr;
+}
+
+void keep_until_exit(std::unique_ptr<const Tree> tree) {
+#ifdef ZR_SANITIZE
+  tree.reset();
+#else
+  static_cast<void>(tree.release());
+#endif
 }
 
 }  // namespace zr::app

@@ -19,7 +19,8 @@
 namespace zr::app {
 
 struct CommandContext {
-  std::shared_ptr<const Tree> tree;   // as loaded, shared read-only
+  // As loaded, the command's own: the output view is made from it in place.
+  std::unique_ptr<Tree> tree;
   std::string_view vault;             // the vault folder as written
   // The accepted notes below the vault's "Places", in path order, from the
   // loader's one walk: the place index is built from them.
@@ -34,13 +35,11 @@ struct CommandContext {
   config::AppConfig (*settings)() = &config::load_app_config;
   // The calendar year of the current date in UTC.
   std::int32_t (*current_year)() = &current_utc_year;
-  // `tree` points at a tree made mutable, so its only holder may change it.
-  bool tree_is_mutable = false;
 };
 
 // The exit code of a finished command, or the message for the error path.
 using CommandResult = std::expected<int, std::string>;
-using CommandHandler = CommandResult (*)(const CommandContext&);
+using CommandHandler = CommandResult (*)(CommandContext&);
 
 struct CommandDef {
   std::string_view word;
@@ -55,5 +54,10 @@ std::span<const CommandDef> command_table();
 // The row whose word matches exactly (case-sensitive) and which takes exactly
 // `arg_count` further arguments; none otherwise.
 const CommandDef* find_command(std::string_view word, std::size_t arg_count);
+
+// Keeps a tree a command is done with until the process ends: freeing a
+// large tree record by record would only delay the exit. The sanitizer
+// build frees it, so that leak checking stays whole.
+void keep_until_exit(std::unique_ptr<const Tree> tree);
 
 }  // namespace zr::app

@@ -22,19 +22,23 @@ std::optional<std::string_view> output_extension(std::string_view path) {
   return name.substr(dot + 1);
 }
 
-CommandResult run_export(const CommandContext& ctx) {
+CommandResult run_export(CommandContext& ctx) {
   const std::string& out_path = ctx.args[0];
   const exporter::ExporterDef& chosen = exporter::choose_exporter(output_extension(out_path));
   // The place index reads its own files and none of the tree: it is loaded
   // while the view is made.
-  std::shared_ptr<const Tree> view;
+  std::unique_ptr<const Tree> view;
   places::Gazetteer gazetteer;
-  tbb::parallel_invoke([&] { view = output_vault(ctx); },
+  tbb::parallel_invoke([&] { view = output_vault(std::move(ctx.tree), ctx); },
                        [&] { gazetteer = places::load_gazetteer(ctx.vault, ctx.place_notes); });
   const exporter::ExportContext context = exporter::build_export_context(*view, gazetteer);
-  const std::string bytes = chosen.export_fn(*view, context);
-  if (auto written = write_output_file(ctx, out_path, bytes); !written) return std::unexpected(written.error());
-  ctx.console.out(fmt::format("exported {} ({})\n", text::ConsoleText(out_path).view(), chosen.id));
+  // The file is written as the exporter makes it, never held whole.
+  auto written =
+      stream_output_file(ctx, out_path, [&](const OutputText& put) { chosen.export_fn(*view, context, put); });
+  keep_until_exit(std::move(view));
+  if (!written) return std::unexpected(std::move(written.error()));
+  ctx.console.out(fmt::format("exported {} ({})
+", text::ConsoleText(out_path).view(), chosen.id));
   return 0;
 }
 

@@ -13,9 +13,10 @@ namespace zr::app {
 // character. A component ending in "." has the empty extension.
 std::optional<std::string_view> output_extension(std::string_view path);
 
-// Builds the file from the output view and the place index, writes it whole
-// over the output path and prints "exported {} ({})"; the message of a
+// Builds the file from the output view and the place index, writes it over
+// the output path as it is made (in one step: the old file stays whole on
+// any failure) and prints "exported {} ({})"; the message of a
 // failed write otherwise.
-CommandResult run_export(const CommandContext& ctx);
+CommandResult run_export(CommandContext& ctx);
 
 }  // namespace zr::app

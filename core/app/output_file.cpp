@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <optional>
 
 #include <fmt/format.h>
 
@@ -72,21 +73,35 @@ bool would_change_vault(const CommandContext& ctx, std::string_view path) {
   return resolved && names_vault_file(folder, *resolved);
 }
 
+std::string described(std::string_view path, const platform::OsError& error) {
+  // An error of the program's own (such as a pipe in the target's place): say which file.
+  if (error.code == 0) return fmt::format("{}: {}", path, error.message);
+  return platform::describe(error);
+}
+
 }  // namespace
 
-std::expected<void, std::string> write_output_file(const CommandContext& ctx, std::string_view path,
-                                                   std::string_view bytes) {
+std::expected<void, std::string> stream_output_file(const CommandContext& ctx, std::string_view path,
+                                                    const std::function<void(const OutputText&)>& produce) {
   if (would_change_vault(ctx, path)) {
     return std::unexpected(fmt::format("refusing to write {}: it is a note or file of the vault", path));
   }
-  auto written = platform::write_file_atomic(std::filesystem::path(path), bytes);
-  if (!written) {
-    const platform::OsError& error = written.error();
-    // An error of the program's own (such as a pipe in the target's place): say which file.
-    if (error.code == 0) return std::unexpected(fmt::format("{}: {}", path, error.message));
-    return std::unexpected(platform::describe(error));
-  }
+  auto file = platform::AtomicFile::create(std::filesystem::path(path));
+  if (!file) return std::unexpected(described(path, file.error()));
+  std::optional<platform::OsError> failed;
+  produce([&](std::string_view bytes) {
+    if (failed) return false;
+    if (auto appended = file->append(bytes); !appended) failed = std::move(appended.error());
+    return !failed;
+  });
+  if (failed) return std::unexpected(described(path, *failed));
+  if (auto committed = file->commit(); !committed) return std::unexpected(described(path, committed.error()));
   return {};
+}
+
+std::expected<void, std::string> write_output_file(const CommandContext& ctx, std::string_view path,
+                                                   std::string_view bytes) {
+  return stream_output_file(ctx, path, [&](const OutputText& put) { put(bytes); });
 }
 
 }  // namespace zr::app

@@ -1,6 +1,7 @@
 #pragma once
 // Writing the file a command produces (a GEDCOM export, a PDF report).
 #include <expected>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -19,5 +20,15 @@ namespace zr::app {
 // path: the refusal, or the system's description of the write error.
 std::expected<void, std::string> write_output_file(const CommandContext& ctx, std::string_view path,
                                                    std::string_view bytes);
+
+// Takes the next piece of an output file; false once the write has failed
+// (the rest need not be made).
+using OutputText = std::function<bool(std::string_view)>;
+
+// As write_output_file, with the content handed piece by piece to the
+// function `produce` is given, so that it is never held whole. The target
+// is refused or opened before `produce` runs.
+std::expected<void, std::string> stream_output_file(const CommandContext& ctx, std::string_view path,
+                                                    const std::function<void(const OutputText&)>& produce);
 
 }  // namespace zr::app

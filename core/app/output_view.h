@@ -8,12 +8,10 @@
 
 namespace zr::app {
 
-// Reads the settings afresh; the current year is read only when living
-// persons are to be anonymised. Never fails. When the context holds the
-// only share of the loaded tree (the front end hands it over whole), the
-// tree itself becomes the view: nothing reads the loaded tree after the view
-// is made, and a copy of a large tree costs seconds and hundreds of
-// megabytes. The result is the same as from a copy.
-std::shared_ptr<const Tree> output_vault(const CommandContext& ctx);
+// Takes over the loaded tree and makes it the view, in place: a copy of a
+// large tree would cost seconds and hundreds of megabytes. Reads the
+// settings of `ctx` afresh; the current year is read only when living
+// persons are to be anonymised. Never fails.
+std::unique_ptr<const Tree> output_vault(std::unique_ptr<Tree> loaded, const CommandContext& ctx);
 
 }  // namespace zr::app

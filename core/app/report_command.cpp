@@ -23,18 +23,16 @@ std::expected<std::string, std::string> resolve_person_argument(const Tree& tree
   return *found;
 }
 
-CommandResult run_report(const CommandContext& ctx) {
+CommandResult run_report(CommandContext& ctx) {
   const std::string& report_id = ctx.args[0];
   const std::string& out = ctx.args[2];
   const reports::ReportDef* report = reports::find_report(report_id);
   if (report == nullptr) return std::unexpected(fmt::format("unknown report id: {} (see usage)", report_id));
   auto person = resolve_person_argument(*ctx.tree, ctx.args[1]);
   if (!person) return std::unexpected(std::move(person.error()));
-  std::string bytes;
-  {
-    const std::shared_ptr<const Tree> view = output_vault(ctx);
-    bytes = report->render(*view, *person);
-  }
+  std::unique_ptr<const Tree> view = output_vault(std::move(ctx.tree), ctx);
+  const std::string bytes = report->render(*view, *person);
+  keep_until_exit(std::move(view));
   if (bytes.empty()) return std::unexpected(fmt::format("nothing to render for {}", *person));
   if (auto written = write_output_file(ctx, out, bytes); !written) return std::unexpected(std::move(written.error()));
   ctx.console.out(fmt::format("wrote {} ({} for {})\n", text::ConsoleText(out).view(), report->id,

@@ -17,6 +17,6 @@ std::expected<std::string, std::string> resolve_person_argument(const Tree& tree
 
 // Finds the report, then the person (in the tree as loaded), lays the report
 // out from the output view and writes it; "wrote {out} ({id} for {person})".
-CommandResult run_report(const CommandContext& ctx);
+CommandResult run_report(CommandContext& ctx);
 
 }  // namespace zr::app

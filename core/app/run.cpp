@@ -94,22 +94,16 @@ int run_cli(std::span<const char* const> raw_args, Console& console) {
   std::vector<platform::FileId> note_files;
   auto loaded = vault::load_vault(vault, &place_notes, options, &note_files);
   if (!loaded) return fail(console, vault::describe_load_error(loaded.error()));
-  // Made mutable and handed over whole, so the output view can be made in
-  // place (see output_vault).
-  std::shared_ptr<const Tree> tree = std::make_shared<Tree>(std::move(*loaded));
-  console.err(fmt::format("vault: {} ({} persons, {} families, {} sources)\n", text::ConsoleText(vault).view(),
+  // Handed over whole, so the output view can be made in place (see output_vault).
+  auto tree = std::make_unique<Tree>(std::move(*loaded));
+  console.err(fmt::format("vault: {} ({} persons, {} families, {} sources)
+", text::ConsoleText(vault).view(),
                           tree->persons.size(), tree->families.size(), tree->sources.size()));
 
   if (command == nullptr) return fail(console, fmt::format("unknown or malformed command: {}", word));
   CommandContext ctx{std::move(tree), vault, place_notes, rest, console, note_files};
-  ctx.tree_is_mutable = true;
   const CommandResult result = command->handler(ctx);
-#ifndef ZR_SANITIZE
-  // The process ends with the command: releasing the tree record by record
-  // would only delay the exit. Kept alive on purpose; the sanitizer build
-  // frees it so that leak checking stays whole.
-  new std::shared_ptr<const Tree>(std::move(ctx.tree));
-#endif
+  keep_until_exit(std::move(ctx.tree));
   if (!result) return fail(console, result.error());
   return *result;
 }

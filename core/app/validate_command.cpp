@@ -53,7 +53,7 @@ std::string format_validate_output(std::span<const quality::Issue> issues) {
   return text;
 }
 
-CommandResult run_validate(const CommandContext& ctx) {
+CommandResult run_validate(CommandContext& ctx) {
   const std::vector<quality::Issue> issues = quality::run_quality_audit(
       *ctx.tree, [&] { return places::load_gazetteer(ctx.vault, ctx.place_notes); },
       quality::validation_thresholds());

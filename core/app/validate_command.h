@@ -18,6 +18,6 @@ std::string format_validate_output(std::span<const quality::Issue> issues);
 
 // Audits the tree with the registered limits and prints the result; exit
 // code 1 when an error-level issue was found, else 0. Never the error path.
-CommandResult run_validate(const CommandContext& ctx);
+CommandResult run_validate(CommandContext& ctx);
 
 }  // namespace zr::app

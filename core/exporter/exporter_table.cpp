@@ -10,7 +10,7 @@ namespace zr::exporter {
 namespace {
 
 constexpr std::array kExporters = {
-    ExporterDef{"gedcom", "action.export_gedcom", "ged", &gedcom_exporter},
+    ExporterDef{"gedcom", "action.export_gedcom", "ged", &write_gedcom},
 };
 
 }  // namespace

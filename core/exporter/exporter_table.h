@@ -7,12 +7,14 @@
 #include <string_view>
 
 #include "exporter/export_context.h"
+#include "exporter/text_sink.h"
 #include "model/tree.h"
 
 namespace zr::exporter {
 
-// The complete file content for the view; cannot fail.
-using ExportFn = std::string (*)(const Tree& view, const ExportContext& context);
+// Puts the complete file content for the view into the sink, in order;
+// false when the sink refused a piece (the rest was not made).
+using ExportFn = bool (*)(const Tree& view, const ExportContext& context, const TextSink& sink);
 
 struct ExporterDef {
   std::string_view id;

@@ -1,8 +1,8 @@
 #include "exporter/gedcom.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
-#include <type_traits>
 #include <vector>
 
 #include <tbb/enumerable_thread_specific.h>
@@ -17,23 +17,6 @@
 
 namespace zr::exporter {
 namespace {
-
-// Generous bytes per record and per fact, so that the output is reserved
-// once: pages of the reserve that are never written cost no memory.
-constexpr std::size_t kBytesPerRecord = 512;
-constexpr std::size_t kBytesPerFact = 192;
-
-template <class Record>
-std::size_t estimated_size(const std::vector<const Record*>& records) {
-  std::size_t bytes = 0;
-  for (const Record* r : records) {
-    bytes += kBytesPerRecord + kBytesPerFact * (r->events.size() + r->citations.size());
-    if constexpr (std::is_same_v<Record, Person>) {
-      bytes += kBytesPerFact * r->attributes.size() + (r->body ? r->body->size() : 0);
-    }
-  }
-  return bytes;
-}
 
 std::string without_white_space(std::string_view text) {
   std::string out;
@@ -61,28 +44,41 @@ auto sorted_records(const Map& records, Keep keep) {
 }
 
 // The records, in their order, written by the workers in runs of records,
-// each run into a text of its own, then joined: the same bytes as one writer
-// going through them. The runs go in waves whose texts are reused, so the
-// output is held about once, not twice.
+// each run into a text of its own, and put into the sink run by run: the
+// same bytes as one writer going through them. The runs go in waves; while
+// one wave is written the sink takes the one before, so the output is never
+// held whole and the workers do not wait for the writes.
 template <class Record, class Write>
-void write_records(std::string& out, const std::vector<const Record*>& records, const Tree& view,
+bool write_records(const TextSink& sink, const std::vector<const Record*>& records, const Tree& view,
                    const Pointers& pointers, const ExportContext& context, Write write) {
   constexpr std::size_t kRun = 256;
   constexpr std::size_t kWave = 64;  // runs
-  std::vector<std::string> texts(kWave);
+  const std::size_t runs = (records.size() + kRun - 1) / kRun;
+  const std::size_t waves = (runs + kWave - 1) / kWave;
+  std::array<std::vector<std::string>, 2> texts{std::vector<std::string>(kWave), std::vector<std::string>(kWave)};
   // Place lines are kept per worker: a tree uses few place texts many times.
   tbb::enumerable_thread_specific<PlaceLines> places(context);
-  for (std::size_t first = 0; first < records.size(); first += kRun * kWave) {
-    const std::size_t runs = std::min(kWave, (records.size() - first + kRun - 1) / kRun);
-    tbb::parallel_for(std::size_t{0}, runs, [&](std::size_t r) {
-      const std::size_t begin = first + r * kRun, end = std::min(records.size(), begin + kRun);
-      std::string& text = texts[r];
-      text.clear();
-      GedcomWriter w{text, view, pointers, places.local()};
-      for (std::size_t i = begin; i < end; ++i) write(w, *records[i]);
-    });
-    for (std::size_t r = 0; r < runs; ++r) out.append(texts[r]);
+  const auto runs_of = [&](std::size_t wave) { return std::min(kWave, runs - wave * kWave); };
+  bool taken = true;
+  for (std::size_t wave = 0; wave <= waves && taken; ++wave) {
+    tbb::parallel_invoke(
+        [&] {
+          if (wave == waves) return;
+          tbb::parallel_for(std::size_t{0}, runs_of(wave), [&](std::size_t r) {
+            const std::size_t begin = (wave * kWave + r) * kRun, end = std::min(records.size(), begin + kRun);
+            std::string& text = texts[wave % 2][r];
+            text.clear();
+            GedcomWriter w{text, view, pointers, places.local()};
+            for (std::size_t i = begin; i < end; ++i) write(w, *records[i]);
+          });
+        },
+        [&] {
+          if (wave == 0) return;
+          const std::vector<std::string>& done = texts[(wave - 1) % 2];
+          for (std::size_t r = 0; r < runs_of(wave - 1) && taken; ++r) taken = sink(done[r]);
+        });
   }
+  return taken;
 }
 
 }  // namespace
@@ -95,7 +91,7 @@ void gedcom_write_header(std::string& out, const ProductIdentity& product) {
   out.append("1 GEDC\n2 VERS 5.5.1\n2 FORM LINEAGE-LINKED\n1 CHAR UTF-8\n");
 }
 
-std::string export_gedcom(const Tree& view, const ExportContext& context) {
+bool write_gedcom(const Tree& view, const ExportContext& context, const TextSink& sink) {
   // The record orders and the pointer map are made side by side.
   std::vector<const Person*> persons;
   std::vector<const Family*> families;
@@ -106,24 +102,33 @@ std::string export_gedcom(const Tree& view, const ExportContext& context) {
                        [&] { sources = sorted_records(view.sources, [](const Source&) { return true; }); },
                        [&] { made.emplace(view); });
   Pointers& pointers = *made;
-  std::string out;
-  out.reserve(kBytesPerRecord + estimated_size(persons) + estimated_size(families) +
-              sources.size() * kBytesPerRecord);
-  PlaceLines places(context);
-  GedcomWriter w{out, view, pointers, places};
 
-  gedcom_write_header(out, product_identity());
-  write_records(out, persons, view, pointers, context,
-                [](GedcomWriter& run, const Person& person) { gedcom_write_individual(run, person); });
-  write_records(out, families, view, pointers, context,
-                [](GedcomWriter& run, const Family& family) { gedcom_write_family(run, family); });
+  std::string text;
+  gedcom_write_header(text, product_identity());
+  if (!sink(text)) return false;
+  if (!write_records(sink, persons, view, pointers, context,
+                     [](GedcomWriter& run, const Person& person) { gedcom_write_individual(run, person); }) ||
+      !write_records(sink, families, view, pointers, context,
+                     [](GedcomWriter& run, const Family& family) { gedcom_write_family(run, family); })) {
+    return false;
+  }
+  text.clear();
+  PlaceLines places(context);
+  GedcomWriter w{text, view, pointers, places};
   const RepositoryXrefs repositories = make_repository_xrefs(view, pointers);
-  for (const auto& [name, pointer] : repositories) gedcom_write_repository(out, pointer, name);
+  for (const auto& [name, pointer] : repositories) gedcom_write_repository(text, pointer, name);
   for (const Source* source : sources) gedcom_write_source(w, *source, repositories);
-  out.append("0 TRLR\n");
-  return out;
+  text.append("0 TRLR\n");
+  return sink(text);
 }
 
-std::string gedcom_exporter(const Tree& view, const ExportContext& context) { return export_gedcom(view, context); }
+std::string export_gedcom(const Tree& view, const ExportContext& context) {
+  std::string out;
+  write_gedcom(view, context, [&](std::string_view text) {
+    out.append(text);
+    return true;
+  });
+  return out;
+}
 
 }  // namespace zr::exporter

@@ -5,6 +5,7 @@
 #include "app/output_file.h"
 #include "app/output_view.h"
 #include "platform/platform.h"
+#include "privacy/anonymize.h"
 #include "support/temp_dir.h"
 
 namespace zr::app {
@@ -16,8 +17,7 @@ config::AppConfig settings_with(std::optional<bool> anonymize) {
   return c;
 }
 
-// Made mutable, as the front end makes the loaded tree.
-std::shared_ptr<const Tree> tree_with_living_person() {
+std::unique_ptr<Tree> tree_with_living_person() {
   Tree t;
   Person p;
   p.id = "@I1@";
@@ -25,39 +25,38 @@ std::shared_ptr<const Tree> tree_with_living_person() {
   p.birth = Event::empty(EventKind::Birth);
   p.birth->date = "2001";
   t.persons.emplace(p.id, p);
-  return std::make_shared<Tree>(std::move(t));
+  return std::make_unique<Tree>(std::move(t));
 }
 
 TEST(OutputView, SettingDecidesWhetherLivingPersonsAreStubs) {
   BufferConsole console;
-  auto tree = tree_with_living_person();
-  CommandContext ctx{tree, ".", {}, {}, console};
-  ctx.current_year = [] { return std::int32_t{2026}; };
-  ctx.settings = [] { return settings_with(false); };
-  EXPECT_EQ(output_vault(ctx).get(), tree.get());
-  ctx.settings = [] { return settings_with(std::nullopt); };  // absent counts as on
-  EXPECT_EQ(output_vault(ctx)->persons.at("@I1@").display_name, "Living");
-  ctx.settings = [] { return settings_with(true); };
-  EXPECT_EQ(output_vault(ctx)->persons.at("@I1@").display_name, "Living");
+  const struct {
+    config::AppConfig (*settings)();
+    const char* name;
+  } cases[] = {
+      {[] { return settings_with(false); }, "Anna Nowak"},
+      {[] { return settings_with(std::nullopt); }, "Living"},  // absent counts as on
+      {[] { return settings_with(true); }, "Living"},
+  };
+  for (const auto& c : cases) {
+    CommandContext ctx{nullptr, ".", {}, {}, console};
+    ctx.current_year = [] { return std::int32_t{2026}; };
+    ctx.settings = c.settings;
+    EXPECT_EQ(output_vault(tree_with_living_person(), ctx)->persons.at("@I1@").display_name, c.name);
+  }
 }
 
-TEST(OutputView, OnlyHolderOfAMutableTreeGetsTheViewInPlace) {
+TEST(OutputView, IsTheLoadedTreeMadeInPlaceAsTheFilterWouldCopyIt) {
   BufferConsole console;
-  std::shared_ptr<const Tree> shared = tree_with_living_person();
-  CommandContext ctx{shared, ".", {}, {}, console};
+  CommandContext ctx{tree_with_living_person(), ".", {}, {}, console};
   ctx.current_year = [] { return std::int32_t{2026}; };
   ctx.settings = [] { return settings_with(true); };
-  ctx.tree_is_mutable = true;
-  // Another holder sees the loaded tree unchanged: the view is a copy.
-  auto view = output_vault(ctx);
-  EXPECT_NE(view.get(), shared.get());
-  EXPECT_EQ(shared->persons.at("@I1@").display_name, "Anna Nowak");
-
-  const Tree* loaded = shared.get();
-  ctx.tree = std::move(shared);
-  auto in_place = output_vault(ctx);
-  EXPECT_EQ(in_place.get(), loaded);
-  EXPECT_EQ(*in_place, *view);
+  const Tree* loaded = ctx.tree.get();
+  const std::unique_ptr<const Tree> view = output_vault(std::move(ctx.tree), ctx);
+  EXPECT_EQ(view.get(), loaded);
+  const std::shared_ptr<const Tree> again = tree_with_living_person();
+  const auto copied = privacy::anonymize_living_persons(again, true, 2026);
+  EXPECT_EQ(*view, *copied);
 }
 
 TEST(OutputFile, RefusesNotesAndVaultFilesAndReplacesOthersWhole) {
@@ -96,6 +95,31 @@ TEST(OutputFile, RefusesNotesAndVaultFilesAndReplacesOthersWhole) {
   auto missing = write_output_file(ctx, (out.root() / "nope" / "tree.ged").string(), "x");
   ASSERT_FALSE(missing);
   EXPECT_EQ(missing.error(), "No such file or directory (os error 2)");
+}
+
+TEST(OutputFile, StreamedPiecesAreTheFileAndARefusedTargetIsNeverMade) {
+  testing::TempDir v;
+  testing::TempDir out;
+  v.write("Persons/I1.md", "note");
+  BufferConsole console;
+  const std::string vault = v.root().string();
+  CommandContext ctx{nullptr, vault, {}, {}, console};
+  out.write("tree.ged", "old and longer than the new file");
+  bool produced = false;
+  const auto pieces = [&](const OutputText& put) {
+    produced = true;
+    for (std::string_view piece : {"0 HEAD\n", "", "0 TRLR\n"}) EXPECT_TRUE(put(piece));
+  };
+  EXPECT_TRUE(stream_output_file(ctx, (out.root() / "tree.ged").string(), pieces));
+  EXPECT_EQ(out.read("tree.ged"), "0 HEAD\n0 TRLR\n");
+
+  produced = false;
+  const std::string note = (v.root() / "Persons" / "I1.md").string();
+  EXPECT_FALSE(stream_output_file(ctx, note, pieces));
+  EXPECT_FALSE(produced);
+  EXPECT_EQ(v.read("Persons/I1.md"), "note");
+  EXPECT_FALSE(stream_output_file(ctx, (out.root() / "nope" / "tree.ged").string(), pieces));
+  EXPECT_FALSE(produced);
 }
 
 }  // namespace

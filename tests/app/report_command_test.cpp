@@ -20,14 +20,14 @@ Person person(std::string id, std::string name, std::optional<std::string> born 
   return p;
 }
 
-std::shared_ptr<const Tree> tree() {
+std::unique_ptr<Tree> tree() {
   Tree t;
   for (Person p : {person("@I1@", "Anna Weber", "1800"), person("@I2@", "Clara Weber"), person("@I3@", "Clara Weber"),
                    person("@I4@", "I1"), person("@I5@", "Lena Weber", "2001")}) {
     t.persons.emplace(p.id, p);
   }
   t.persons.at("@I2@").research = true;
-  return std::make_shared<const Tree>(std::move(t));
+  return std::make_unique<Tree>(std::move(t));
 }
 
 TEST(ResolvePerson, IdentityThenExactDisplayName) {

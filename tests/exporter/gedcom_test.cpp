@@ -107,13 +107,35 @@ TEST(GedcomFile, ManyRecordsReadAsOneWriterWritesThem) {
   EXPECT_EQ(exported(tree, context), expected);
 }
 
+TEST(GedcomFile, ARefusedPieceStopsTheWriter) {
+  Tree tree;
+  for (int n = 1; n <= 50000; ++n) add_person(tree, fmt::format("@I{}@", n));
+  const std::string whole = export_gedcom(tree, {});
+  for (std::size_t accepted : {0u, 1u, 3u}) {
+    std::size_t calls = 0;
+    std::string put;
+    EXPECT_FALSE(write_gedcom(tree, {}, [&](std::string_view text) {
+      if (calls++ == accepted) return false;
+      put.append(text);
+      return true;
+    }));
+    EXPECT_EQ(calls, accepted + 1) << accepted;
+    EXPECT_TRUE(whole.starts_with(put)) << accepted;
+  }
+}
+
 TEST(GedcomFile, TheTableHoldsGedcomOnly) {
   ASSERT_EQ(exporter_table().size(), 1u);
   const ExporterDef& row = exporter_table()[0];
   EXPECT_EQ(row.id, "gedcom");
   EXPECT_EQ(row.label_key, "action.export_gedcom");
   EXPECT_EQ(row.extension, "ged");
-  EXPECT_EQ(row.export_fn(Tree{}, {}), exported(Tree{}));
+  std::string put;
+  EXPECT_TRUE(row.export_fn(Tree{}, {}, [&](std::string_view text) {
+    put.append(text);
+    return true;
+  }));
+  EXPECT_EQ(put, exported(Tree{}));
   for (auto extension : {std::optional<std::string_view>("ged"), std::optional<std::string_view>("GeD"),
                          std::optional<std::string_view>("txt"), std::optional<std::string_view>(""),
                          std::optional<std::string_view>()}) {
