@@ -96,8 +96,7 @@ int run_cli(std::span<const char* const> raw_args, Console& console) {
   if (!loaded) return fail(console, vault::describe_load_error(loaded.error()));
   // Handed over whole, so the output view can be made in place (see output_vault).
   auto tree = std::make_unique<Tree>(std::move(*loaded));
-  console.err(fmt::format("vault: {} ({} persons, {} families, {} sources)
-", text::ConsoleText(vault).view(),
+  console.err(fmt::format("vault: {} ({} persons, {} families, {} sources)\n", text::ConsoleText(vault).view(),
                           tree->persons.size(), tree->families.size(), tree->sources.size()));
 
   if (command == nullptr) return fail(console, fmt::format("unknown or malformed command: {}", word));
