@@ -17,7 +17,7 @@ CommandResult run_stats(CommandContext& ctx) {
 
 constexpr std::array kCommands = {
     CommandDef{"stats", 0, &run_stats, false},
-    CommandDef{"export", 1, &run_export, true},
+    CommandDef{"export", 1, &run_export, true, true},
     CommandDef{"report", 3, &run_report, true},
     CommandDef{"validate", 0, &run_validate, false},
 };

@@ -18,6 +18,8 @@
 
 namespace zr::app {
 
+class PlaceIndexPrefetch;
+
 struct CommandContext {
   // As loaded, the command's own: the output view is made from it in place.
   std::unique_ptr<Tree> tree;
@@ -35,6 +37,9 @@ struct CommandContext {
   config::AppConfig (*settings)() = &config::load_app_config;
   // The calendar year of the current date in UTC.
   std::int32_t (*current_year)() = &current_utc_year;
+  // The place index's file, being read since before the load; none when
+  // the command was not expected to need it.
+  PlaceIndexPrefetch* place_index = nullptr;
 };
 
 // The exit code of a finished command, or the message for the error path.
@@ -47,6 +52,8 @@ struct CommandDef {
   CommandHandler handler;
   // The command prints note bodies; the others load the tree without them.
   bool reads_note_bodies = false;
+  // The command builds the place index: its file is read while the vault loads.
+  bool reads_place_index = false;
 };
 
 std::span<const CommandDef> command_table();

@@ -5,6 +5,7 @@
 
 #include "app/output_file.h"
 #include "app/output_view.h"
+#include "app/place_index_prefetch.h"
 #include "exporter/export_context.h"
 #include "exporter/exporter_table.h"
 #include "places/gazetteer.h"
@@ -25,12 +26,15 @@ std::optional<std::string_view> output_extension(std::string_view path) {
 CommandResult run_export(CommandContext& ctx) {
   const std::string& out_path = ctx.args[0];
   const exporter::ExporterDef& chosen = exporter::choose_exporter(output_extension(out_path));
-  // The place index reads its own files and none of the tree: it is loaded
-  // while the view is made.
+  // The place index reads none of the tree: it is finished while the view is
+  // made (its file has mostly been read during the load already).
   std::unique_ptr<const Tree> view;
   places::Gazetteer gazetteer;
   tbb::parallel_invoke([&] { view = output_vault(std::move(ctx.tree), ctx); },
-                       [&] { gazetteer = places::load_gazetteer(ctx.vault, ctx.place_notes); });
+                       [&] {
+                         gazetteer = ctx.place_index != nullptr ? ctx.place_index->take(ctx.place_notes)
+                                                                : places::load_gazetteer(ctx.vault, ctx.place_notes);
+                       });
   const exporter::ExportContext context = exporter::build_export_context(*view, gazetteer);
   // The file is written as the exporter makes it, never held whole.
   auto written =

@@ -11,6 +11,7 @@
 #include "app/commands.h"
 #include "app/fault_exit.h"
 #include "app/install_maps.h"
+#include "app/place_index_prefetch.h"
 #include "app/usage.h"
 #include "calendar/custom.h"
 #include "config/product_identity.h"
@@ -90,6 +91,8 @@ int run_cli(std::span<const char* const> raw_args, Console& console) {
   const CommandDef* command = find_command(word, rest.size());
   vault::LoadOptions options;
   options.note_bodies = command == nullptr || command->reads_note_bodies;
+  std::optional<PlaceIndexPrefetch> place_index;
+  if (command != nullptr && command->reads_place_index) place_index.emplace(vault);
   std::vector<notes::PlaceNote> place_notes;
   std::vector<platform::FileId> note_files;
   auto loaded = vault::load_vault(vault, &place_notes, options, &note_files);
@@ -101,6 +104,7 @@ int run_cli(std::span<const char* const> raw_args, Console& console) {
 
   if (command == nullptr) return fail(console, fmt::format("unknown or malformed command: {}", word));
   CommandContext ctx{std::move(tree), vault, place_notes, rest, console, note_files};
+  if (place_index) ctx.place_index = &*place_index;
   const CommandResult result = command->handler(ctx);
   keep_until_exit(std::move(ctx.tree));
   if (!result) return fail(console, result.error());

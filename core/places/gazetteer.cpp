@@ -110,15 +110,24 @@ std::vector<const notes::PlaceNote*> sort_place_notes(std::span<const notes::Pla
   return order;
 }
 
-Gazetteer load_gazetteer(const std::filesystem::path& vault, std::span<const notes::PlaceNote> notes) {
+Gazetteer load_gazetteer_file(const std::filesystem::path& vault) {
   Gazetteer g;
   g.vault = vault;
   g.entries = read_gazetteer_file(vault);
   for (const auto& [id, entry] : g.entries) {
     if (std::string key = text::name_key(entry.raw_first_seen); !key.empty()) index_place_name(g, key, id);
   }
+  return g;
+}
+
+void add_place_notes(Gazetteer& gazetteer, std::span<const notes::PlaceNote> notes) {
   AliasKeysById alias_keys;
-  for (const notes::PlaceNote* note : sort_place_notes(notes)) enter_note(g, alias_keys, note->front_matter);
+  for (const notes::PlaceNote* note : sort_place_notes(notes)) enter_note(gazetteer, alias_keys, note->front_matter);
+}
+
+Gazetteer load_gazetteer(const std::filesystem::path& vault, std::span<const notes::PlaceNote> notes) {
+  Gazetteer g = load_gazetteer_file(vault);
+  add_place_notes(g, notes);
   return g;
 }
 

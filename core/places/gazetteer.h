@@ -44,6 +44,14 @@ void index_place_name(Gazetteer& gazetteer, std::string_view key, std::string_vi
 // equal to the file stem) after all others.
 std::vector<const notes::PlaceNote*> sort_place_notes(std::span<const notes::PlaceNote> notes);
 
+// The index of `vault`'s places.json alone (passed over as load_gazetteer
+// does): it needs none of the notes, so it can be built while they load.
+Gazetteer load_gazetteer_file(const std::filesystem::path& vault);
+
+// Enters the accepted place notes, given in path order, into an index of the
+// file: a note overrides the file and earlier notes for the same id.
+void add_place_notes(Gazetteer& gazetteer, std::span<const notes::PlaceNote> notes);
+
 // Builds the index of `vault`: the entries of its places.json (passed over
 // without a word when missing, unreadable, not UTF-8 or refused), then the
 // accepted place notes found below its Places folder, given in path order.

@@ -171,6 +171,27 @@ TEST(E2eExport, RecordsOfEveryKind) {
   EXPECT_EQ(file, read_whole(fs::path(ZR_TESTS_DIR) / "e2e" / "expected" / "every_kind.ged"));
 }
 
+// The place index joins places.json and the place notes: a note overrides the
+// file's entry for its id, the file's other entries stay.
+TEST(E2eExport, PlaceNotesOverrideTheFileOfPlaces) {
+  Scratch s;
+  const fs::path vault = s.root() / "vault";
+  fs::create_directories(vault / "Persons");
+  fs::create_directories(vault / "Places");
+  std::ofstream(vault / "places.json") << R"({"entries": {
+    "L1": {"raw_first_seen": "Altdorf", "coord": {"lat": 50.5, "lon": 8.5, "source": "geonames"}},
+    "L2": {"raw_first_seen": "Bremen", "coord": {"lat": 53.25, "lon": 8.75, "source": "geonames"}}}})";
+  std::ofstream(vault / "Places" / "L1.md") << "---\ntype: place\nid: L1\nname: Altdorf\nlat: 46.75\nlon: 7.25\n---\n";
+  std::ofstream(vault / "Persons" / "I1.md")
+      << "---\ntype: person\ngedcom_id: \"@I1@\"\ngiven: Anna\nsurname: Roth\nsex: female\nborn: 1850\n"
+         "birthplace: \"[[L1|Altdorf]]\"\ndied: 1900\ndeathplace: \"[[L2|Bremen]]\"\n---\n";
+  const RunResult r = s.run({"vault", "export", "tree.ged"});
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  const std::string person = record(read_export(s.root() / "tree.ged"), "0 @I1@ INDI");
+  EXPECT_NE(person.find("2 PLAC Altdorf\n3 MAP\n4 LATI N46.75\n4 LONG E7.25\n"), std::string::npos) << person;
+  EXPECT_NE(person.find("2 PLAC Bremen\n3 MAP\n4 LATI N53.25\n4 LONG E8.75\n"), std::string::npos) << person;
+}
+
 // Every complaint of the independent reader about the file, without line numbers.
 std::multiset<std::string> complaints(const Scratch& s, const fs::path& file) {
   testing::ProgramRun run;
