@@ -8,7 +8,7 @@
 #include <string_view>
 #include <utility>
 
-#include "yaml/reader.h"
+#include "yaml/node_reader.h"
 #include "yaml/value.h"
 
 namespace zr::notes::detail {

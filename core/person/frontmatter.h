@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "model/model.h"
-#include "yaml/reader.h"
+#include "yaml/node_reader.h"
 #include "yaml/value.h"
 
 namespace zr::person {

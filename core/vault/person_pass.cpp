@@ -14,7 +14,7 @@
 #include <fmt/format.h>
 #include <tbb/task_group.h>
 
-#include "markdown/reader.h"
+#include "markdown/note_text.h"
 #include "notes/place.h"
 #include "person/builder.h"
 #include "person/frontmatter.h"
@@ -22,7 +22,7 @@
 #include "vault/sources.h"
 #include "vault/walk.h"
 #include "yaml/document.h"
-#include "yaml/reader.h"
+#include "yaml/node_reader.h"
 
 namespace zr::vault {
 namespace {
