@@ -6,7 +6,7 @@
 #include "display/labels.h"
 #include "display/names.h"
 #include "quality/parallel.h"
-#include "quality/records.h"
+#include "quality/record_access.h"
 
 namespace zr::quality {
 namespace {

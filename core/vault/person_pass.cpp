@@ -14,7 +14,7 @@
 #include <fmt/format.h>
 #include <tbb/task_group.h>
 
-#include "markdown/reader.h"
+#include "markdown/note_text.h"
 #include "notes/place.h"
 #include "person/builder.h"
 #include "person/frontmatter.h"
@@ -22,33 +22,10 @@
 #include "vault/sources.h"
 #include "vault/walk.h"
 #include "yaml/document.h"
-#include "yaml/reader.h"
+#include "yaml/node_reader.h"
 
 namespace zr::vault {
 namespace {
-
-// UTF-8 check with a fast path over ASCII runs; notes are mostly ASCII.
-bool valid_utf8(std::string_view s) {
-  std::size_t i = 0;
-  while (i < s.size()) {
-    if (i + 8 <= s.size()) {
-      std::uint64_t word;
-      std::memcpy(&word, s.data() + i, 8);
-      if ((word & 0x8080808080808080ull) == 0) {
-        i += 8;
-        continue;
-      }
-    }
-    if (static_cast<unsigned char>(s[i]) < 0x80) {
-      ++i;
-      continue;
-    }
-    std::size_t len = 0;
-    if (text::utf8::decode(s, i, len) == text::utf8::kInvalid) return false;
-    i += len;
-  }
-  return true;
-}
 
 std::uint32_t line_count(std::string_view text) {
   std::uint32_t n = 0;
@@ -108,7 +85,7 @@ std::expected<void, platform::OsError> read_note_text(const std::filesystem::pat
     if (e.code == 0) e.message = fmt::format("{}: {}", lossy_text(path.native()), e.message);
     return std::unexpected(std::move(e));
   }
-  if (!valid_utf8(text)) return std::unexpected(platform::OsError{0, "stream did not contain valid UTF-8"});
+  if (!text::utf8::is_valid(text)) return std::unexpected(platform::OsError{0, "stream did not contain valid UTF-8"});
   if (mtime) *mtime = to_modification_time(time);
   return {};
 }

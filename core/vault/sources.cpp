@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "markdown/reader.h"
+#include "markdown/note_text.h"
 #include "notes/research.h"
 #include "notes/searches.h"
 #include "notes/source.h"
