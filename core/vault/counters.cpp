@@ -12,7 +12,7 @@
 #include "tomlfile/write.h"
 #include "text/wiki.h"
 #include "vault/families.h"
-#include "vault/parallel.h"
+#include "parallel/map_walk.h"
 #include "vault/walk.h"
 
 namespace zr::vault {
@@ -236,8 +236,8 @@ IdMaxima tree_maxima(const Tree& tree) {
   // and families are walked side by side.
   tbb::combinable<IdMaxima> partial;
   tbb::parallel_invoke(
-      [&] { for_each_record(tree.persons, [&](const Person& p) { partial.local().add_person(p); }); },
-      [&] { for_each_record(tree.families, [&](const Family& f) { partial.local().add_family(f); }); });
+      [&] { parallel::for_each_map_entry(tree.persons, [&](const std::string&, const Person& p) { partial.local().add_person(p); }); },
+      [&] { parallel::for_each_map_entry(tree.families, [&](const std::string&, const Family& f) { partial.local().add_family(f); }); });
   IdMaxima m;
   partial.combine_each([&](const IdMaxima& part) { m.add(part); });
   for (const auto& [id, s] : tree.sources) m.add_source(id);

@@ -16,7 +16,7 @@
 #include "person/citations.h"
 #include "person/events.h"
 #include "display/place_ref.h"
-#include "platform/prefetch.h"
+#include "parallel/prefetch.h"
 #include "text/text.h"
 #include "text/wiki.h"
 #include "vault/links.h"
@@ -317,9 +317,9 @@ std::vector<PersonEntry*> form_families(std::vector<LinkedNote>& notes, IdMap<Fa
     std::vector<PersonEntry*> resolved;
     const std::size_t end = notes.size() * (slice + 1) / slices;
     for (std::size_t i = notes.size() * slice / slices; i < end; ++i) {
-      if (i + platform::kPrefetchAhead < end) {
-        platform::prefetch_head(notes[i + platform::kPrefetchAhead].person);
-        platform::prefetch_head(&notes[i + platform::kPrefetchAhead].links.mapped());
+      if (i + parallel::kPrefetchAhead < end) {
+        parallel::prefetch_head(notes[i + parallel::kPrefetchAhead].person);
+        parallel::prefetch_head(&notes[i + parallel::kPrefetchAhead].links.mapped());
       }
       resolve_note_links(notes[i], person_ids_by_stem, visit, dealt[slice], resolved);
     }
