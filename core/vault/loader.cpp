@@ -4,8 +4,6 @@
 #include <utility>
 
 #include <fmt/format.h>
-#include <tbb/combinable.h>
-#include <tbb/parallel_for.h>
 #include <tbb/parallel_invoke.h>
 
 #include "vault/collate.h"
@@ -67,55 +65,32 @@ std::expected<LoadedVault, LoadError> load_vault(const std::filesystem::path& va
   // Canonical-last order and relocated notes are decided as the persons are
   // collated: both read the same flags of each note.
   PersonSide side = timed(options, "collate persons", [&] { return collate_persons(std::move(notes->outcomes)); });
-  // Before the families: forming points citations at the registered sources.
   SourceSide sources = timed(options, "register sources", [&] {
     return load_source_notes(std::move(notes->sources), side.note_paths_by_id, side.relocated_notes);
   });
-  tbb::combinable<IdMaxima> partial;
-  const FormingVisitor visit{
-      [&](Person& p, bool names_someone) {
-        resolve_person_citations(p, sources);
-        // An event of a person who names someone may yet go as a shared
-        // copy: such a person's numbers are taken after the search.
-        if (!names_someone) partial.local().add_person(p);
-      },
-      [&](Family& f) {
-        resolve_family_citations(f, sources);
-        partial.local().add_family(f);
-      }};
   IdMap<Family> families;
   std::vector<PersonEntry*> naming = timed(options, "form families", [&] {
-    return form_families(side.person_links, families, side.person_ids_by_stem, visit);
+    return form_families(side.person_links, families, side.person_ids_by_stem);
   });
+  // After forming, whose merging of the partners' marriage accounts compares
+  // citations as written; before the search for shared events, which
+  // compares them as resolved.
+  timed(options, "cite sources", [&] { cite_sources(side.persons, families, sources); });
   // The research notes touch no person: they are registered beside the links.
   ResearchSide research;
-  tbb::parallel_invoke(
-      [&] {
-        timed(options, "links", [&] {
-          finish_links(side.person_links, side.persons, naming);
-          tbb::parallel_for(std::size_t{0}, naming.size(),
-                            [&](std::size_t i) { partial.local().add_person(naming[i]->second); });
-        });
-      },
-      [&] {
-        timed(options, "research", [&] {
-          research = load_research_notes(std::move(notes->research), side.person_ids_by_stem, sources,
-                                         side.note_paths_by_id, side.relocated_notes);
-        });
-      });
-  IdMaxima maxima;
-  partial.combine_each([&](const IdMaxima& part) { maxima.add(part); });
-  for (const auto& [id, s] : sources.sources) maxima.add_source(id);
-  for (const auto& [id, r] : research.research_notes) maxima.add_research(id, r);
+  tbb::parallel_invoke([&] { timed(options, "links", [&] { finish_links(side.person_links, side.persons, naming); }); },
+                       [&] {
+                         timed(options, "research", [&] {
+                           research = load_research_notes(std::move(notes->research), side.person_ids_by_stem,
+                                                          sources, side.note_paths_by_id, side.relocated_notes);
+                         });
+                       });
   LoadedVault loaded{assemble_tree(vault, side, sources, families, research), std::move(notes->places),
                      std::move(notes->note_files)};
   Tree& tree = loaded.tree;
   // The duplicates are collected beside the counters, which do not read them.
   tbb::parallel_invoke(
-      [&] {
-        timed(options, "counters",
-              [&] { sync_counters(vault, maxima, tree.unreadable_notes, notes->place_folder_notes); });
-      },
+      [&] { timed(options, "counters", [&] { sync_counters(vault, tree, notes->place_folder_notes); }); },
       [&] {
         timed(options, "duplicate identities", [&] {
           tree.duplicate_identities = collect_duplicate_identities(tree.persons, std::move(side.person_note_paths),

@@ -742,7 +742,8 @@ TEST(VaultLoad, StepTimesReachTheSinkOncePerStep) {
   ASSERT_TRUE(loaded);
   EXPECT_EQ(loaded->tree.families.size(), 1u);
   const std::multiset<std::string> all{"read and parse notes", "collate persons", "register sources", "form families",
-                                       "links", "research", "counters", "duplicate identities"};
+                                       "cite sources", "links", "research", "counters",
+                                       "duplicate identities"};
   EXPECT_EQ(steps, all);
   EXPECT_LE(sequential, whole);
 
