@@ -88,13 +88,13 @@ int run_cli(std::span<const char* const> raw_args, Console& console) {
   const CommandDef* command = find_command(word, rest.size());
   vault::LoadOptions options;
   options.note_bodies = command == nullptr || command->reads_note_bodies;
-  std::vector<notes::PlaceNote> place_notes;
-  std::vector<platform::FileId> note_files;
-  auto loaded = vault::load_vault(vault, &place_notes, options, &note_files);
+  auto loaded = vault::load_vault(vault, options);
   if (!loaded) return fail(console, vault::describe_load_error(loaded.error()));
+  std::vector<notes::PlaceNote> place_notes = std::move(loaded->place_notes);
+  std::vector<platform::FileId> note_files = std::move(loaded->note_files);
   // Made mutable and handed over whole, so the output view can be made in
   // place (see output_vault).
-  std::shared_ptr<const Tree> tree = std::make_shared<Tree>(std::move(*loaded));
+  std::shared_ptr<const Tree> tree = std::make_shared<Tree>(std::move(loaded->tree));
   console.err(fmt::format("vault: {} ({} persons, {} families, {} sources)\n", vault,
                           tree->persons.size(), tree->families.size(), tree->sources.size()));
 

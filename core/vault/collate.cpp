@@ -9,7 +9,7 @@
 #include <tbb/parallel_for.h>
 #include <tbb/parallel_invoke.h>
 
-#include "platform/prefetch.h"
+#include "parallel/prefetch.h"
 #include "vault/walk.h"
 
 namespace zr::vault {
@@ -154,7 +154,7 @@ PersonSide collate_persons(std::vector<NoteOutcome> outcomes) {
   // while it handles this one.
   auto each = [&](auto&& f) {
     for (std::size_t i = 0; i < n; ++i) {
-      if (i + platform::kPrefetchAhead < n) platform::prefetch_head(entries[i + platform::kPrefetchAhead].get());
+      if (i + parallel::kPrefetchAhead < n) parallel::prefetch_head(entries[i + parallel::kPrefetchAhead].get());
       f(i, *entries[i]);
     }
   };

@@ -16,7 +16,7 @@
 #include "person/citations.h"
 #include "person/events.h"
 #include "display/place_ref.h"
-#include "platform/prefetch.h"
+#include "parallel/prefetch.h"
 #include "text/text.h"
 #include "text/wiki.h"
 #include "vault/links.h"
@@ -182,7 +182,7 @@ struct Dealt {
 // Resolves one note's links: each parent set and each marriage whose links
 // all name person notes gives its couple a contribution; the others are kept
 // as the person's unresolved links.
-void resolve_note_links(LinkedNote& note, const PersonStemMap& stems, const FormingVisitor& visit, Dealt& out,
+void resolve_note_links(LinkedNote& note, const PersonStemMap& stems, Dealt& out,
                         std::vector<PersonEntry*>& resolved) {
   NoteLinks& links = note.links.mapped();
   UnresolvedLinks u;
@@ -232,9 +232,7 @@ void resolve_note_links(LinkedNote& note, const PersonStemMap& stems, const Form
   }
   Person& person = note.person->second;
   person.unresolved_links = std::move(u);
-  const bool names_someone = rewrite_person_refs(person, stems);
-  if (names_someone) out.naming.push_back(note.person);
-  if (visit.person) visit.person(person, names_someone);
+  if (rewrite_person_refs(person, stems)) out.naming.push_back(note.person);
 }
 
 }  // namespace
@@ -308,7 +306,7 @@ NoteLinks note_links_of(person::PersonLinks&& links) {
 }
 
 std::vector<PersonEntry*> form_families(std::vector<LinkedNote>& notes, IdMap<Family>& families,
-                                        const PersonStemMap& person_ids_by_stem, const FormingVisitor& visit) {
+                                        const PersonStemMap& person_ids_by_stem) {
   // Each slice of notes resolves its links and deals the contributions to
   // the shards.
   const std::size_t slices = std::clamp<std::size_t>(notes.size() / 1024, 1, 64);
@@ -317,11 +315,11 @@ std::vector<PersonEntry*> form_families(std::vector<LinkedNote>& notes, IdMap<Fa
     std::vector<PersonEntry*> resolved;
     const std::size_t end = notes.size() * (slice + 1) / slices;
     for (std::size_t i = notes.size() * slice / slices; i < end; ++i) {
-      if (i + platform::kPrefetchAhead < end) {
-        platform::prefetch_head(notes[i + platform::kPrefetchAhead].person);
-        platform::prefetch_head(&notes[i + platform::kPrefetchAhead].links.mapped());
+      if (i + parallel::kPrefetchAhead < end) {
+        parallel::prefetch_head(notes[i + parallel::kPrefetchAhead].person);
+        parallel::prefetch_head(&notes[i + parallel::kPrefetchAhead].links.mapped());
       }
-      resolve_note_links(notes[i], person_ids_by_stem, visit, dealt[slice], resolved);
+      resolve_note_links(notes[i], person_ids_by_stem, dealt[slice], resolved);
     }
   });
 
@@ -425,7 +423,6 @@ std::vector<PersonEntry*> form_families(std::vector<LinkedNote>& notes, IdMap<Fa
     // Names in `with` are rewritten once the records are merged, as merging
     // compares them as written.
     rewrite_refs_via_alias_map(f.events, person_ids_by_stem);
-    if (visit.family) visit.family(f);
   });
   families.reserve(families.size() + nodes.size());
   for (std::size_t i = 0; i < nodes.size(); ++i) {

@@ -19,7 +19,7 @@
 #include "person/builder.h"
 #include "person/frontmatter.h"
 #include "text/utf8.h"
-#include "vault/sources.h"
+#include "vault/note_entries.h"
 #include "vault/walk.h"
 #include "yaml/document.h"
 #include "yaml/node_reader.h"

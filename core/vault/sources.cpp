@@ -1,11 +1,13 @@
 #include "vault/sources.h"
 
 #include <fmt/format.h>
+#include <tbb/parallel_invoke.h>
 
 #include "markdown/note_text.h"
 #include "notes/research.h"
 #include "notes/searches.h"
 #include "notes/source.h"
+#include "parallel/map_walk.h"
 #include "text/text.h"
 #include "text/wiki.h"
 #include "vault/person_pass.h"
@@ -180,6 +182,8 @@ SourceSide load_source_notes(std::vector<SourceNoteEntry> entries, NotePathsById
   return side;
 }
 
+namespace {
+
 void resolve_person_citations(Person& p, const SourceSide& sources) {
   const IdMap<Source>& found = sources.sources;
   const StemMap& stems = sources.source_ids_by_stem;
@@ -199,6 +203,18 @@ void resolve_person_citations(Person& p, const SourceSide& sources) {
 void resolve_family_citations(Family& f, const SourceSide& sources) {
   if (auto* citations = f.citations.get()) resolve_source_citations(*citations, sources.sources, sources.source_ids_by_stem);
   resolve_event_citations(f.events, sources.sources, sources.source_ids_by_stem);
+}
+
+}  // namespace
+
+void cite_sources(IdMap<Person>& persons, IdMap<Family>& families, const SourceSide& sources) {
+  tbb::parallel_invoke(
+      [&] {
+        parallel::for_each_map_entry(persons, [&](const std::string&, Person& p) { resolve_person_citations(p, sources); });
+      },
+      [&] {
+        parallel::for_each_map_entry(families, [&](const std::string&, Family& f) { resolve_family_citations(f, sources); });
+      });
 }
 
 ResearchSide load_research_notes(std::vector<ResearchNoteEntry> entries, const PersonStemMap& person_ids_by_stem,
