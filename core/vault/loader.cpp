@@ -10,7 +10,7 @@
 #include "vault/counters.h"
 #include "vault/families.h"
 #include "vault/links.h"
-#include "vault/person_pass.h"
+#include "vault/parse_notes.h"
 #include "vault/sources.h"
 
 namespace zr::vault {

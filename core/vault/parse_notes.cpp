@@ -1,4 +1,4 @@
-#include "vault/person_pass.h"
+#include "vault/parse_notes.h"
 
 #include <algorithm>
 #include <atomic>
