@@ -22,13 +22,12 @@ Loaded load(benchmark::State& state) {
   zr::bench::VaultShape shape{static_cast<std::uint64_t>(state.range(0))};
   shape.gazetteer_places = static_cast<std::uint64_t>(state.range(1));
   const auto root = zr::bench::cached_vault(shape);
-  std::vector<zr::notes::PlaceNote> place_notes;
-  auto tree = zr::vault::load_vault(root, &place_notes);
+  auto tree = zr::vault::load_vault(root);
   if (!tree) {
     state.SkipWithError(zr::vault::describe_load_error(tree.error()).c_str());
     return {};
   }
-  return {std::move(*tree), zr::places::load_gazetteer(root, place_notes)};
+  return {std::move(tree->tree), zr::places::load_gazetteer(root, tree->place_notes)};
 }
 
 void BM_Audit(benchmark::State& state) {

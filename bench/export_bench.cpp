@@ -32,10 +32,10 @@ const Loaded& loaded_for(std::uint64_t persons) {
   static std::map<std::uint64_t, Loaded> loaded;
   Loaded& l = loaded[persons];
   if (l.tree) return l;
-  std::vector<zr::notes::PlaceNote> place_notes;
-  auto result = zr::vault::load_vault(vault_for(persons), &place_notes);
-  if (result) l.tree = std::make_shared<const zr::Tree>(std::move(*result));
-  l.index = zr::places::load_gazetteer(vault_for(persons), place_notes);
+  auto result = zr::vault::load_vault(vault_for(persons));
+  if (!result) return l;
+  l.tree = std::make_shared<const zr::Tree>(std::move(result->tree));
+  l.index = zr::places::load_gazetteer(vault_for(persons), result->place_notes);
   return l;
 }
 

@@ -4,9 +4,15 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <algorithm>
+#include <mutex>
+#include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include <benchmark/benchmark.h>
+#include <fmt/format.h>
 #include <tbb/global_control.h>
 
 #include "vault/loader.h"
@@ -22,13 +28,30 @@ std::size_t threads_of(const benchmark::State& state) {
 void BM_Load(benchmark::State& state) {
   auto root = zr::bench::cached_vault(static_cast<std::uint64_t>(state.range(0)));
   tbb::global_control limit(tbb::global_control::max_allowed_parallelism, threads_of(state));
+  // Each step's time, in the order the steps first end, shown beside the
+  // load's as milliseconds per load.
+  std::vector<std::pair<std::string, std::chrono::steady_clock::duration>> steps;
+  std::mutex lock;
+  const zr::vault::StepTimeSink sink = [&](std::string_view step, std::chrono::steady_clock::duration took) {
+    std::lock_guard guard(lock);
+    auto it = std::ranges::find(steps, step, [](const auto& s) { return std::string_view(s.first); });
+    if (it == steps.end()) it = steps.insert(steps.end(), {std::string(step), {}});
+    it->second += took;
+  };
+  zr::vault::LoadOptions options;
+  options.step_times = &sink;
   for (auto _ : state) {
     // The load alone: the finished tree is released outside the timing.
     auto start = std::chrono::steady_clock::now();
-    auto tree = zr::vault::load_vault(root);
+    auto tree = zr::vault::load_vault(root, options);
     state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     if (!tree) state.SkipWithError(zr::vault::describe_load_error(tree.error()).c_str());
     benchmark::DoNotOptimize(tree);
+  }
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    state.counters[fmt::format("{}.{}", i + 1, steps[i].first)] =
+        benchmark::Counter(std::chrono::duration<double, std::milli>(steps[i].second).count(),
+                           benchmark::Counter::kAvgIterations);
   }
 }
 

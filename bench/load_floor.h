@@ -13,7 +13,7 @@
 
 #include <tbb/parallel_for.h>
 
-#include "markdown/reader.h"
+#include "markdown/note_text.h"
 #include "platform/platform.h"
 #include "vault/walk.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "person/frontmatter.h"
-#include "yaml/reader.h"
+#include "yaml/node_reader.h"
 
 namespace {
 

@@ -36,9 +36,10 @@ const LoadedVault& vault_for(std::uint64_t persons, std::uint64_t places) {
     zr::bench::generate_vault(v.root, shape);
     zr::bench::write_file(v.root / ".complete", "");
   }
-  auto tree = zr::vault::load_vault(v.root, &v.place_notes);
-  if (!tree) return v;
-  for (const auto& [id, person] : tree->persons) {
+  auto read = zr::vault::load_vault(v.root);
+  if (!read) return v;
+  v.place_notes = std::move(read->place_notes);
+  for (const auto& [id, person] : read->tree.persons) {
     for (const zr::Event& e : person.events) {
       if (e.place) v.place_texts.push_back(e.place->name);
     }

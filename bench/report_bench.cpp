@@ -29,7 +29,7 @@ const Subject& subject() {
   static const Subject s = [] {
     const auto root = zr::bench::cached_vault(kPersons);
     Subject made;
-    made.tree = std::move(zr::vault::load_vault(root).value());
+    made.tree = std::move(zr::vault::load_vault(root).value().tree);
     for (const auto& [id, person] : made.tree.persons) {
       const std::size_t n = zr::reports::collect_descendants(made.tree, id).size();
       if (n > made.descendants || (n == made.descendants && id < made.id)) {

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "person/frontmatter.h"
-#include "yaml/reader.h"
+#include "yaml/node_reader.h"
 
 namespace {
 

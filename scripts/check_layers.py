@@ -12,7 +12,7 @@ import sys
 # Bottom first. A module may include its own headers and those of any module
 # in a lower layer, never one of its own layer or above.
 LAYERS = [
-    ["text", "platform", "resources", "tomlfile"],
+    ["text", "platform", "parallel", "resources", "tomlfile"],
     ["model"],
     ["dates", "i18n", "calendar", "yaml"],
     ["display", "markdown"],

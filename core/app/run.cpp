@@ -93,12 +93,12 @@ int run_cli(std::span<const char* const> raw_args, Console& console) {
   options.note_bodies = command == nullptr || command->reads_note_bodies;
   std::optional<PlaceIndexPrefetch> place_index;
   if (command != nullptr && command->reads_place_index) place_index.emplace(vault);
-  std::vector<notes::PlaceNote> place_notes;
-  std::vector<platform::FileId> note_files;
-  auto loaded = vault::load_vault(vault, &place_notes, options, &note_files);
+  auto loaded = vault::load_vault(vault, options);
   if (!loaded) return fail(console, vault::describe_load_error(loaded.error()));
+  std::vector<notes::PlaceNote> place_notes = std::move(loaded->place_notes);
+  std::vector<platform::FileId> note_files = std::move(loaded->note_files);
   // Handed over whole, so the output view can be made in place (see output_vault).
-  auto tree = std::make_unique<Tree>(std::move(*loaded));
+  auto tree = std::make_unique<Tree>(std::move(loaded->tree));
   console.err(fmt::format("vault: {} ({} persons, {} families, {} sources)\n", text::ConsoleText(vault).view(),
                           tree->persons.size(), tree->families.size(), tree->sources.size()));
 

@@ -4,8 +4,8 @@
 #include <iterator>
 
 #include <fmt/format.h>
-#include <tbb/parallel_for.h>
 
+#include "parallel/ordered.h"
 #include "places/gazetteer.h"
 #include "quality/audit.h"
 #include "quality/thresholds.h"
@@ -35,12 +35,10 @@ void append_issue_line(std::string& out, const quality::Issue& issue) {
 std::string format_validate_output(std::span<const quality::Issue> issues) {
   // The lines are made in chunks on the pool and joined in order.
   constexpr std::size_t kChunk = 2048;
-  std::vector<std::string> chunks((issues.size() + kChunk - 1) / kChunk);
-  tbb::parallel_for(std::size_t{0}, chunks.size(), [&](std::size_t c) {
-    for (const quality::Issue& issue : issues.subspan(c * kChunk, std::min(kChunk, issues.size() - c * kChunk))) {
-      append_issue_line(chunks[c], issue);
-    }
-  });
+  const std::vector<std::string> chunks = parallel::ordered_chunks<std::string>(
+      issues.size(), kChunk, [&](std::size_t begin, std::size_t end, std::string& lines) {
+        for (std::size_t i = begin; i < end; ++i) append_issue_line(lines, issues[i]);
+      });
   std::size_t size = 64;
   for (const std::string& chunk : chunks) size += chunk.size();
   std::string text;

@@ -1,7 +1,7 @@
 // The top-level settings record.
 #include <array>
 
-#include "config/reader.h"
+#include "config/settings_fields.h"
 
 namespace zr::config {
 namespace {

@@ -8,7 +8,7 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
-#include "config/reader.h"
+#include "config/settings_fields.h"
 
 namespace zr::config {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "config/product_identity.h"
-#include "config/reader.h"
+#include "config/settings_fields.h"
 #include "platform/atomic_file.h"
 #include "platform/platform.h"
 #include "text/utf8.h"

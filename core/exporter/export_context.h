@@ -9,7 +9,7 @@
 
 #include "model/tree.h"
 #include "places/gazetteer.h"
-#include "places/records.h"
+#include "places/place_index.h"
 
 namespace zr::exporter {
 

@@ -11,7 +11,7 @@
 #include <tbb/parallel_sort.h>
 
 #include "exporter/individual.h"
-#include "exporter/records.h"
+#include "exporter/family_source_records.h"
 #include "exporter/text_values.h"
 #include "text/text.h"
 

@@ -5,7 +5,7 @@
 
 #include "exporter/citations.h"
 #include "exporter/events.h"
-#include "exporter/records.h"
+#include "exporter/family_source_records.h"
 #include "exporter/text_values.h"
 #include "text/text.h"
 

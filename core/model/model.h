@@ -3,6 +3,15 @@
 // read by everything after (audit, statistics, privacy filter, exporter,
 // reports). Every optional text of a record built here is trimmed and never
 // blank, except where a field says "as written".
+//
+// Three holders keep the records small; pick by how the value is shared:
+// - Pooled<T>: a small value that many records repeat (a date, a page, a
+//   place): held once per process, read-only, changed only by taking another
+//   value (`set`, `edit`).
+// - Sparse<T>: a container or record of lists that most records leave empty:
+//   no allocation until something is added; copies are deep.
+// - Boxed<T>: a large value that many records lack and that is not shared
+//   (a death event): one pointer, copies are deep.
 #include <cstdint>
 #include <optional>
 #include <string>

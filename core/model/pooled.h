@@ -3,13 +3,14 @@
 // the same value (a date, a page, a surname, a place) points at one shared
 // copy, so an absent value costs one pointer and a repeated one nothing more.
 //
-// It reads as a `std::optional<T>` does (`if (x)`, `*x`, `x->`, `value_or`,
-// comparisons, `&x` as a pointer to an optional) and converts to
-// `const std::optional<T>&` without a copy: the reference names the pooled
-// object, which lives as long as the process. Assigning replaces the whole
-// value; a pooled value itself never changes (see as_mutable_optional).
-// Copying copies the pointer. Any thread may make or read one; changing one
-// holder is, as for any record, for one thread at a time.
+// It reads as a `const std::optional<T>` does (`if (x)`, `*x`, `x->`,
+// `value_or`, comparisons) and converts to `const std::optional<T>&` without a
+// copy: the reference names the pooled object, which lives as long as the
+// process. A pooled value itself never changes, so nothing hands out a
+// mutable view of it: a holder changes only by taking another value, through
+// assignment, `set` or `edit`. Copying copies the pointer. Any thread may
+// make or read one; changing one holder is, as for any record, for one
+// thread at a time.
 #include <array>
 #include <compare>
 #include <concepts>
@@ -134,71 +135,53 @@ class Pooled {
 
   Pooled() noexcept = default;
   Pooled(std::nullopt_t) noexcept {}
-  Pooled(const T& v) : bits_(pooled_bits(v)) {}
-  Pooled(T&& v) : bits_(pooled_bits(std::move(v))) {}
-  Pooled(const std::optional<T>& v) : bits_(v ? pooled_bits(*v) : 0) {}
-  Pooled(std::optional<T>&& v) : bits_(v ? pooled_bits(std::move(*v)) : 0) {}
+  Pooled(const T& v) : value_(pooled(v)) {}
+  Pooled(T&& v) : value_(pooled(std::move(v))) {}
+  Pooled(const std::optional<T>& v) : value_(v ? pooled(*v) : nullptr) {}
+  Pooled(std::optional<T>&& v) : value_(v ? pooled(std::move(*v)) : nullptr) {}
   // Anything a T is made from ("text", a string_view, ...).
   template <class U>
     requires(!std::is_same_v<std::remove_cvref_t<U>, T> && !std::is_same_v<std::remove_cvref_t<U>, Pooled> &&
              !std::is_same_v<std::remove_cvref_t<U>, std::nullopt_t> &&
              !std::is_same_v<std::remove_cvref_t<U>, std::optional<T>> && std::is_constructible_v<T, U &&>)
-  explicit(!std::is_convertible_v<U&&, T>) Pooled(U&& v) : bits_(pooled_bits(pool_key(std::forward<U>(v)))) {}
+  explicit(!std::is_convertible_v<U&&, T>) Pooled(U&& v) : value_(pooled(pool_key(std::forward<U>(v)))) {}
 
-  Pooled(const Pooled& o) : bits_(o.owned() ? Pooled(o.as_optional()).release_bits() : o.bits_) {}
-  Pooled(Pooled&& o) noexcept : bits_(std::exchange(o.bits_, 0)) {}
-  Pooled& operator=(const Pooled& o) {
-    if (this != std::addressof(o)) *this = Pooled(o);
-    return *this;
-  }
-  Pooled& operator=(Pooled&& o) noexcept {
-    if (this != std::addressof(o)) {
-      drop();
-      bits_ = std::exchange(o.bits_, 0);
-    }
-    return *this;
-  }
-  ~Pooled() { drop(); }
+  Pooled(const Pooled&) noexcept = default;
+  Pooled& operator=(const Pooled&) noexcept = default;
 
-  bool has_value() const noexcept { return as_optional().has_value(); }
+  bool has_value() const noexcept { return value_ != nullptr; }
   explicit operator bool() const noexcept { return has_value(); }
-  const T& operator*() const noexcept { return *as_optional(); }
-  const T* operator->() const noexcept { return &*as_optional(); }
+  const T& operator*() const noexcept { return **value_; }
+  const T* operator->() const noexcept { return &**value_; }
   const T& value() const { return as_optional().value(); }
   template <class U>
   T value_or(U&& fallback) const {
     return as_optional().value_or(std::forward<U>(fallback));
   }
-  void reset() noexcept { *this = Pooled(); }
-  template <class... A>
-  const T& emplace(A&&... args) {
-    *this = Pooled(T(std::forward<A>(args)...));
-    return **this;
-  }
 
   // The value as a std::optional, without a copy: the pooled object, or an
   // empty optional when absent.
-  const std::optional<T>& as_optional() const noexcept {
-    return bits_ ? *reinterpret_cast<const std::optional<T>*>(bits_ & ~kOwned) : detail::kNoValue<T>;
-  }
+  const std::optional<T>& as_optional() const noexcept { return value_ ? *value_ : detail::kNoValue<T>; }
   operator const std::optional<T>&() const noexcept { return as_optional(); }
-  const std::optional<T>* operator&() const noexcept { return &as_optional(); }
 
-  // Changing the value in place (through a non-const reference, pointer or
-  // dereference) first gives this holder a copy of its own, so no other
-  // record sees the change.
-  std::optional<T>& as_mutable_optional() {
-    if (!owned()) bits_ = reinterpret_cast<std::uintptr_t>(new std::optional<T>(as_optional())) | kOwned;
-    return *reinterpret_cast<std::optional<T>*>(bits_ & ~kOwned);
+  // Takes another value (anything a Pooled is made from).
+  template <class U>
+  void set(U&& v) {
+    *this = Pooled(std::forward<U>(v));
   }
-  operator std::optional<T>&() { return as_mutable_optional(); }
-  std::optional<T>* operator&() { return &as_mutable_optional(); }
-  T& operator*() { return *as_mutable_optional(); }
-  T* operator->() { return &*as_mutable_optional(); }
+  void reset() noexcept { value_ = nullptr; }
+  // Changes a copy of the value with `change(std::optional<T>&)` and holds
+  // the result; every other holder of the old value keeps it.
+  template <class F>
+  void edit(F&& change) {
+    std::optional<T> copy = as_optional();
+    std::forward<F>(change)(copy);
+    *this = Pooled(std::move(copy));
+  }
 
   friend bool operator==(const Pooled& a, const Pooled& b) {
     // One pool per type: equal pooled values are one object.
-    return a.bits_ == b.bits_ || a.as_optional() == b.as_optional();
+    return a.value_ == b.value_ || a.as_optional() == b.as_optional();
   }
   friend bool operator==(const Pooled& a, std::nullopt_t) noexcept { return !a.has_value(); }
   friend bool operator==(const Pooled& a, const std::optional<T>& b) { return a.as_optional() == b; }
@@ -219,11 +202,9 @@ class Pooled {
   }
 
  private:
-  static constexpr std::uintptr_t kOwned = 1;
-
   template <class V>
-  static std::uintptr_t pooled_bits(V&& v) {
-    return reinterpret_cast<std::uintptr_t>(detail::ValuePool<T>::instance().intern(std::forward<V>(v)));
+  static const std::optional<T>* pooled(V&& v) {
+    return detail::ValuePool<T>::instance().intern(std::forward<V>(v));
   }
   // A text pool looks a view up as it is: a string is made only for a new value.
   template <class U>
@@ -234,16 +215,9 @@ class Pooled {
       return T(std::forward<U>(v));
     }
   }
-  bool owned() const noexcept { return bits_ & kOwned; }
-  std::uintptr_t release_bits() noexcept { return std::exchange(bits_, 0); }
-  void drop() noexcept {
-    if (owned()) delete reinterpret_cast<std::optional<T>*>(bits_ & ~kOwned);
-    bits_ = 0;
-  }
 
-  // A pooled engaged optional; or, with kOwned set, this holder's own one
-  // (possibly empty); 0 when absent.
-  std::uintptr_t bits_ = 0;
+  // A pooled engaged optional, or null when absent.
+  const std::optional<T>* value_ = nullptr;
 };
 
 // An optional text held in the pool.

@@ -4,7 +4,7 @@
 // sequence, mapping (entries in document order, keys of any kind) and tagged
 // value (a local tag, kept as written with its "!", and the value under it).
 //
-// Values are built by the readers of core/yaml/reader.h (read_value and the
+// Values are built by the readers of core/yaml/node_reader.h (read_value and the
 // typed readers); they can also be built by hand for tests.
 #include <compare>
 #include <initializer_list>

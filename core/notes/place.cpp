@@ -4,32 +4,10 @@
 #include <cstdint>
 
 #include "notes/record.h"
+#include "yaml/field_table.h"
 
 namespace zr::notes {
 namespace {
-
-using detail::store;
-
-enum NameField : int { kHName, kHFrom, kHTo };
-constexpr std::string_view kHistoricalNames[] = {"name", "from", "to"};
-constexpr yaml::FieldKey kHistoricalKeys[] = {{"name", kHName}, {"from", kHFrom}, {"to", kHTo}};
-constexpr int kHistoricalRequired[] = {kHName};
-
-enum PlaceField : int {
-  kId, kName, kLat, kLon, kSource, kAliases, kDisplayName, kRegion, kCountry, kParish,
-  kCounty, kHistorical,
-};
-constexpr std::string_view kPlaceNames[] = {
-    "id",     "name",    "lat",    "lon",    "source", "aliases",
-    "display_name", "region", "country", "parish", "county", "historical_names",
-};
-constexpr yaml::FieldKey kPlaceKeys[] = {
-    {"id", kId},           {"name", kName},         {"lat", kLat},
-    {"lon", kLon},         {"source", kSource},     {"aliases", kAliases},
-    {"display_name", kDisplayName}, {"region", kRegion}, {"country", kCountry},
-    {"parish", kParish},   {"county", kCounty},     {"historical_names", kHistorical},
-};
-constexpr int kPlaceRequired[] = {kName};
 
 bool same_coordinate(const std::optional<double>& a, const std::optional<double>& b) {
   if (a.has_value() != b.has_value()) return false;
@@ -46,16 +24,6 @@ bool operator==(const PlaceFrontmatter& a, const PlaceFrontmatter& b) {
          a.historical_names == b.historical_names && a.extra == b.extra;
 }
 
-yaml::Result<yaml::KeyField> identify_historical_name_key(const yaml::Reader& key) {
-  static const yaml::RecordFields kFields(kHistoricalNames, kHistoricalKeys);
-  return yaml::identify_key(key, kFields);
-}
-
-yaml::Result<yaml::KeyField> identify_place_frontmatter_key(const yaml::Reader& key) {
-  static const yaml::RecordFields kFields(kPlaceNames, kPlaceKeys);
-  return yaml::identify_key(key, kFields);
-}
-
 yaml::Result<std::optional<double>> read_coordinate(const yaml::Reader& value) {
   auto present = yaml::read_optional(value);
   if (!present) return std::unexpected(std::move(present).error());
@@ -67,25 +35,56 @@ yaml::Result<std::optional<double>> read_coordinate(const yaml::Reader& value) {
 
 namespace {
 
+constexpr yaml::FieldRow<HistoricalName> kHistoricalRows[] = {
+    yaml::field<&HistoricalName::name, yaml::read_text>("name").required(),
+    yaml::field<&HistoricalName::from, yaml::read_optional_i32>("from"),
+    yaml::field<&HistoricalName::to, yaml::read_optional_i32>("to"),
+};
+
+const yaml::FieldTable<HistoricalName>& historical_name_fields() {
+  static const yaml::FieldTable<HistoricalName> table(kHistoricalRows);
+  return table;
+}
+
+using P = PlaceFrontmatter;
+
+constexpr yaml::FieldRow<PlaceFrontmatter> kPlaceRows[] = {
+    yaml::field<&P::id, yaml::read_text>("id"),
+    yaml::field<&P::name, yaml::read_text>("name").required(),
+    yaml::field<&P::lat, read_coordinate>("lat"),
+    yaml::field<&P::lon, read_coordinate>("lon"),
+    yaml::field<&P::source, yaml::read_text>("source"),
+    yaml::field<&P::aliases, yaml::read_text_list>("aliases"),
+    yaml::field<&P::display_name, yaml::read_optional_text>("display_name"),
+    yaml::field<&P::region, yaml::read_optional_text>("region"),
+    yaml::field<&P::country, yaml::read_optional_text>("country"),
+    yaml::field<&P::parish, yaml::read_optional_text>("parish"),
+    yaml::field<&P::county, yaml::read_optional_text>("county"),
+    yaml::field<&P::historical_names, read_historical_name_list>("historical_names"),
+};
+
+const yaml::FieldTable<PlaceFrontmatter>& place_fields() {
+  static const yaml::FieldTable<PlaceFrontmatter> table(kPlaceRows);
+  return table;
+}
+
 // Undeclared keys are read over and dropped.
 yaml::Result<HistoricalName> visit_historical_name(const yaml::Reader& map) {
   HistoricalName hn;
-  yaml::RecordFields fields(kHistoricalNames, kHistoricalKeys);
-  auto read = detail::visit_fields(
-      map, identify_historical_name_key, fields, kHistoricalRequired, nullptr,
-      [&](int field, const yaml::Reader& v) -> yaml::Result<void> {
-        switch (static_cast<NameField>(field)) {
-          case kHName: return store(hn.name, yaml::read_text(v));
-          case kHFrom: return store(hn.from, yaml::read_optional_i32(v));
-          case kHTo: return store(hn.to, yaml::read_optional_i32(v));
-        }
-        return {};  // no field of the record has that number
-      });
+  auto read = yaml::visit_fields(map, historical_name_fields(), hn, nullptr);
   if (!read) return std::unexpected(std::move(read).error());
   return hn;
 }
 
 }  // namespace
+
+yaml::Result<yaml::KeyField> identify_historical_name_key(const yaml::Reader& key) {
+  return historical_name_fields().identify(key);
+}
+
+yaml::Result<yaml::KeyField> identify_place_frontmatter_key(const yaml::Reader& key) {
+  return place_fields().identify(key);
+}
 
 yaml::Result<HistoricalName> read_historical_name(const yaml::Reader& item) {
   return detail::read_struct<HistoricalName>(item, "struct HistoricalName", visit_historical_name,
@@ -99,26 +98,7 @@ yaml::Result<std::vector<HistoricalName>> read_historical_name_list(const yaml::
 
 yaml::Result<PlaceFrontmatter> visit_place_frontmatter(const yaml::Reader& map) {
   PlaceFrontmatter fm;
-  yaml::RecordFields fields(kPlaceNames, kPlaceKeys);
-  auto read = detail::visit_fields(
-      map, identify_place_frontmatter_key, fields, kPlaceRequired, &fm.extra,
-      [&](int field, const yaml::Reader& v) -> yaml::Result<void> {
-        switch (static_cast<PlaceField>(field)) {
-          case kId: return store(fm.id, yaml::read_text(v));
-          case kName: return store(fm.name, yaml::read_text(v));
-          case kLat: return store(fm.lat, read_coordinate(v));
-          case kLon: return store(fm.lon, read_coordinate(v));
-          case kSource: return store(fm.source, yaml::read_text(v));
-          case kAliases: return store(fm.aliases, yaml::read_text_list(v));
-          case kDisplayName: return store(fm.display_name, yaml::read_optional_text(v));
-          case kRegion: return store(fm.region, yaml::read_optional_text(v));
-          case kCountry: return store(fm.country, yaml::read_optional_text(v));
-          case kParish: return store(fm.parish, yaml::read_optional_text(v));
-          case kCounty: return store(fm.county, yaml::read_optional_text(v));
-          case kHistorical: return store(fm.historical_names, read_historical_name_list(v));
-        }
-        return {};  // no field of the record has that number
-      });
+  auto read = yaml::visit_fields(map, place_fields(), fm, &fm.extra);
   if (!read) return std::unexpected(std::move(read).error());
   return fm;
 }

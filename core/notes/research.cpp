@@ -1,79 +1,72 @@
 #include "notes/research.h"
 
 #include "notes/record.h"
+#include "yaml/field_table.h"
 
 namespace zr::notes {
 namespace {
 
-using detail::store;
-
-constexpr std::string_view kLogNames[] = {"date", "text"};
-constexpr yaml::FieldKey kLogKeys[] = {{"date", 0}, {"text", 1}};
-
-enum SearchField : int { kSDate, kSPortal, kSPlace, kSKinds, kSFrom, kSTo, kSFound, kSNote };
-constexpr std::string_view kSearchNames[] = {"date", "portal", "place", "kinds",
-                                             "from", "to",     "found", "note"};
-constexpr yaml::FieldKey kSearchKeys[] = {
-    {"date", kSDate}, {"portal", kSPortal}, {"place", kSPlace}, {"kinds", kSKinds},
-    {"from", kSFrom}, {"to", kSTo},         {"found", kSFound}, {"note", kSNote},
+constexpr yaml::FieldRow<LogFm> kLogRows[] = {
+    yaml::field<&LogFm::date, yaml::read_optional_text>("date"),
+    yaml::field<&LogFm::text, yaml::read_text>("text"),
 };
 
-enum ResearchField : int {
-  kAliases, kTitle, kQuestion, kStatus, kPeople, kLog, kSearches, kConclusion, kGedcomId,
+const yaml::FieldTable<LogFm>& log_fields() {
+  static const yaml::FieldTable<LogFm> table(kLogRows);
+  return table;
+}
+
+constexpr yaml::FieldRow<SearchFm> kSearchRows[] = {
+    yaml::field<&SearchFm::date, yaml::read_optional_text>("date"),
+    yaml::field<&SearchFm::portal, yaml::read_text>("portal"),
+    yaml::field<&SearchFm::place, yaml::read_text>("place"),
+    yaml::field<&SearchFm::kinds, yaml::read_text_list>("kinds"),
+    yaml::field<&SearchFm::from, yaml::read_optional_i32>("from"),
+    yaml::field<&SearchFm::to, yaml::read_optional_i32>("to"),
+    yaml::field<&SearchFm::found, yaml::read_optional_text>("found"),
+    yaml::field<&SearchFm::note, yaml::read_optional_text>("note"),
 };
-constexpr std::string_view kResearchNames[] = {"aliases", "title",    "question",
-                                               "status",  "people",   "log",
-                                               "searches", "conclusion", "gedcom_id"};
-constexpr yaml::FieldKey kResearchKeys[] = {
-    {"aliases", kAliases},   {"title", kTitle},       {"question", kQuestion},
-    {"status", kStatus},     {"people", kPeople},     {"log", kLog},
-    {"searches", kSearches}, {"conclusion", kConclusion}, {"gedcom_id", kGedcomId},
-    {"id", kGedcomId},
+
+const yaml::FieldTable<SearchFm>& search_fields() {
+  static const yaml::FieldTable<SearchFm> table(kSearchRows);
+  return table;
+}
+
+using R = ResearchFrontmatter;
+
+constexpr yaml::FieldRow<ResearchFrontmatter> kResearchRows[] = {
+    yaml::field<&R::aliases, yaml::read_optional_raw>("aliases"),
+    yaml::field<&R::title, yaml::read_text>("title"),
+    yaml::field<&R::question, yaml::read_text>("question"),
+    yaml::field<&R::status, yaml::read_text>("status"),
+    yaml::field<&R::people, yaml::read_text_list>("people"),
+    yaml::field<&R::log, read_log_list>("log"),
+    yaml::field<&R::searches, read_search_list>("searches"),
+    yaml::field<&R::conclusion, yaml::read_optional_text>("conclusion"),
+    yaml::field<&R::gedcom_id, yaml::read_text>("gedcom_id", {"id"}),
 };
+
+const yaml::FieldTable<ResearchFrontmatter>& research_fields() {
+  static const yaml::FieldTable<ResearchFrontmatter> table(kResearchRows);
+  return table;
+}
 
 }  // namespace
 
-yaml::Result<yaml::KeyField> identify_log_fm_key(const yaml::Reader& key) {
-  static const yaml::RecordFields kFields(kLogNames, kLogKeys);
-  return yaml::identify_key(key, kFields);
-}
+yaml::Result<yaml::KeyField> identify_log_fm_key(const yaml::Reader& key) { return log_fields().identify(key); }
 
-yaml::Result<yaml::KeyField> identify_search_fm_key(const yaml::Reader& key) {
-  static const yaml::RecordFields kFields(kSearchNames, kSearchKeys);
-  return yaml::identify_key(key, kFields);
-}
+yaml::Result<yaml::KeyField> identify_search_fm_key(const yaml::Reader& key) { return search_fields().identify(key); }
 
 yaml::Result<LogFm> visit_log_fm(const yaml::Reader& map) {
   LogFm fm;
-  yaml::RecordFields fields(kLogNames, kLogKeys);
-  auto read = detail::visit_fields(
-      map, identify_log_fm_key, fields, {}, &fm.extra,
-      [&](int field, const yaml::Reader& v) -> yaml::Result<void> {
-        if (field == 0) return store(fm.date, yaml::read_optional_text(v));
-        return store(fm.text, yaml::read_text(v));
-      });
+  auto read = yaml::visit_fields(map, log_fields(), fm, &fm.extra);
   if (!read) return std::unexpected(std::move(read).error());
   return fm;
 }
 
 yaml::Result<SearchFm> visit_search_fm(const yaml::Reader& map) {
   SearchFm fm;
-  yaml::RecordFields fields(kSearchNames, kSearchKeys);
-  auto read = detail::visit_fields(
-      map, identify_search_fm_key, fields, {}, &fm.extra,
-      [&](int field, const yaml::Reader& v) -> yaml::Result<void> {
-        switch (static_cast<SearchField>(field)) {
-          case kSDate: return store(fm.date, yaml::read_optional_text(v));
-          case kSPortal: return store(fm.portal, yaml::read_text(v));
-          case kSPlace: return store(fm.place, yaml::read_text(v));
-          case kSKinds: return store(fm.kinds, yaml::read_text_list(v));
-          case kSFrom: return store(fm.from, yaml::read_optional_i32(v));
-          case kSTo: return store(fm.to, yaml::read_optional_i32(v));
-          case kSFound: return store(fm.found, yaml::read_optional_text(v));
-          case kSNote: return store(fm.note, yaml::read_optional_text(v));
-        }
-        return {};  // no field of the record has that number
-      });
+  auto read = yaml::visit_fields(map, search_fields(), fm, &fm.extra);
   if (!read) return std::unexpected(std::move(read).error());
   return fm;
 }
@@ -102,30 +95,9 @@ yaml::Result<std::vector<SearchFm>> read_search_list(const yaml::Reader& value) 
 
 namespace {
 
-yaml::Result<yaml::KeyField> identify_research_frontmatter_key(const yaml::Reader& key) {
-  static const yaml::RecordFields kFields(kResearchNames, kResearchKeys);
-  return yaml::identify_key(key, kFields);
-}
-
 yaml::Result<ResearchFrontmatter> visit_research_frontmatter(const yaml::Reader& map) {
   ResearchFrontmatter fm;
-  yaml::RecordFields fields(kResearchNames, kResearchKeys);
-  auto read = detail::visit_fields(
-      map, identify_research_frontmatter_key, fields, {}, &fm.extra,
-      [&](int field, const yaml::Reader& v) -> yaml::Result<void> {
-        switch (static_cast<ResearchField>(field)) {
-          case kAliases: return store(fm.aliases, yaml::read_optional_raw(v));
-          case kTitle: return store(fm.title, yaml::read_text(v));
-          case kQuestion: return store(fm.question, yaml::read_text(v));
-          case kStatus: return store(fm.status, yaml::read_text(v));
-          case kPeople: return store(fm.people, yaml::read_text_list(v));
-          case kLog: return store(fm.log, read_log_list(v));
-          case kSearches: return store(fm.searches, read_search_list(v));
-          case kConclusion: return store(fm.conclusion, yaml::read_optional_text(v));
-          case kGedcomId: return store(fm.gedcom_id, yaml::read_text(v));
-        }
-        return {};  // no field of the record has that number
-      });
+  auto read = yaml::visit_fields(map, research_fields(), fm, &fm.extra);
   if (!read) return std::unexpected(std::move(read).error());
   return fm;
 }

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "yaml/reader.h"
+#include "yaml/node_reader.h"
 #include "yaml/value.h"
 
 namespace zr::notes {

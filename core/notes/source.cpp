@@ -1,62 +1,36 @@
 #include "notes/source.h"
 
 #include "notes/record.h"
+#include "yaml/field_table.h"
 
 namespace zr::notes {
 namespace {
 
-enum Field : int {
-  kTitle, kAliases, kAuthor, kPublication, kAbbreviation, kCategory, kRepository,
-  kCallNumber, kUrl, kText, kMedia, kGedcomId,
+using S = SourceFrontmatter;
+
+constexpr yaml::FieldRow<SourceFrontmatter> kSourceRows[] = {
+    yaml::field<&S::title, yaml::read_text>("title").required(),
+    yaml::field<&S::aliases, yaml::read_optional_raw>("aliases"),
+    yaml::field<&S::author, yaml::read_optional_text>("author"),
+    yaml::field<&S::publication, yaml::read_optional_text>("publication"),
+    yaml::field<&S::abbreviation, yaml::read_optional_text>("abbreviation"),
+    yaml::field<&S::category, yaml::read_optional_text>("category"),
+    yaml::field<&S::repository, yaml::read_optional_text>("repository"),
+    yaml::field<&S::call_number, yaml::read_optional_text>("call_number"),
+    yaml::field<&S::url, yaml::read_optional_text>("url"),
+    yaml::field<&S::text, yaml::read_optional_text>("text"),
+    yaml::field<&S::media, yaml::read_text_list>("media"),
+    yaml::field<&S::gedcom_id, yaml::read_text>("gedcom_id", {"id"}),
 };
 
-constexpr std::string_view kNames[] = {
-    "title",      "aliases",     "author", "publication", "abbreviation", "category",
-    "repository", "call_number", "url",    "text",        "media",        "gedcom_id",
-};
-
-constexpr yaml::FieldKey kKeys[] = {
-    {"title", kTitle},           {"aliases", kAliases},   {"author", kAuthor},
-    {"publication", kPublication}, {"abbreviation", kAbbreviation},
-    {"category", kCategory},     {"repository", kRepository},
-    {"call_number", kCallNumber}, {"url", kUrl},           {"text", kText},
-    {"media", kMedia},           {"gedcom_id", kGedcomId}, {"id", kGedcomId},
-};
-
-constexpr int kRequired[] = {kTitle};
-
-}  // namespace
-
-namespace {
-
-yaml::Result<yaml::KeyField> identify_source_frontmatter_key(const yaml::Reader& key) {
-  static const yaml::RecordFields kFields(kNames, kKeys);
-  return yaml::identify_key(key, kFields);
+const yaml::FieldTable<SourceFrontmatter>& source_fields() {
+  static const yaml::FieldTable<SourceFrontmatter> table(kSourceRows);
+  return table;
 }
 
 yaml::Result<SourceFrontmatter> visit_source_frontmatter(const yaml::Reader& map) {
   SourceFrontmatter fm;
-  yaml::RecordFields fields(kNames, kKeys);
-  auto read = detail::visit_fields(
-      map, identify_source_frontmatter_key, fields, kRequired, &fm.extra,
-      [&](int field, const yaml::Reader& v) -> yaml::Result<void> {
-        using detail::store;
-        switch (static_cast<Field>(field)) {
-          case kTitle: return store(fm.title, yaml::read_text(v));
-          case kAliases: return store(fm.aliases, yaml::read_optional_raw(v));
-          case kAuthor: return store(fm.author, yaml::read_optional_text(v));
-          case kPublication: return store(fm.publication, yaml::read_optional_text(v));
-          case kAbbreviation: return store(fm.abbreviation, yaml::read_optional_text(v));
-          case kCategory: return store(fm.category, yaml::read_optional_text(v));
-          case kRepository: return store(fm.repository, yaml::read_optional_text(v));
-          case kCallNumber: return store(fm.call_number, yaml::read_optional_text(v));
-          case kUrl: return store(fm.url, yaml::read_optional_text(v));
-          case kText: return store(fm.text, yaml::read_optional_text(v));
-          case kMedia: return store(fm.media, yaml::read_text_list(v));
-          case kGedcomId: return store(fm.gedcom_id, yaml::read_text(v));
-        }
-        return {};  // no field of the record has that number
-      });
+  auto read = yaml::visit_fields(map, source_fields(), fm, &fm.extra);
   if (!read) return std::unexpected(std::move(read).error());
   return fm;
 }

@@ -2,7 +2,7 @@
 // pick out what they can use from a YAML value and skip the rest; only the
 // YAML reader's own errors pass through.
 #include <algorithm>
-#include <initializer_list>
+#include <span>
 
 #include "person/frontmatter.h"
 #include "text/text.h"
@@ -31,13 +31,63 @@ std::optional<std::string> get_trimmed_scalar(const Mapping& m, std::string_view
 
 namespace {
 
-ExtraPairs filter_extra_keys(const Mapping& m, std::initializer_list<std::string_view> exclusions) {
+// The keys an entry reads: those read as a trimmed text, each with its field,
+// and those read otherwise. Every other key goes to the entry's `extra`.
+template <class Entry>
+struct EntryKeys {
+  struct Text {
+    std::string_view key;
+    std::optional<std::string> Entry::*field;
+  };
+  std::span<const Text> texts;
+  std::span<const std::string_view> others;
+
+  const Text* text(std::string_view key) const {
+    for (const Text& t : texts) {
+      if (t.key == key) return &t;
+    }
+    return nullptr;
+  }
+  bool reads(std::string_view key) const {
+    return text(key) != nullptr || std::ranges::find(others, key) != others.end();
+  }
+  // The trimmed texts of the mapping's keys.
+  void read_texts(const Mapping& m, Entry& out) const {
+    for (const Text& t : texts) out.*t.field = get_trimmed_scalar(m, t.key);
+  }
+};
+
+constexpr EntryKeys<EventFm>::Text kEventTexts[] = {
+    {"kind", &EventFm::kind},   {"type", &EventFm::type},   {"date", &EventFm::date},
+    {"place", &EventFm::place}, {"value", &EventFm::value}, {"note", &EventFm::note},
+    {"cause", &EventFm::cause}, {"age", &EventFm::age},     {"agency", &EventFm::agency},
+    {"address", &EventFm::address},
+};
+constexpr std::string_view kEventOthers[] = {"with", "sources"};
+constexpr EntryKeys<EventFm> kEventKeys{kEventTexts, kEventOthers};
+
+// `source`, else `id`, names the source.
+constexpr EntryKeys<CitationFm>::Text kCitationTexts[] = {
+    {"page", &CitationFm::page}, {"certainty", &CitationFm::certainty}, {"note", &CitationFm::note},
+    {"date", &CitationFm::date}, {"text", &CitationFm::text},           {"event", &CitationFm::event},
+    {"role", &CitationFm::role},
+};
+constexpr std::string_view kCitationOthers[] = {"source", "id"};
+constexpr EntryKeys<CitationFm> kCitationKeys{kCitationTexts, kCitationOthers};
+
+// `type` is read by no field, yet kept out of `extra`.
+constexpr EntryKeys<RelationFm>::Text kRelationTexts[] = {
+    {"kind", &RelationFm::kind}, {"person", &RelationFm::person}, {"note", &RelationFm::note}};
+constexpr EntryKeys<RelationFm> kRelationKeys{kRelationTexts, {}};
+
+template <class Entry>
+ExtraPairs filter_extra_keys(const Mapping& m, const EntryKeys<Entry>& keys) {
   ExtraPairs out;
   for (const auto& e : m.entries()) {
     const YamlValue& key = e.key.look_through_tags();
     if (!key.is_string()) continue;
     const std::string& k = key.as_string();
-    if (std::find(exclusions.begin(), exclusions.end(), std::string_view(k)) != exclusions.end()) continue;
+    if (keys.reads(k)) continue;
     out.emplace_back(k, e.value);
   }
   return out;
@@ -52,16 +102,11 @@ ExtraKeys extra_of(ExtraPairs pairs) {
 
 }  // namespace
 
-ExtraPairs filter_event_extra_keys(const Mapping& m) {
-  return filter_extra_keys(
-      m, {"with", "sources", "kind", "type", "date", "place", "value", "note", "cause", "age", "agency", "address"});
-}
+ExtraPairs filter_event_extra_keys(const Mapping& m) { return filter_extra_keys(m, kEventKeys); }
 
-ExtraPairs filter_citation_extra_keys(const Mapping& m) {
-  return filter_extra_keys(m, {"source", "id", "page", "certainty", "note", "date", "text", "event", "role"});
-}
+ExtraPairs filter_citation_extra_keys(const Mapping& m) { return filter_extra_keys(m, kCitationKeys); }
 
-ExtraPairs filter_relation_extra_keys(const Mapping& m) { return filter_extra_keys(m, {"kind", "person", "note"}); }
+ExtraPairs filter_relation_extra_keys(const Mapping& m) { return filter_extra_keys(m, kRelationKeys); }
 
 std::vector<CitationFm> collect_citation_list(const Sequence& items) {
   std::vector<CitationFm> out;
@@ -89,16 +134,7 @@ std::optional<EventFm> read_event_fm(const YamlValue& item) {
       out.with.push_back(std::move(*t));
     }
   }
-  out.kind = get_trimmed_scalar(m, "kind");
-  out.type = get_trimmed_scalar(m, "type");
-  out.date = get_trimmed_scalar(m, "date");
-  out.place = get_trimmed_scalar(m, "place");
-  out.value = get_trimmed_scalar(m, "value");
-  out.note = get_trimmed_scalar(m, "note");
-  out.cause = get_trimmed_scalar(m, "cause");
-  out.age = get_trimmed_scalar(m, "age");
-  out.agency = get_trimmed_scalar(m, "agency");
-  out.address = get_trimmed_scalar(m, "address");
+  kEventKeys.read_texts(m, out);
   out.extra = extra_of(filter_event_extra_keys(m));
   return out;
 }
@@ -109,13 +145,7 @@ std::optional<CitationFm> read_citation_fm(const YamlValue& item) {
     const Mapping& m = item.as_mapping();
     out.source = get_trimmed_scalar(m, "source");
     if (!out.source) out.source = get_trimmed_scalar(m, "id");
-    out.page = get_trimmed_scalar(m, "page");
-    out.certainty = get_trimmed_scalar(m, "certainty");
-    out.note = get_trimmed_scalar(m, "note");
-    out.date = get_trimmed_scalar(m, "date");
-    out.text = get_trimmed_scalar(m, "text");
-    out.event = get_trimmed_scalar(m, "event");
-    out.role = get_trimmed_scalar(m, "role");
+    kCitationKeys.read_texts(m, out);
     out.extra = extra_of(filter_citation_extra_keys(m));
     return out;
   }
@@ -133,9 +163,7 @@ std::optional<RelationFm> read_relation_fm(const YamlValue& item) {
   RelationFm out;
   out.extra = extra_of(filter_relation_extra_keys(m));
   out.extra.erase("type");
-  out.kind = get_trimmed_scalar(m, "kind");
-  out.person = get_trimmed_scalar(m, "person");
-  out.note = get_trimmed_scalar(m, "note");
+  kRelationKeys.read_texts(m, out);
   return out;
 }
 
@@ -240,15 +268,9 @@ bool citation_from_node(const Reader& item, CitationFm& out) {
     std::optional<std::string> id;
     for_each_plain_entry(doc, n, [&](std::string_view key, NodeId k, NodeId v) {
       const Node& value = doc.node(v);
-      if (key == "source") out.source = trimmed_node_text(value);
+      if (const auto* t = kCitationKeys.text(key)) out.*t->field = trimmed_node_text(value);
+      else if (key == "source") out.source = trimmed_node_text(value);
       else if (key == "id") id = trimmed_node_text(value);
-      else if (key == "page") out.page = trimmed_node_text(value);
-      else if (key == "certainty") out.certainty = trimmed_node_text(value);
-      else if (key == "note") out.note = trimmed_node_text(value);
-      else if (key == "date") out.date = trimmed_node_text(value);
-      else if (key == "text") out.text = trimmed_node_text(value);
-      else if (key == "event") out.event = trimmed_node_text(value);
-      else if (key == "role") out.role = trimmed_node_text(value);
       else add_extra(out.extra, item, key, k, v);
     });
     if (!out.source) out.source = std::move(id);
@@ -268,7 +290,9 @@ bool event_from_node(const Reader& item, EventFm& out) {
   if (n.kind != NodeKind::Mapping) return false;
   for_each_plain_entry(doc, n, [&](std::string_view key, NodeId k, NodeId v) {
     const Node& value = doc.node(v);
-    if (key == "sources") {
+    if (const auto* t = kEventKeys.text(key)) {
+      out.*t->field = trimmed_node_text(value);
+    } else if (key == "sources") {
       out.sources = citations_from_nodes(item.value_of(k, v));
     } else if (key == "with") {
       if (value.kind == NodeKind::Sequence) {
@@ -278,17 +302,9 @@ bool event_from_node(const Reader& item, EventFm& out) {
       } else if (auto t = node_text(value)) {
         out.with.push_back(std::move(*t));
       }
-    } else if (key == "kind") out.kind = trimmed_node_text(value);
-    else if (key == "type") out.type = trimmed_node_text(value);
-    else if (key == "date") out.date = trimmed_node_text(value);
-    else if (key == "place") out.place = trimmed_node_text(value);
-    else if (key == "value") out.value = trimmed_node_text(value);
-    else if (key == "note") out.note = trimmed_node_text(value);
-    else if (key == "cause") out.cause = trimmed_node_text(value);
-    else if (key == "age") out.age = trimmed_node_text(value);
-    else if (key == "agency") out.agency = trimmed_node_text(value);
-    else if (key == "address") out.address = trimmed_node_text(value);
-    else add_extra(out.extra, item, key, k, v);
+    } else {
+      add_extra(out.extra, item, key, k, v);
+    }
   });
   return true;
 }
@@ -298,10 +314,7 @@ bool relation_from_node(const Reader& item, RelationFm& out) {
   const Node& n = item.node();
   if (n.kind != NodeKind::Mapping) return false;
   for_each_plain_entry(doc, n, [&](std::string_view key, NodeId k, NodeId v) {
-    const Node& value = doc.node(v);
-    if (key == "kind") out.kind = trimmed_node_text(value);
-    else if (key == "person") out.person = trimmed_node_text(value);
-    else if (key == "note") out.note = trimmed_node_text(value);
+    if (const auto* t = kRelationKeys.text(key)) out.*t->field = trimmed_node_text(doc.node(v));
     else if (key != "type") add_extra(out.extra, item, key, k, v);
   });
   return true;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "person/frontmatter.h"
+#include "yaml/field_table.h"
 
 namespace zr::person {
 
@@ -12,13 +13,6 @@ using yaml::Reader;
 using yaml::Result;
 
 namespace {
-
-template <class T>
-Result<void> assign(T& field, Result<T> r) {
-  if (!r) return std::unexpected(std::move(r).error());
-  field = std::move(*r);
-  return {};
-}
 
 const YamlValue* as_string_value(const YamlValue& v) { return v.is_string() ? &v : nullptr; }
 
@@ -40,102 +34,52 @@ constexpr std::string_view kReprMessage = "data did not match any variant of unt
 
 // ---- MarriageFm
 
-constexpr std::array<std::string_view, 18> kMarriageNames = {
-    "spouse",        "union",          "events",       "sources",       "note",          "media",
-    "married",       "married_place",  "divorced",     "divorced_place", "annulled",     "annulled_place",
-    "married_note",  "divorced_note",  "annulled_note", "married_sources", "divorced_sources",
-    "annulled_sources"};
+constexpr yaml::FieldRow<MarriageFm> kMarriageRows[] = {
+    yaml::field<&MarriageFm::spouse, yaml::read_text>("spouse"),
+    yaml::field<&MarriageFm::union_, yaml::read_optional_text>("union"),
+    yaml::field<&MarriageFm::events, read_event_list>("events"),
+    yaml::field<&MarriageFm::sources, read_citation_list>("sources"),
+    yaml::field<&MarriageFm::note, yaml::read_optional_text>("note"),
+    yaml::field<&MarriageFm::media, yaml::read_text_list>("media"),
+    yaml::field<&MarriageFm::married, yaml::read_optional_text>("married"),
+    yaml::field<&MarriageFm::married_place, yaml::read_optional_text>("married_place"),
+    yaml::field<&MarriageFm::divorced, yaml::read_optional_text>("divorced"),
+    yaml::field<&MarriageFm::divorced_place, yaml::read_optional_text>("divorced_place"),
+    yaml::field<&MarriageFm::annulled, yaml::read_optional_text>("annulled"),
+    yaml::field<&MarriageFm::annulled_place, yaml::read_optional_text>("annulled_place"),
+    yaml::field<&MarriageFm::married_note, yaml::read_optional_text>("married_note"),
+    yaml::field<&MarriageFm::divorced_note, yaml::read_optional_text>("divorced_note"),
+    yaml::field<&MarriageFm::annulled_note, yaml::read_optional_text>("annulled_note"),
+    yaml::field<&MarriageFm::married_sources, read_citation_list>("married_sources"),
+    yaml::field<&MarriageFm::divorced_sources, read_citation_list>("divorced_sources"),
+    yaml::field<&MarriageFm::annulled_sources, read_citation_list>("annulled_sources"),
+};
 
-constexpr std::array<yaml::FieldKey, 18> kMarriageKeys = {{
-    {"spouse", 0},        {"union", 1},          {"events", 2},          {"sources", 3},
-    {"note", 4},          {"media", 5},          {"married", 6},         {"married_place", 7},
-    {"divorced", 8},      {"divorced_place", 9}, {"annulled", 10},       {"annulled_place", 11},
-    {"married_note", 12}, {"divorced_note", 13}, {"annulled_note", 14},  {"married_sources", 15},
-    {"divorced_sources", 16}, {"annulled_sources", 17},
-}};
-
-Result<void> read_marriage_field(MarriageFm& m, int field, const Reader& v) {
-  switch (field) {
-    case 0: return assign(m.spouse, yaml::read_text(v));
-    case 1: return assign(m.union_, yaml::read_optional_text(v));
-    case 2: return assign(m.events, read_event_list(v));
-    case 3: return assign(m.sources, read_citation_list(v));
-    case 4: return assign(m.note, yaml::read_optional_text(v));
-    case 5: return assign(m.media, yaml::read_text_list(v));
-    case 6: return assign(m.married, yaml::read_optional_text(v));
-    case 7: return assign(m.married_place, yaml::read_optional_text(v));
-    case 8: return assign(m.divorced, yaml::read_optional_text(v));
-    case 9: return assign(m.divorced_place, yaml::read_optional_text(v));
-    case 10: return assign(m.annulled, yaml::read_optional_text(v));
-    case 11: return assign(m.annulled_place, yaml::read_optional_text(v));
-    case 12: return assign(m.married_note, yaml::read_optional_text(v));
-    case 13: return assign(m.divorced_note, yaml::read_optional_text(v));
-    case 14: return assign(m.annulled_note, yaml::read_optional_text(v));
-    case 15: return assign(m.married_sources, read_citation_list(v));
-    case 16: return assign(m.divorced_sources, read_citation_list(v));
-    case 17: return assign(m.annulled_sources, read_citation_list(v));
-    default: return {};
-  }
+const yaml::FieldTable<MarriageFm>& marriage_fields() {
+  static const yaml::FieldTable<MarriageFm> table(kMarriageRows);
+  return table;
 }
 
 // ---- PhotoTagFm
 
-constexpr std::array<std::string_view, 5> kPhotoNames = {"photo", "x", "y", "w", "h"};
-constexpr std::array<yaml::FieldKey, 5> kPhotoKeys = {{{"photo", 0}, {"x", 1}, {"y", 2}, {"w", 3}, {"h", 4}}};
-constexpr std::array<int, 5> kPhotoRequired = {0, 1, 2, 3, 4};
+constexpr yaml::FieldRow<PhotoTagFm> kPhotoRows[] = {
+    yaml::field<&PhotoTagFm::photo, yaml::read_text>("photo").required(),
+    yaml::field<&PhotoTagFm::x, yaml::read_f32>("x").required(),
+    yaml::field<&PhotoTagFm::y, yaml::read_f32>("y").required(),
+    yaml::field<&PhotoTagFm::w, yaml::read_f32>("w").required(),
+    yaml::field<&PhotoTagFm::h, yaml::read_f32>("h").required(),
+};
 
-Result<void> read_photo_field(PhotoTagFm& t, int field, const Reader& v) {
-  switch (field) {
-    case 0: return assign(t.photo, yaml::read_text(v));
-    case 1: return assign(t.x, yaml::read_f32(v));
-    case 2: return assign(t.y, yaml::read_f32(v));
-    case 3: return assign(t.w, yaml::read_f32(v));
-    case 4: return assign(t.h, yaml::read_f32(v));
-    default: return {};
-  }
-}
-
-const yaml::RecordFields& marriage_fields() {
-  static const yaml::RecordFields fields(kMarriageNames, kMarriageKeys);
-  return fields;
-}
-
-const yaml::RecordFields& photo_fields() {
-  static const yaml::RecordFields fields(kPhotoNames, kPhotoKeys);
-  return fields;
-}
-
-// One strict record: the declared keys go to `read_field`, every other key
-// to `extra`. Each record starts from a copy of `declared`, whose key index
-// is made once.
-template <class Rec, class Identify, class ReadField>
-Result<void> read_entry(const Reader& r, std::string_view expecting, const yaml::RecordFields& declared,
-                        std::span<const int> required, Rec& out, Identify&& identify, ReadField&& read_field) {
-  yaml::RecordFields fields = declared;
-  yaml::ExtraCollector extra;
-  return yaml::read_record(
-      r, expecting,
-      [&](const Reader& key, const Reader& value) -> Result<void> {
-        auto k = identify(key);
-        if (!k) return std::unexpected(std::move(k).error());
-        if (!k->declared()) return extra.add(std::string(k->text), value);
-        if (auto t = fields.take(k->field); !t) return t;
-        return read_field(out, k->field, value);
-      },
-      [&]() -> Result<void> {
-        if (auto m = fields.require(required); !m) return m;
-        auto built = std::move(extra).build();
-        if (!built) return std::unexpected(std::move(built).error());
-        out.extra = std::move(*built);
-        return {};
-      });
+const yaml::FieldTable<PhotoTagFm>& photo_fields() {
+  static const yaml::FieldTable<PhotoTagFm> table(kPhotoRows);
+  return table;
 }
 
 }  // namespace
 
-Result<yaml::KeyField> identify_marriage_fm_key(const Reader& key) { return yaml::identify_key(key, marriage_fields()); }
+Result<yaml::KeyField> identify_marriage_fm_key(const Reader& key) { return marriage_fields().identify(key); }
 
-Result<yaml::KeyField> identify_photo_tag_fm_key(const Reader& key) { return yaml::identify_key(key, photo_fields()); }
+Result<yaml::KeyField> identify_photo_tag_fm_key(const Reader& key) { return photo_fields().identify(key); }
 
 namespace {
 
@@ -208,8 +152,7 @@ Result<ParentSets> read_parent_sets(const Reader& r) {
 
 Result<MarriageFm> read_marriage_fm(const Reader& r) {
   MarriageFm out;
-  auto done = read_entry(r, "struct MarriageFm", marriage_fields(), {}, out, identify_marriage_fm_key,
-                         read_marriage_field);
+  auto done = yaml::read_fields(r, "struct MarriageFm", marriage_fields(), out, &out.extra);
   if (!done) return std::unexpected(std::move(done).error());
   return out;
 }
@@ -220,8 +163,7 @@ Result<std::vector<MarriageFm>> read_marriage_list(const Reader& r) {
 
 Result<PhotoTagFm> read_photo_tag_fm(const Reader& r) {
   PhotoTagFm out;
-  auto done = read_entry(r, "struct PhotoTagFm", photo_fields(), kPhotoRequired, out,
-                         identify_photo_tag_fm_key, read_photo_field);
+  auto done = yaml::read_fields(r, "struct PhotoTagFm", photo_fields(), out, &out.extra);
   if (!done) return std::unexpected(std::move(done).error());
   return out;
 }

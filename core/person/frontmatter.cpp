@@ -1,149 +1,82 @@
 #include "person/frontmatter.h"
 
-#include <array>
+#include "yaml/field_table.h"
 
 namespace zr::person {
 
 using yaml::Reader;
 using yaml::Result;
 
-const std::string_view kPersonFieldNames[kPersonFieldCount] = {
-    "gedcom_id",     "aliases",       "given",          "surname",       "maiden_name",  "married_name",
-    "nickname",      "name_prefix",   "name_suffix",    "surname_prefix", "sex",         "born",
-    "birthplace",    "died",          "deathplace",     "deceased",      "born_note",    "died_note",
-    "born_cause",    "born_age",      "born_agency",    "born_address",  "died_cause",   "died_age",
-    "died_agency",   "died_address",  "occupation",     "religion",      "education",    "nationality",
-    "parents",       "adoptive_parents", "step_parents", "foster_parents", "marriages",  "relations",
-    "restriction",   "research",      "no_descendants", "tags",          "media",        "photo_tags",
-    "events",        "facts",         "sources",        "born_sources",  "died_sources",
+namespace {
+
+using P = PersonFrontmatter;
+
+// Field order is the order of the record's members (and of the messages' names).
+constexpr yaml::FieldRow<PersonFrontmatter> kPersonRows[] = {
+    yaml::field<&P::gedcom_id, yaml::read_text>("gedcom_id", {"id"}).required(),
+    yaml::field<&P::aliases, yaml::read_optional_raw>("aliases"),
+    yaml::field<&P::given, yaml::read_optional_text>("given"),
+    yaml::field<&P::surname, yaml::read_optional_text>("surname"),
+    yaml::field<&P::maiden_name, yaml::read_optional_text>("maiden_name"),
+    yaml::field<&P::married_name, yaml::read_optional_text>("married_name"),
+    yaml::field<&P::nickname, yaml::read_optional_text>("nickname"),
+    yaml::field<&P::name_prefix, yaml::read_optional_text>("name_prefix"),
+    yaml::field<&P::name_suffix, yaml::read_optional_text>("name_suffix"),
+    yaml::field<&P::surname_prefix, yaml::read_optional_text>("surname_prefix"),
+    yaml::field<&P::sex, yaml::read_text>("sex"),
+    yaml::field<&P::born, yaml::read_optional_text>("born", {"birth_date"}),
+    yaml::field<&P::birthplace, yaml::read_optional_text>("birthplace", {"birth_place", "born_place"}),
+    yaml::field<&P::died, yaml::read_optional_text>("died", {"death_date"}),
+    yaml::field<&P::deathplace, yaml::read_optional_text>("deathplace", {"death_place", "died_place"}),
+    yaml::field<&P::deceased, yaml::read_optional_bool>("deceased"),
+    yaml::field<&P::born_note, yaml::read_optional_text>("born_note"),
+    yaml::field<&P::died_note, yaml::read_optional_text>("died_note"),
+    yaml::field<&P::born_cause, yaml::read_optional_text>("born_cause"),
+    yaml::field<&P::born_age, yaml::read_optional_text>("born_age"),
+    yaml::field<&P::born_agency, yaml::read_optional_text>("born_agency"),
+    yaml::field<&P::born_address, yaml::read_optional_text>("born_address"),
+    yaml::field<&P::died_cause, yaml::read_optional_text>("died_cause"),
+    yaml::field<&P::died_age, yaml::read_optional_text>("died_age"),
+    yaml::field<&P::died_agency, yaml::read_optional_text>("died_agency"),
+    yaml::field<&P::died_address, yaml::read_optional_text>("died_address"),
+    yaml::field<&P::occupation, yaml::read_optional_text>("occupation"),
+    yaml::field<&P::religion, yaml::read_optional_text>("religion"),
+    yaml::field<&P::education, yaml::read_optional_text>("education"),
+    yaml::field<&P::nationality, yaml::read_optional_text>("nationality"),
+    yaml::field<&P::parents, read_parent_sets>("parents"),
+    yaml::field<&P::adoptive_parents, read_parent_sets>("adoptive_parents"),
+    yaml::field<&P::step_parents, read_parent_sets>("step_parents"),
+    yaml::field<&P::foster_parents, read_parent_sets>("foster_parents"),
+    yaml::field<&P::marriages, read_marriage_list>("marriages"),
+    yaml::field<&P::relations, read_relation_list>("relations"),
+    yaml::field<&P::restriction, yaml::read_optional_text>("restriction"),
+    yaml::field<&P::research, yaml::read_optional_bool>("research"),
+    yaml::field<&P::no_descendants, yaml::read_optional_bool>("no_descendants"),
+    yaml::field<&P::tags, yaml::read_text_list>("tags"),
+    yaml::field<&P::media, yaml::read_text_list>("media"),
+    yaml::field<&P::photo_tags, read_photo_tag_list>("photo_tags"),
+    yaml::field<&P::events, read_event_list>("events"),
+    yaml::field<&P::facts, read_event_list>("facts"),
+    yaml::field<&P::sources, read_citation_list>("sources"),
+    yaml::field<&P::born_sources, read_citation_list>("born_sources"),
+    yaml::field<&P::died_sources, read_citation_list>("died_sources"),
 };
 
-namespace {
-
-constexpr std::array<yaml::FieldKey, 7> kAlternativeKeys = {{
-    {"id", 0},
-    {"birth_date", 11},
-    {"birth_place", 12},
-    {"born_place", 12},
-    {"death_date", 13},
-    {"death_place", 14},
-    {"died_place", 14},
-}};
-
-std::array<yaml::FieldKey, kPersonFieldCount + kAlternativeKeys.size()> make_keys() {
-  std::array<yaml::FieldKey, kPersonFieldCount + kAlternativeKeys.size()> keys{};
-  for (int i = 0; i < kPersonFieldCount; ++i) keys[static_cast<std::size_t>(i)] = {kPersonFieldNames[i], i};
-  for (std::size_t i = 0; i < kAlternativeKeys.size(); ++i) keys[kPersonFieldCount + i] = kAlternativeKeys[i];
-  return keys;
-}
-
-const auto kPersonKeys = make_keys();
-constexpr std::array<int, 1> kRequired = {0};
-
-template <class T>
-Result<void> assign(T& field, Result<T> r) {
-  if (!r) return std::unexpected(std::move(r).error());
-  field = std::move(*r);
-  return {};
-}
-
-Result<void> read_field(PersonFrontmatter& p, int field, const Reader& v) {
-  using yaml::read_optional_bool;
-  using yaml::read_optional_text;
-  using yaml::read_text;
-  switch (field) {
-    case 0: return assign(p.gedcom_id, read_text(v));
-    case 1: return assign(p.aliases, yaml::read_optional_raw(v));
-    case 2: return assign(p.given, read_optional_text(v));
-    case 3: return assign(p.surname, read_optional_text(v));
-    case 4: return assign(p.maiden_name, read_optional_text(v));
-    case 5: return assign(p.married_name, read_optional_text(v));
-    case 6: return assign(p.nickname, read_optional_text(v));
-    case 7: return assign(p.name_prefix, read_optional_text(v));
-    case 8: return assign(p.name_suffix, read_optional_text(v));
-    case 9: return assign(p.surname_prefix, read_optional_text(v));
-    case 10: return assign(p.sex, read_text(v));
-    case 11: return assign(p.born, read_optional_text(v));
-    case 12: return assign(p.birthplace, read_optional_text(v));
-    case 13: return assign(p.died, read_optional_text(v));
-    case 14: return assign(p.deathplace, read_optional_text(v));
-    case 15: return assign(p.deceased, read_optional_bool(v));
-    case 16: return assign(p.born_note, read_optional_text(v));
-    case 17: return assign(p.died_note, read_optional_text(v));
-    case 18: return assign(p.born_cause, read_optional_text(v));
-    case 19: return assign(p.born_age, read_optional_text(v));
-    case 20: return assign(p.born_agency, read_optional_text(v));
-    case 21: return assign(p.born_address, read_optional_text(v));
-    case 22: return assign(p.died_cause, read_optional_text(v));
-    case 23: return assign(p.died_age, read_optional_text(v));
-    case 24: return assign(p.died_agency, read_optional_text(v));
-    case 25: return assign(p.died_address, read_optional_text(v));
-    case 26: return assign(p.occupation, read_optional_text(v));
-    case 27: return assign(p.religion, read_optional_text(v));
-    case 28: return assign(p.education, read_optional_text(v));
-    case 29: return assign(p.nationality, read_optional_text(v));
-    case 30: return assign(p.parents, read_parent_sets(v));
-    case 31: return assign(p.adoptive_parents, read_parent_sets(v));
-    case 32: return assign(p.step_parents, read_parent_sets(v));
-    case 33: return assign(p.foster_parents, read_parent_sets(v));
-    case 34: return assign(p.marriages, read_marriage_list(v));
-    case 35: return assign(p.relations, read_relation_list(v));
-    case 36: return assign(p.restriction, read_optional_text(v));
-    case 37: return assign(p.research, read_optional_bool(v));
-    case 38: return assign(p.no_descendants, read_optional_bool(v));
-    case 39: return assign(p.tags, yaml::read_text_list(v));
-    case 40: return assign(p.media, yaml::read_text_list(v));
-    case 41: return assign(p.photo_tags, read_photo_tag_list(v));
-    case 42: return assign(p.events, read_event_list(v));
-    case 43: return assign(p.facts, read_event_list(v));
-    case 44: return assign(p.sources, read_citation_list(v));
-    case 45: return assign(p.born_sources, read_citation_list(v));
-    case 46: return assign(p.died_sources, read_citation_list(v));
-    default: return {};
-  }
+const yaml::FieldTable<PersonFrontmatter>& person_fields() {
+  static const yaml::FieldTable<PersonFrontmatter> table(kPersonRows);
+  return table;
 }
 
 }  // namespace
 
-namespace {
-
-const yaml::RecordFields& person_fields() {
-  static const yaml::RecordFields fields(std::span<const std::string_view>(kPersonFieldNames, kPersonFieldCount),
-                                         kPersonKeys);
-  return fields;
-}
-
-}  // namespace
-
-Result<yaml::KeyField> identify_person_frontmatter_key(const Reader& key) {
-  return yaml::identify_key(key, person_fields());
-}
+Result<yaml::KeyField> identify_person_frontmatter_key(const Reader& key) { return person_fields().identify(key); }
 
 Result<void> read_person_frontmatter(const Reader& root, PersonFrontmatter& out, NoteType type) {
-  // A copy of the declared fields: their key index is made once.
-  yaml::RecordFields fields = person_fields();
-  yaml::ExtraCollector extra;
-  auto done = yaml::read_record(
-      root, "struct PersonFrontmatter",
-      [&](const Reader& key, const Reader& value) -> Result<void> {
-        auto k = identify_person_frontmatter_key(key);
-        if (!k) return std::unexpected(std::move(k).error());
-        if (!k->declared()) {
-          // A plain value reads without error and adds no repeated key.
-          if (type == NoteType::Dropped && k->text == "type" && yaml::reads_plainly(value)) return {};
-          return extra.add(std::string(k->text), value);
-        }
-        if (auto t = fields.take(k->field); !t) return t;
-        return read_field(out, k->field, value);
-      },
-      [&]() -> Result<void> {
-        if (auto m = fields.require(kRequired); !m) return m;
-        auto built = std::move(extra).build();
-        if (!built) return std::unexpected(std::move(built).error());
-        out.extra = std::move(*built);
-        return {};
-      });
-  return done;
+  // A plain `type` value reads without error and adds no repeated key.
+  auto keep = [type](std::string_view key, const Reader& value) {
+    return type != NoteType::Dropped || key != "type" || !yaml::reads_plainly(value);
+  };
+  return yaml::read_fields(root, "struct PersonFrontmatter", person_fields(), out, &out.extra, keep);
 }
 
 Result<PersonFrontmatter> read_person_frontmatter(const Reader& root, NoteType type) {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "model/model.h"
-#include "yaml/reader.h"
+#include "yaml/node_reader.h"
 #include "yaml/value.h"
 
 namespace zr::person {
@@ -145,64 +145,61 @@ yaml::Result<PhotoTagFm> read_photo_tag_fm(const yaml::Reader& r);
 // The person front matter.
 
 struct PersonFrontmatter {
-  std::string gedcom_id;                        // 0  (alternative key `id`); required
-  std::optional<YamlValue> aliases;             // 1
-  std::optional<std::string> given;             // 2
-  std::optional<std::string> surname;           // 3
-  std::optional<std::string> maiden_name;       // 4
-  std::optional<std::string> married_name;      // 5
-  std::optional<std::string> nickname;          // 6
-  std::optional<std::string> name_prefix;       // 7
-  std::optional<std::string> name_suffix;       // 8
-  std::optional<std::string> surname_prefix;    // 9
-  std::string sex;                              // 10 (empty when absent)
-  std::optional<std::string> born;              // 11 (`birth_date`)
-  std::optional<std::string> birthplace;        // 12 (`birth_place`, `born_place`)
-  std::optional<std::string> died;              // 13 (`death_date`)
-  std::optional<std::string> deathplace;        // 14 (`death_place`, `died_place`)
-  std::optional<bool> deceased;                 // 15
-  std::optional<std::string> born_note;         // 16
-  std::optional<std::string> died_note;         // 17
-  std::optional<std::string> born_cause;        // 18
-  std::optional<std::string> born_age;          // 19
-  std::optional<std::string> born_agency;       // 20
-  std::optional<std::string> born_address;      // 21
-  std::optional<std::string> died_cause;        // 22
-  std::optional<std::string> died_age;          // 23
-  std::optional<std::string> died_agency;       // 24
-  std::optional<std::string> died_address;      // 25
-  std::optional<std::string> occupation;        // 26
-  std::optional<std::string> religion;          // 27
-  std::optional<std::string> education;         // 28
-  std::optional<std::string> nationality;       // 29
-  ParentSets parents;                           // 30
-  ParentSets adoptive_parents;                  // 31
-  ParentSets step_parents;                      // 32
-  ParentSets foster_parents;                    // 33
-  std::vector<MarriageFm> marriages;            // 34
-  std::vector<RelationFm> relations;            // 35
-  std::optional<std::string> restriction;       // 36
-  std::optional<bool> research;                 // 37
-  std::optional<bool> no_descendants;           // 38
-  std::vector<std::string> tags;                // 39
-  std::vector<std::string> media;               // 40
-  std::vector<PhotoTagFm> photo_tags;           // 41
-  std::vector<EventFm> events;                  // 42
-  std::vector<EventFm> facts;                   // 43
-  std::vector<CitationFm> sources;              // 44
-  std::vector<CitationFm> born_sources;         // 45
-  std::vector<CitationFm> died_sources;         // 46
+  std::string gedcom_id;                        // required (alternative key `id`)
+  std::optional<YamlValue> aliases;
+  std::optional<std::string> given;
+  std::optional<std::string> surname;
+  std::optional<std::string> maiden_name;
+  std::optional<std::string> married_name;
+  std::optional<std::string> nickname;
+  std::optional<std::string> name_prefix;
+  std::optional<std::string> name_suffix;
+  std::optional<std::string> surname_prefix;
+  std::string sex;                              // empty when absent
+  std::optional<std::string> born;              // also `birth_date`
+  std::optional<std::string> birthplace;        // also `birth_place`, `born_place`
+  std::optional<std::string> died;              // also `death_date`
+  std::optional<std::string> deathplace;        // also `death_place`, `died_place`
+  std::optional<bool> deceased;
+  std::optional<std::string> born_note;
+  std::optional<std::string> died_note;
+  std::optional<std::string> born_cause;
+  std::optional<std::string> born_age;
+  std::optional<std::string> born_agency;
+  std::optional<std::string> born_address;
+  std::optional<std::string> died_cause;
+  std::optional<std::string> died_age;
+  std::optional<std::string> died_agency;
+  std::optional<std::string> died_address;
+  std::optional<std::string> occupation;
+  std::optional<std::string> religion;
+  std::optional<std::string> education;
+  std::optional<std::string> nationality;
+  ParentSets parents;
+  ParentSets adoptive_parents;
+  ParentSets step_parents;
+  ParentSets foster_parents;
+  std::vector<MarriageFm> marriages;
+  std::vector<RelationFm> relations;
+  std::optional<std::string> restriction;
+  std::optional<bool> research;
+  std::optional<bool> no_descendants;
+  std::vector<std::string> tags;
+  std::vector<std::string> media;
+  std::vector<PhotoTagFm> photo_tags;
+  std::vector<EventFm> events;
+  std::vector<EventFm> facts;
+  std::vector<CitationFm> sources;
+  std::vector<CitationFm> born_sources;
+  std::vector<CitationFm> died_sources;
   ExtraKeys extra;                              // every other key, `type` included
   friend bool operator==(const PersonFrontmatter&, const PersonFrontmatter&) = default;
 };
 
-inline constexpr int kPersonFieldCount = 47;
-// The key names in field order (the names used in messages).
-extern const std::string_view kPersonFieldNames[kPersonFieldCount];
-
-// The field (0 to 46) that the key of one entry selects, alternative keys
-// included, or the key's text for a key the record does not declare; a key
-// that is a sequence or mapping is "invalid type: ..., expected field identifier".
+// The field (numbered from 0 in member order) that the key of one entry
+// selects, alternative keys included, or the key's text for a key the record
+// does not declare; a key that is a sequence or mapping is "invalid type:
+// ..., expected field identifier".
 yaml::Result<yaml::KeyField> identify_person_frontmatter_key(const yaml::Reader& key);
 
 // What a reading keeps of the key `type`, which names the note kind.

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "notes/place.h"
-#include "places/records.h"
+#include "places/place_index.h"
 
 namespace zr::places {
 

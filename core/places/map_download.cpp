@@ -10,7 +10,6 @@
 #include <fmt/format.h>
 
 #include "text/utf8.h"
-#include "vault/walk.h"
 
 namespace zr::places {
 namespace {
@@ -42,7 +41,7 @@ std::size_t take_bytes(char* data, std::size_t size, std::size_t count, void* us
 
 // The bytes as text: one U+FFFD for each broken sequence.
 std::string as_text(std::string bytes) {
-  return text::utf8::is_valid(bytes) ? std::move(bytes) : vault::lossy_text(bytes);
+  return text::utf8::is_valid(bytes) ? std::move(bytes) : text::utf8::lossy(bytes);
 }
 
 void init_curl_once() {

@@ -9,6 +9,8 @@
 
 #include <fmt/format.h>
 
+#include "yaml/field_table.h"
+
 namespace zr::places {
 namespace {
 
@@ -32,12 +34,7 @@ std::unexpected<std::string> invalid_type(const JsonValue& v, std::string_view e
   return std::unexpected(fmt::format("invalid type: {}, expected {}", kind_word(v), expected));
 }
 
-template <class T>
-JsonResult<void> store(T& dst, JsonResult<T>&& r) {
-  if (!r) return std::unexpected(std::move(r).error());
-  dst = std::move(*r);
-  return {};
-}
+using yaml::store;
 
 JsonResult<std::string> read_text(const JsonValue& v) {
   if (v.kind != Kind::String) return invalid_type(v, "a string");

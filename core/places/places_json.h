@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "places/json.h"
-#include "places/records.h"
+#include "places/place_index.h"
 
 namespace zr::places {
 

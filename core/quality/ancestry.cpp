@@ -12,7 +12,7 @@
 
 #include "display/names.h"
 #include "quality/flat_index.h"
-#include "quality/records.h"
+#include "quality/record_access.h"
 
 namespace zr::quality {
 namespace {

@@ -10,7 +10,7 @@
 #include <tbb/parallel_sort.h>
 
 #include "display/names.h"
-#include "quality/records.h"
+#include "quality/record_access.h"
 
 namespace zr::quality {
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "display/names.h"
-#include "quality/parallel.h"
-#include "quality/records.h"
+#include "parallel/ordered.h"
+#include "quality/record_access.h"
 
 namespace zr::quality {
 namespace {
@@ -141,7 +141,7 @@ void check_family(const Tree& tree, const ValidationThresholds& limits, const Fa
 }  // namespace
 
 void check_families(const Tree& tree, const ValidationThresholds& limits, std::vector<Issue>& issues) {
-  check_each_record(tree.families, issues, [&](const std::string&, const Family& family, std::vector<Issue>& found) {
+  parallel::append_for_entries(tree.families, kRecordsPerChunk, issues, [&](const std::string&, const Family& family, std::vector<Issue>& found) {
     check_family(tree, limits, family, found);
   });
 }

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "quality/records.h"
+#include "quality/record_access.h"
 #include "vault/names.h"
 
 namespace zr::quality {

@@ -5,8 +5,8 @@
 
 #include "display/labels.h"
 #include "display/names.h"
-#include "quality/parallel.h"
-#include "quality/records.h"
+#include "parallel/ordered.h"
+#include "quality/record_access.h"
 
 namespace zr::quality {
 namespace {
@@ -44,7 +44,7 @@ void check_events(const Tree& tree, const std::string& id, const Person& person,
 }  // namespace
 
 void check_person_dates(const Tree& tree, const ValidationThresholds& limits, std::vector<Issue>& issues) {
-  check_each_record(tree.persons, issues, [&](const std::string& id, const Person& person, std::vector<Issue>& found) {
+  parallel::append_for_entries(tree.persons, kRecordsPerChunk, issues, [&](const std::string& id, const Person& person, std::vector<Issue>& found) {
     const auto b = event_year(person.birth);
     const auto d = event_year(person.death);
     if (limits.check_event_dates) check_events(tree, id, person, b, d, found);

@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "display/names.h"
-#include "quality/parallel.h"
-#include "quality/records.h"
+#include "parallel/ordered.h"
+#include "quality/record_access.h"
 
 namespace zr::quality {
 namespace {
@@ -42,13 +42,13 @@ void check_event_participants(const Tree& tree, std::span<const std::string* con
 }  // namespace
 
 void check_person_refs(const Tree& tree, std::vector<Issue>& issues) {
-  check_each_record(tree.persons, issues, [&](const std::string& id, const Person& person, std::vector<Issue>& found) {
+  parallel::append_for_entries(tree.persons, kRecordsPerChunk, issues, [&](const std::string& id, const Person& person, std::vector<Issue>& found) {
     const std::string* owner[] = {&id};
     for (const Relation& relation : person.relations) {
       check_reference(tree, owner, "relations", relation.person, nullptr, found);
     }
   });
-  check_each_record(tree.persons, issues, [&](const std::string& id, const Person& person, std::vector<Issue>& found) {
+  parallel::append_for_entries(tree.persons, kRecordsPerChunk, issues, [&](const std::string& id, const Person& person, std::vector<Issue>& found) {
     const std::string* owner[] = {&id};
     check_event_participants(tree, owner, person.events, found);
     for (const MarriageRecord& marriage : person.unresolved_links->marriages) {

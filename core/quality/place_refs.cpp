@@ -13,7 +13,7 @@
 #include "places/checks.h"
 #include "places/resolve.h"
 #include "quality/flat_index.h"
-#include "quality/records.h"
+#include "quality/record_access.h"
 #include "text/text.h"
 
 namespace zr::quality {

@@ -6,7 +6,7 @@
 #include <set>
 #include <span>
 
-#include "quality/records.h"
+#include "quality/record_access.h"
 #include "text/text.h"
 #include "text/wiki.h"
 

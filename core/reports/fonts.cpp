@@ -80,8 +80,7 @@ float FontMetrics::text_width(Face face, float size, std::string_view text) cons
   std::int64_t units = 0;
   for (std::size_t i = 0; i < text.size();) {
     std::size_t len = 0;
-    char32_t c = text::utf8::decode(text, i, len);
-    units += one.advance(c == text::utf8::kInvalid ? U'\uFFFD' : c);
+    units += one.advance(text::utf8::decode_lossy(text, i, len));
     i += len;
   }
   return static_cast<float>(units) * size / one.units_per_em;
@@ -89,7 +88,7 @@ float FontMetrics::text_width(Face face, float size, std::string_view text) cons
 
 float FontMetrics::char_width(Face face, float size, char32_t c) const {
   const Faces::One& one = faces_->of(face);
-  return static_cast<float>(one.advance(c == text::utf8::kInvalid ? U'\uFFFD' : c)) * size / one.units_per_em;
+  return static_cast<float>(one.advance(c == text::utf8::kInvalid ? text::utf8::kReplacement : c)) * size / one.units_per_em;
 }
 
 ReportFonts load_report_fonts() { return ReportFonts{Face::Regular, Face::Bold, FontMetrics()}; }

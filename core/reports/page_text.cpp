@@ -26,14 +26,12 @@ std::string page_text(std::string_view text) {
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size();) {
     std::size_t len = 0;
-    const char32_t c = text::utf8::decode(text, i, len);
+    const char32_t c = text::utf8::decode_lossy(text, i, len);
     if (c == U'\r' || c == U'\n' || c == U'\t') {
       out.push_back(' ');
       if (c == U'\r' && i + 1 < text.size() && text[i + 1] == '\n') ++len;
-    } else if (c == text::utf8::kInvalid) {
-      text::utf8::append(out, U'\uFFFD');
     } else if (!is_control(c)) {
-      out.append(text, i, len);
+      text::utf8::append(out, c);
     }
     i += len;
   }

@@ -116,8 +116,9 @@ std::string format_event_text(const Event& event) {
     parts.push_back(*place);
   }
   const std::pair<std::string_view, const std::optional<std::string>*> details[] = {
-      {"value", &event.value}, {"cause", &event.cause}, {"age", &event.age},
-      {"agency", &event.agency}, {"address", &event.address}};
+      {"value", &event.value.as_optional()}, {"cause", &event.cause.as_optional()},
+      {"age", &event.age.as_optional()},     {"agency", &event.agency.as_optional()},
+      {"address", &event.address.as_optional()}};
   for (const auto& [name, value] : details) {
     if (present(*value)) parts.push_back(fmt::format("{}: {}", name, **value));
   }
@@ -157,10 +158,10 @@ std::vector<ReportLine> build_summary_lines(const Tree& tree, std::string_view i
 
   const bool married = present(person->married_surname);
   const std::pair<std::string_view, const std::optional<std::string>*> name_parts[] = {
-      {"Nickname", &person->nickname},
-      {"Maiden name", married ? &person->birth_surname : nullptr},
-      {"Prefix", &person->name_prefix},
-      {"Suffix", &person->name_suffix}};
+      {"Nickname", &person->nickname.as_optional()},
+      {"Maiden name", married ? &person->birth_surname.as_optional() : nullptr},
+      {"Prefix", &person->name_prefix.as_optional()},
+      {"Suffix", &person->name_suffix.as_optional()}};
   for (const auto& [label, value] : name_parts) {
     if (value != nullptr && present(*value)) lines.push_back(plain(fmt::format("{}: {}", label, **value), 10, 0));
   }

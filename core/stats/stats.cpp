@@ -6,7 +6,7 @@
 #include <tbb/combinable.h>
 
 #include "dates/dates.h"
-#include "platform/map_walk.h"
+#include "parallel/map_walk.h"
 #include "text/text.h"
 
 namespace zr::stats {
@@ -78,7 +78,7 @@ VaultStats compute_vault_stats(const Tree& tree) {
   };
   const auto& persons = tree.persons;
   tbb::combinable<Tally> tallies;
-  platform::for_each_map_entry(persons, [&](const std::string&, const Person& p) { tallies.local().count(p); });
+  parallel::for_each_map_entry(persons, [&](const std::string&, const Person& p) { tallies.local().count(p); });
   Tally all;
   std::unordered_map<std::string, std::uint64_t> surnames;
   tallies.combine_each([&](const Tally& t) {

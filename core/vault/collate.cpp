@@ -9,7 +9,7 @@
 #include <tbb/parallel_for.h>
 #include <tbb/parallel_invoke.h>
 
-#include "platform/prefetch.h"
+#include "parallel/prefetch.h"
 #include "vault/walk.h"
 
 namespace zr::vault {
@@ -35,6 +35,178 @@ void prune_note_name_aliases(IdMap<Person>& persons, const std::unordered_map<st
     auto* aliases = person.aliases.get();
     if (auto name = index.find(id); aliases && name != index.end()) std::erase(*aliases, name->second);
   }
+}
+
+enum Flag : std::uint8_t { kPerson = 1, kCanonical = 2, kRelocated = 4 };
+
+// Which outcomes are notes of persons in the vault (a note outside the root,
+// not made by the loader's own walk, is dropped), which of those are named
+// after their identity, and which of those lie elsewhere than expected.
+struct NoteFlags {
+  std::vector<std::uint8_t> flags;
+  std::vector<std::size_t> path_sizes;
+  bool any_alias = false;
+};
+
+NoteFlags examine_outcomes(std::vector<NoteOutcome>& outcomes) {
+  NoteFlags out;
+  out.flags.resize(outcomes.size());
+  out.path_sizes.resize(outcomes.size());
+  std::atomic<bool> any_alias = false;
+  tbb::parallel_for(tbb::blocked_range<std::size_t>(0, outcomes.size(), 256),
+                    [&](const tbb::blocked_range<std::size_t>& r) {
+                      for (std::size_t i = r.begin(); i != r.end(); ++i) {
+                        auto* parsed = std::get_if<std::unique_ptr<PersonNote>>(&outcomes[i]);
+                        if (parsed == nullptr || !(*parsed)->path) continue;
+                        PersonNote& note = **parsed;
+                        std::uint8_t f = kPerson;
+                        const std::string expected = note_file_stem_for_id(note.id());
+                        if (note.file_stem == expected) {
+                          f |= kCanonical;
+                          const std::string_view path = *note.path;
+                          const bool expected_path = path.size() == expected.size() + 11 &&
+                                                     path.starts_with("Persons/") && path.ends_with(".md") &&
+                                                     path.substr(8, expected.size()) == expected;
+                          if (!expected_path && !in_skipped_folder(path)) f |= kRelocated;
+                        }
+                        if (!note.person().aliases.empty()) any_alias.store(true, std::memory_order_relaxed);
+                        out.flags[i] = f;
+                        out.path_sizes[i] = note.path->size();
+                      }
+                    });
+  out.any_alias = any_alias;
+  return out;
+}
+
+// The person notes in collation order, with their flags, identities and
+// the ends of their paths put end to end.
+struct CollatedNotes {
+  std::vector<std::unique_ptr<PersonNote>> entries;
+  std::vector<std::uint8_t> flags;
+  std::vector<std::size_t> path_ends;
+  std::vector<std::string> ids;
+};
+
+// Notes named after their identity go last, so their records win; the
+// unreadable notes go to the side in path order.
+CollatedNotes order_canonical_last(std::vector<NoteOutcome> outcomes, const NoteFlags& examined, PersonSide& side) {
+  CollatedNotes out;
+  const std::vector<std::uint8_t>& flags = examined.flags;
+  for (std::size_t i = 0; i < outcomes.size(); ++i) {
+    if (auto* bad = std::get_if<UnreadableNote>(&outcomes[i])) side.unreadable_notes.push_back(std::move(*bad));
+  }
+  for (const std::uint8_t canonical : {std::uint8_t{0}, std::uint8_t{kCanonical}}) {
+    for (std::size_t i = 0; i < outcomes.size(); ++i) {
+      if ((flags[i] & kPerson) == 0 || (flags[i] & kCanonical) != canonical) continue;
+      out.entries.push_back(std::move(std::get<std::unique_ptr<PersonNote>>(outcomes[i])));
+      out.flags.push_back(flags[i]);
+      out.path_ends.push_back((out.path_ends.empty() ? 0 : out.path_ends.back()) + examined.path_sizes[i]);
+    }
+  }
+  std::vector<NoteOutcome>().swap(outcomes);
+  std::ranges::stable_sort(side.unreadable_notes, {}, &UnreadableNote::path);
+  // Copied first: filling the persons' map moves the records that hold them.
+  out.ids.resize(out.entries.size());
+  tbb::parallel_for(std::size_t{0}, out.entries.size(), [&](std::size_t i) { out.ids[i] = out.entries[i]->id(); });
+  return out;
+}
+
+// Where each note went in the persons' map and the stem map, and whether it
+// found its identity or its stem taken.
+struct MapSlots {
+  std::vector<PersonEntry*> positions;
+  std::vector<char> repeated;
+  std::vector<PersonEntry**> stem_slots;
+  std::vector<char> stem_repeated;
+};
+
+// Each map is filled by its own task, every task taking the notes in the
+// same order, so the later note of an identity wins in all of them.
+MapSlots fill_person_maps(CollatedNotes& notes, PersonSide& side) {
+  const std::size_t n = notes.entries.size();
+  const auto& entries = notes.entries;
+  const auto& ids = notes.ids;
+  MapSlots slots{std::vector<PersonEntry*>(n), std::vector<char>(n), std::vector<PersonEntry**>(n),
+                 std::vector<char>(n)};
+  // Each task walks the notes in order, asking for a note a few places on
+  // while it handles this one.
+  auto each = [&](auto&& f) {
+    for (std::size_t i = 0; i < n; ++i) {
+      if (i + parallel::kPrefetchAhead < n) parallel::prefetch_head(entries[i + parallel::kPrefetchAhead].get());
+      f(i, *entries[i]);
+    }
+  };
+  tbb::parallel_invoke(
+      [&] {
+        for (std::size_t i = 0; i < n; ++i) {
+          if (notes.flags[i] & kRelocated) {
+            side.relocated_notes.insert_or_assign(ids[i], *entries[i]->path);
+          } else {
+            side.relocated_notes.erase(ids[i]);
+          }
+        }
+      },
+      [&] {
+        side.person_note_names.reserve(n);
+        each([&](std::size_t i, const PersonNote& e) { side.person_note_names.insert_or_assign(ids[i], e.file_stem); });
+      },
+      [&] {
+        side.person_ids_by_stem.reserve(n);
+        each([&](std::size_t i, const PersonNote& e) {
+          auto [slot, fresh] = side.person_ids_by_stem.try_emplace(e.file_stem, nullptr);
+          slots.stem_slots[i] = &slot->second;
+          slots.stem_repeated[i] = !fresh;
+        });
+      },
+      [&] {
+        side.person_mtimes.reserve(n);
+        each([&](std::size_t i, const PersonNote& e) {
+          if (e.mtime) side.person_mtimes.insert_or_assign(ids[i], *e.mtime);
+        });
+      },
+      [&] {
+        side.persons.reserve(n);
+        each([&](std::size_t i, PersonNote& e) {
+          auto result = side.persons.insert(std::move(e.record));
+          // A later note of an identity replaces the earlier one's record.
+          if (!result.inserted) result.position->second = std::move(result.node.mapped());
+          slots.positions[i] = &*result.position;
+          slots.repeated[i] = !result.inserted;
+        });
+      });
+  return slots;
+}
+
+// A stem names the person of its last note, and the links of an identity
+// are those of its last note; the paths are copied end to end and the spent
+// notes go, on the workers.
+void link_last_notes(CollatedNotes& notes, MapSlots& slots, PersonSide& side) {
+  const std::size_t n = notes.entries.size();
+  const std::vector<PersonEntry*>& positions = slots.positions;
+  if (std::ranges::find(slots.stem_repeated, 1) == slots.stem_repeated.end()) {
+    tbb::parallel_for(std::size_t{0}, n, [&](std::size_t i) { *slots.stem_slots[i] = positions[i]; });
+  } else {
+    for (std::size_t i = 0; i < n; ++i) *slots.stem_slots[i] = positions[i];
+  }
+  std::vector<char> wins(n, 1);
+  if (std::ranges::find(slots.repeated, 1) != slots.repeated.end()) {
+    std::unordered_set<const PersonEntry*> taken;
+    for (std::size_t i = n; i-- > 0;) wins[i] = taken.insert(positions[i]).second;
+  }
+  std::vector<std::size_t> slot_of(n + 1);
+  for (std::size_t i = 0; i < n; ++i) slot_of[i + 1] = slot_of[i] + wins[i];
+  side.person_links.resize(slot_of[n]);
+  PersonNotePaths& note_paths = side.person_note_paths;
+  note_paths.path_ends = std::move(notes.path_ends);
+  note_paths.paths.resize(n == 0 ? 0 : note_paths.path_ends.back());
+  auto& entries = notes.entries;
+  tbb::parallel_for(std::size_t{0}, n, [&](std::size_t i) {
+    if (wins[i]) side.person_links[slot_of[i]] = {positions[i], std::move(entries[i]->links)};
+    const std::string& path = *entries[i]->path;
+    path.copy(note_paths.paths.data() + (note_paths.path_ends[i] - path.size()), path.size());
+    entries[i].reset();
+  });
+  note_paths.persons = std::move(slots.positions);
 }
 
 }  // namespace
@@ -90,143 +262,13 @@ IdMap<std::vector<std::string>> collect_duplicate_identities(const IdMap<Person>
 
 PersonSide collate_persons(std::vector<NoteOutcome> outcomes) {
   PersonSide side;
-  // Examined on the pool: which outcomes are notes of persons in the vault
-  // (a note outside the root, not made by the loader's own walk, is
-  // dropped), which of those are named after their identity, and which of
-  // those lie elsewhere than expected.
-  enum Flag : std::uint8_t { kPerson = 1, kCanonical = 2, kRelocated = 4 };
-  std::vector<std::uint8_t> flags(outcomes.size());
-  std::vector<std::size_t> path_sizes(outcomes.size());
-  std::atomic<bool> any_alias = false;
-  tbb::parallel_for(tbb::blocked_range<std::size_t>(0, outcomes.size(), 256),
-                    [&](const tbb::blocked_range<std::size_t>& r) {
-                      for (std::size_t i = r.begin(); i != r.end(); ++i) {
-                        auto* parsed = std::get_if<std::unique_ptr<PersonNote>>(&outcomes[i]);
-                        if (parsed == nullptr || !(*parsed)->path) continue;
-                        PersonNote& note = **parsed;
-                        std::uint8_t f = kPerson;
-                        const std::string expected = note_file_stem_for_id(note.id());
-                        if (note.file_stem == expected) {
-                          f |= kCanonical;
-                          const std::string_view path = *note.path;
-                          const bool expected_path = path.size() == expected.size() + 11 &&
-                                                     path.starts_with("Persons/") && path.ends_with(".md") &&
-                                                     path.substr(8, expected.size()) == expected;
-                          if (!expected_path && !in_skipped_folder(path)) f |= kRelocated;
-                        }
-                        if (!note.person().aliases.empty()) any_alias.store(true, std::memory_order_relaxed);
-                        flags[i] = f;
-                        path_sizes[i] = note.path->size();
-                      }
-                    });
-  // Notes named after their identity go last, so their records win.
-  std::vector<std::unique_ptr<PersonNote>> entries;
-  std::vector<std::uint8_t> entry_flags;
-  std::vector<std::size_t> path_ends;  // of the entries' paths end to end
-  for (std::size_t i = 0; i < outcomes.size(); ++i) {
-    if (auto* bad = std::get_if<UnreadableNote>(&outcomes[i])) side.unreadable_notes.push_back(std::move(*bad));
-  }
-  for (const std::uint8_t canonical : {std::uint8_t{0}, std::uint8_t{kCanonical}}) {
-    for (std::size_t i = 0; i < outcomes.size(); ++i) {
-      if ((flags[i] & kPerson) == 0 || (flags[i] & kCanonical) != canonical) continue;
-      entries.push_back(std::move(std::get<std::unique_ptr<PersonNote>>(outcomes[i])));
-      entry_flags.push_back(flags[i]);
-      path_ends.push_back((path_ends.empty() ? 0 : path_ends.back()) + path_sizes[i]);
-    }
-  }
-  std::vector<NoteOutcome>().swap(outcomes);
-  std::ranges::stable_sort(side.unreadable_notes, {}, &UnreadableNote::path);
-
-  // Each map is filled by its own task, every task taking the entries in the
-  // same order, so the later entry of an identity wins in all of them. The
-  // identities are copied first: the persons' task moves the records that
-  // hold them.
-  const std::size_t n = entries.size();
-  std::vector<std::string> ids(n);
-  tbb::parallel_for(std::size_t{0}, n, [&](std::size_t i) { ids[i] = entries[i]->id(); });
-  // The persons' entries, and whether an entry found its identity taken.
-  std::vector<PersonEntry*> positions(n);
-  std::vector<char> repeated(n);
-  // The stem map's value of each entry's stem, and whether the stem was taken.
-  std::vector<PersonEntry**> stem_slots(n);
-  std::vector<char> stem_repeated(n);
-  // Each task walks the notes in order, asking for a note a few places on
-  // while it handles this one.
-  auto each = [&](auto&& f) {
-    for (std::size_t i = 0; i < n; ++i) {
-      if (i + platform::kPrefetchAhead < n) platform::prefetch_head(entries[i + platform::kPrefetchAhead].get());
-      f(i, *entries[i]);
-    }
-  };
-  tbb::parallel_invoke(
-      [&] {
-        for (std::size_t i = 0; i < n; ++i) {
-          if (entry_flags[i] & kRelocated) {
-            side.relocated_notes.insert_or_assign(ids[i], *entries[i]->path);
-          } else {
-            side.relocated_notes.erase(ids[i]);
-          }
-        }
-      },
-      [&] {
-        side.person_note_names.reserve(n);
-        each([&](std::size_t i, const PersonNote& e) { side.person_note_names.insert_or_assign(ids[i], e.file_stem); });
-      },
-      [&] {
-        side.person_ids_by_stem.reserve(n);
-        each([&](std::size_t i, const PersonNote& e) {
-          auto [slot, fresh] = side.person_ids_by_stem.try_emplace(e.file_stem, nullptr);
-          stem_slots[i] = &slot->second;
-          stem_repeated[i] = !fresh;
-        });
-      },
-      [&] {
-        side.person_mtimes.reserve(n);
-        each([&](std::size_t i, const PersonNote& e) {
-          if (e.mtime) side.person_mtimes.insert_or_assign(ids[i], *e.mtime);
-        });
-      },
-      [&] {
-        side.persons.reserve(n);
-        each([&](std::size_t i, PersonNote& e) {
-          auto result = side.persons.insert(std::move(e.record));
-          // A later note of an identity replaces the earlier one's record.
-          if (!result.inserted) result.position->second = std::move(result.node.mapped());
-          positions[i] = &*result.position;
-          repeated[i] = !result.inserted;
-        });
-      });
-
-  // A stem names the person of its last note.
-  if (std::ranges::find(stem_repeated, 1) == stem_repeated.end()) {
-    tbb::parallel_for(std::size_t{0}, n, [&](std::size_t i) { *stem_slots[i] = positions[i]; });
-  } else {
-    for (std::size_t i = 0; i < n; ++i) *stem_slots[i] = positions[i];
-  }
-  // The links of an identity are those of its last note.
-  std::vector<char> wins(n, 1);
-  if (std::ranges::find(repeated, 1) != repeated.end()) {
-    std::unordered_set<const PersonEntry*> taken;
-    for (std::size_t i = n; i-- > 0;) wins[i] = taken.insert(positions[i]).second;
-  }
-  std::vector<std::size_t> slot_of(n + 1);
-  for (std::size_t i = 0; i < n; ++i) slot_of[i + 1] = slot_of[i] + wins[i];
-  side.person_links.resize(slot_of[n]);
-  // The paths, copied end to end, and the spent notes go on the workers too.
-  PersonNotePaths& note_paths = side.person_note_paths;
-  note_paths.path_ends = std::move(path_ends);
-  note_paths.paths.resize(n == 0 ? 0 : note_paths.path_ends.back());
-  tbb::parallel_for(std::size_t{0}, n, [&](std::size_t i) {
-    if (wins[i]) side.person_links[slot_of[i]] = {positions[i], std::move(entries[i]->links)};
-    const std::string& path = *entries[i]->path;
-    path.copy(note_paths.paths.data() + (note_paths.path_ends[i] - path.size()), path.size());
-    entries[i].reset();
-  });
-  note_paths.persons = std::move(positions);
-
+  const NoteFlags flags = examine_outcomes(outcomes);
+  CollatedNotes notes = order_canonical_last(std::move(outcomes), flags, side);
+  MapSlots slots = fill_person_maps(notes, side);
+  link_last_notes(notes, slots, side);
   // The index decides each name against every other person, so it is built
   // whole, but only when some person has an alias it could remove.
-  if (!any_alias) return side;
+  if (!flags.any_alias) return side;
   prune_note_name_aliases(side.persons, build_person_note_name_index(side.persons));
   return side;
 }

@@ -9,7 +9,7 @@
 #include "model/tree.h"
 #include "vault/families.h"
 #include "vault/names.h"
-#include "vault/person_pass.h"
+#include "vault/parse_notes.h"
 
 namespace zr::vault {
 

@@ -12,7 +12,7 @@
 #include "tomlfile/write.h"
 #include "text/wiki.h"
 #include "vault/families.h"
-#include "vault/parallel.h"
+#include "parallel/map_walk.h"
 #include "vault/walk.h"
 
 namespace zr::vault {
@@ -236,8 +236,8 @@ IdMaxima tree_maxima(const Tree& tree) {
   // and families are walked side by side.
   tbb::combinable<IdMaxima> partial;
   tbb::parallel_invoke(
-      [&] { for_each_record(tree.persons, [&](const Person& p) { partial.local().add_person(p); }); },
-      [&] { for_each_record(tree.families, [&](const Family& f) { partial.local().add_family(f); }); });
+      [&] { parallel::for_each_map_entry(tree.persons, [&](const std::string&, const Person& p) { partial.local().add_person(p); }); },
+      [&] { parallel::for_each_map_entry(tree.families, [&](const std::string&, const Family& f) { partial.local().add_family(f); }); });
   IdMaxima m;
   partial.combine_each([&](const IdMaxima& part) { m.add(part); });
   for (const auto& [id, s] : tree.sources) m.add_source(id);
@@ -245,33 +245,21 @@ IdMaxima tree_maxima(const Tree& tree) {
   return m;
 }
 
-bool reconcile_counters(Counters& counters, const IdMaxima& maxima) {
-  bool changed = false;
-  raise(counters.person, maxima.person, changed);
-  raise(counters.source, maxima.source, changed);
-  raise(counters.research, maxima.research, changed);
-  raise(counters.place, maxima.place, changed);
-  return changed;
-}
-
-bool reconcile_counters(Counters& counters, const Tree& tree) { return reconcile_counters(counters, tree_maxima(tree)); }
-
 void sync_counters(const std::filesystem::path& root, const Tree& tree,
-                   std::span<const std::filesystem::path> place_note_paths) {
-  sync_counters(root, tree_maxima(tree), tree.unreadable_notes, place_note_paths);
-}
-
-void sync_counters(const std::filesystem::path& root, const IdMaxima& maxima,
-                   std::span<const UnreadableNote> unreadable_notes,
                    std::span<const std::filesystem::path> place_note_paths) {
   CountersRead read = load_counters(root);
   Counters& c = read.counters;
-  bool changed = reconcile_counters(c, maxima);
+  bool changed = false;
+  const IdMaxima maxima = tree_maxima(tree);
+  raise(c.person, maxima.person, changed);
+  raise(c.source, maxima.source, changed);
+  raise(c.research, maxima.research, changed);
+  raise(c.place, maxima.place, changed);
   for (const auto& path : place_note_paths) {
     std::string stem = note_file_stem(path);
     if (!stem.empty()) raise(c.place, parse_prefixed_id_number('L', stem), changed);
   }
-  for (const UnreadableNote& note : unreadable_notes) {
+  for (const UnreadableNote& note : tree.unreadable_notes) {
     std::string_view name = note.path;
     if (auto slash = name.rfind('/'); slash != std::string_view::npos) name = name.substr(slash + 1);
     if (name.size() < 3 || !name.ends_with(".md")) continue;

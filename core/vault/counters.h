@@ -75,20 +75,11 @@ struct IdMaxima {
 // The maxima over every record of the tree.
 IdMaxima tree_maxima(const Tree& tree);
 
-// Raises each counter to the highest number of its kind in the tree (or in
-// maxima already taken of it); true when any was raised.
-bool reconcile_counters(Counters& counters, const Tree& tree);
-bool reconcile_counters(Counters& counters, const IdMaxima& maxima);
-
-// The counters step of a load: never fails, writes only when raised.
-// `place_note_paths` are the notes below the vault's "Places" (their file
-// names count as place identities in use).
+// The counters step of a load: each counter raised to the highest number of
+// its kind that the tree's records, its unreadable notes' file names and the
+// notes below the vault's "Places" (`place_note_paths`) use. Never fails,
+// writes only when raised.
 void sync_counters(const std::filesystem::path& root, const Tree& tree,
                    std::span<const std::filesystem::path> place_note_paths = {});
-// The same with the maxima of the tree's records already taken (the loader
-// takes them while it walks the records for other reasons).
-void sync_counters(const std::filesystem::path& root, const IdMaxima& maxima,
-                   std::span<const UnreadableNote> unreadable_notes,
-                   std::span<const std::filesystem::path> place_note_paths);
 
 }  // namespace zr::vault

@@ -16,7 +16,7 @@
 #include "person/citations.h"
 #include "person/events.h"
 #include "display/place_ref.h"
-#include "platform/prefetch.h"
+#include "parallel/prefetch.h"
 #include "text/text.h"
 #include "text/wiki.h"
 #include "vault/links.h"
@@ -182,7 +182,7 @@ struct Dealt {
 // Resolves one note's links: each parent set and each marriage whose links
 // all name person notes gives its couple a contribution; the others are kept
 // as the person's unresolved links.
-void resolve_note_links(LinkedNote& note, const PersonStemMap& stems, const FormingVisitor& visit, Dealt& out,
+void resolve_note_links(LinkedNote& note, const PersonStemMap& stems, Dealt& out,
                         std::vector<PersonEntry*>& resolved) {
   NoteLinks& links = note.links.mapped();
   UnresolvedLinks u;
@@ -232,9 +232,211 @@ void resolve_note_links(LinkedNote& note, const PersonStemMap& stems, const Form
   }
   Person& person = note.person->second;
   person.unresolved_links = std::move(u);
-  const bool names_someone = rewrite_person_refs(person, stems);
-  if (names_someone) out.naming.push_back(note.person);
-  if (visit.person) visit.person(person, names_someone);
+  if (rewrite_person_refs(person, stems)) out.naming.push_back(note.person);
+}
+
+// Each slice of notes resolves its links and deals the contributions to
+// the shards.
+std::vector<Dealt> deal_contributions(std::vector<LinkedNote>& notes, const PersonStemMap& stems) {
+  const std::size_t slices = std::clamp<std::size_t>(notes.size() / 1024, 1, 64);
+  std::vector<Dealt> dealt(slices);
+  tbb::parallel_for(std::size_t{0}, slices, [&](std::size_t slice) {
+    std::vector<PersonEntry*> resolved;
+    const std::size_t end = notes.size() * (slice + 1) / slices;
+    for (std::size_t i = notes.size() * slice / slices; i < end; ++i) {
+      if (i + parallel::kPrefetchAhead < end) {
+        parallel::prefetch_head(notes[i + parallel::kPrefetchAhead].person);
+        parallel::prefetch_head(&notes[i + parallel::kPrefetchAhead].links.mapped());
+      }
+      resolve_note_links(notes[i], stems, dealt[slice], resolved);
+    }
+  });
+  return dealt;
+}
+
+// One shard's contributions, each kind in one list sorted by couple, and
+// its couples, each a run of those lists: a couple costs no list of its own.
+struct Shard {
+  std::vector<ChildContribution> children;
+  std::vector<MarriageContribution> marriages;
+  std::vector<Couple> couples;
+};
+
+// Gathers the shard's contributions from every slice, the dealt lists going
+// as they are gathered, and cuts them into the couples' runs.
+void gather_shard(std::vector<Dealt>& dealt, std::size_t shard, Shard& s) {
+  auto gather = [&](auto& into, auto list_of) {
+    std::size_t count = 0;
+    for (Dealt& d : dealt) count += list_of(d).size();
+    into.reserve(count);
+    for (Dealt& d : dealt) {
+      auto& list = list_of(d);
+      into.insert(into.end(), list.begin(), list.end());
+      std::remove_reference_t<decltype(list)>().swap(list);
+    }
+    std::ranges::sort(into, key_before, [](const auto& x) -> const CoupleKey& { return x.key; });
+  };
+  gather(s.children, [shard](Dealt& d) -> auto& { return d.children[shard]; });
+  gather(s.marriages, [shard](Dealt& d) -> auto& { return d.marriages[shard]; });
+  std::span<ChildContribution> children(s.children);
+  std::span<MarriageContribution> marriages(s.marriages);
+  // The run of `list` that gives the couple `key`, taken off its front.
+  auto run_of = [](auto& list, const CoupleKey& key) {
+    std::size_t n = 0;
+    while (n < list.size() && list[n].key == key) ++n;
+    auto run = list.first(n);
+    list = list.subspan(n);
+    return run;
+  };
+  s.couples.reserve(couple_count(s.children, s.marriages));
+  while (!children.empty() || !marriages.empty()) {
+    const CoupleKey key = marriages.empty() || (!children.empty() && key_before(children[0].key, marriages[0].key))
+                              ? children[0].key
+                              : marriages[0].key;
+    s.couples.push_back({key, text::byte_order_head(key.a->first), key.b ? text::byte_order_head(key.b->first) : 0,
+                         run_of(children, key), run_of(marriages, key)});
+  }
+}
+
+std::vector<Shard> group_by_couple(std::vector<Dealt>& dealt) {
+  std::vector<Shard> shards(kShards);
+  tbb::parallel_for(std::size_t{0}, kShards, [&](std::size_t shard) { gather_shard(dealt, shard, shards[shard]); });
+  return shards;
+}
+
+// Every couple, in numbering order. The couples are distinct, so the
+// numbering is one whatever the sort.
+std::vector<Couple*> number_couples(std::vector<Shard>& shards) {
+  std::vector<Couple*> numbered;
+  for (Shard& s : shards) {
+    for (Couple& c : s.couples) numbered.push_back(&c);
+  }
+  tbb::parallel_sort(numbered.begin(), numbered.end(), couple_before);
+  return numbered;
+}
+
+// The families in numbering order, each in a map node of its own, and each
+// family's members: children first, then the partners.
+struct FormedFamilies {
+  std::vector<IdMap<Family>::node_type> nodes;
+  std::vector<Family*> formed;
+  std::vector<std::size_t> first_member;  // one more than the families
+  std::vector<PersonEntry*> members;
+};
+
+// Makes and fills the family numbered `i` from its couple's contributions.
+void fill_family(Couple& c, std::size_t i, FormedFamilies& out, const PersonStemMap& stems) {
+  // An emptied map keeps its buckets: only the node is allocated.
+  thread_local IdMap<Family> made;
+  out.nodes[i] = made.extract(made.try_emplace(fmt::format("@F{}@", i + 1)).first);
+  Family& f = out.nodes[i].mapped();
+  f.id = out.nodes[i].key();
+  out.formed[i] = &f;
+  f.partner_a = c.key.a->first;
+  if (c.key.b) f.partner_b = c.key.b->first;
+  // Children in identity byte order, each once, with the latest kind
+  // that is not birth.
+  std::ranges::sort(c.children, [](const ChildContribution& x, const ChildContribution& y) {
+    return x.child != y.child && x.child->first < y.child->first;
+  });
+  PersonEntry** m = &out.members[out.first_member[i]];
+  for (std::size_t j = 0; j < c.children.size(); ++j) {
+    const auto [key, child, kind] = c.children[j];
+    if (j == 0 || c.children[j - 1].child != child) {
+      f.children.push_back(child->first);
+      *m++ = child;
+    }
+    if (kind != ChildKind::Birth) {
+      auto [it, fresh] = f.child_kinds.try_emplace(child->first, kind);
+      if (!fresh) it->second = std::max(it->second, kind);
+    }
+  }
+  // Slots of repeated children stay empty.
+  while (m < &out.members[out.first_member[i + 1] - 2]) *m++ = nullptr;
+  m[0] = c.key.a;
+  m[1] = c.key.b;
+  std::ranges::sort(c.marriages, [](const MarriageContribution& x, const MarriageContribution& y) {
+    if (x.person != y.person) return x.person->first < y.person->first;
+    return x.order < y.order;
+  });
+  for (const MarriageContribution& x : c.marriages) merge_marriage_record(f, *x.record);
+  // Names in `with` are rewritten once the records are merged, as merging
+  // compares them as written.
+  rewrite_refs_via_alias_map(f.events, stems);
+}
+
+// Each family is made and filled on its own, on the worker.
+FormedFamilies make_families(const std::vector<Couple*>& numbered, const PersonStemMap& stems) {
+  FormedFamilies out;
+  out.nodes.resize(numbered.size());
+  out.formed.resize(numbered.size());
+  out.first_member.resize(numbered.size() + 1);
+  for (std::size_t i = 0; i < numbered.size(); ++i) {
+    out.first_member[i + 1] = out.first_member[i] + numbered[i]->children.size() + 2;
+  }
+  out.members.resize(out.first_member.back());
+  tbb::parallel_for(std::size_t{0}, numbered.size(),
+                    [&](std::size_t i) { fill_family(*numbered[i], i, out, stems); });
+  return out;
+}
+
+// Puts the made nodes in the map in numbering order.
+void place_families(FormedFamilies& formed, IdMap<Family>& families) {
+  families.reserve(families.size() + formed.nodes.size());
+  for (std::size_t i = 0; i < formed.nodes.size(); ++i) {
+    auto placed = families.insert(std::move(formed.nodes[i]));
+    if (!placed.inserted) {
+      placed.position->second = std::move(placed.node.mapped());
+      formed.formed[i] = &placed.position->second;
+    }
+  }
+  std::vector<IdMap<Family>::node_type>().swap(formed.nodes);
+}
+
+// The person lists, in numbering order. The persons are shared out among
+// the workers by address: runs of families deal their members to the
+// shards, and each shard takes the runs in order and fills the lists of its
+// own persons.
+void list_families(const FormedFamilies& families_made, IdMap<Family>& families) {
+  const std::vector<Family*>& formed = families_made.formed;
+  const std::vector<std::size_t>& first_member = families_made.first_member;
+  const std::vector<PersonEntry*>& members = families_made.members;
+  const std::size_t list_shards = 4 * static_cast<std::size_t>(tbb::this_task_arena::max_concurrency());
+  auto list_shard_of = [&](const PersonEntry* p) {
+    return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(p) >> 4) * 0x9E3779B97F4A7C15ULL >> 32) %
+           list_shards;
+  };
+  struct Listing {
+    PersonEntry* person;
+    std::uint32_t family;
+    bool as_partner;
+  };
+  const std::size_t runs = std::clamp<std::size_t>(formed.size() / 1024, 1, 64);
+  using ByShard = std::vector<std::vector<Listing>>;
+  std::vector<ByShard> dealt_lists(runs, ByShard(list_shards));
+  tbb::parallel_for(std::size_t{0}, runs, [&](std::size_t run) {
+    const std::size_t end = formed.size() * (run + 1) / runs;
+    for (std::size_t i = formed.size() * run / runs; i < end; ++i) {
+      const std::size_t partners = first_member[i + 1] - 2;
+      for (std::size_t j = first_member[i]; j < first_member[i + 1]; ++j) {
+        if (PersonEntry* p = members[j]) {
+          dealt_lists[run][list_shard_of(p)].push_back({p, static_cast<std::uint32_t>(i), j >= partners});
+        }
+      }
+    }
+  });
+  tbb::parallel_for(std::size_t{0}, list_shards, [&](std::size_t shard) {
+    for (const auto& run : dealt_lists) {
+      for (const Listing& x : run[shard]) {
+        Person& person = x.person->second;
+        (x.as_partner ? person.own_families : person.parent_families).push_back(formed[x.family]->id);
+      }
+    }
+    // The shard's persons have their whole lists now.
+    for (const auto& run : dealt_lists) {
+      for (const Listing& x : run[shard]) finish_family_lists(x.person->second, families);
+    }
+  });
 }
 
 }  // namespace
@@ -308,183 +510,19 @@ NoteLinks note_links_of(person::PersonLinks&& links) {
 }
 
 std::vector<PersonEntry*> form_families(std::vector<LinkedNote>& notes, IdMap<Family>& families,
-                                        const PersonStemMap& person_ids_by_stem, const FormingVisitor& visit) {
-  // Each slice of notes resolves its links and deals the contributions to
-  // the shards.
-  const std::size_t slices = std::clamp<std::size_t>(notes.size() / 1024, 1, 64);
-  std::vector<Dealt> dealt(slices);
-  tbb::parallel_for(std::size_t{0}, slices, [&](std::size_t slice) {
-    std::vector<PersonEntry*> resolved;
-    const std::size_t end = notes.size() * (slice + 1) / slices;
-    for (std::size_t i = notes.size() * slice / slices; i < end; ++i) {
-      if (i + platform::kPrefetchAhead < end) {
-        platform::prefetch_head(notes[i + platform::kPrefetchAhead].person);
-        platform::prefetch_head(&notes[i + platform::kPrefetchAhead].links.mapped());
-      }
-      resolve_note_links(notes[i], person_ids_by_stem, visit, dealt[slice], resolved);
-    }
-  });
-
-  // Each shard gathers its contributions into one list of each kind, sorts
-  // them by couple and cuts them into the couples' runs: a couple costs no
-  // list of its own, and the dealt lists go as they are gathered.
-  struct Shard {
-    std::vector<ChildContribution> children;
-    std::vector<MarriageContribution> marriages;
-    std::vector<Couple> couples;
-  };
-  std::vector<Shard> shards(kShards);
-  tbb::parallel_for(std::size_t{0}, kShards, [&](std::size_t shard) {
-    Shard& s = shards[shard];
-    auto gather = [&](auto& into, auto list_of) {
-      std::size_t count = 0;
-      for (Dealt& d : dealt) count += list_of(d).size();
-      into.reserve(count);
-      for (Dealt& d : dealt) {
-        auto& list = list_of(d);
-        into.insert(into.end(), list.begin(), list.end());
-        std::remove_reference_t<decltype(list)>().swap(list);
-      }
-      std::ranges::sort(into, key_before, [](const auto& x) -> const CoupleKey& { return x.key; });
-    };
-    gather(s.children, [shard](Dealt& d) -> auto& { return d.children[shard]; });
-    gather(s.marriages, [shard](Dealt& d) -> auto& { return d.marriages[shard]; });
-    std::span<ChildContribution> children(s.children);
-    std::span<MarriageContribution> marriages(s.marriages);
-    // The run of `list` that gives the couple `key`, taken off its front.
-    auto run_of = [](auto& list, const CoupleKey& key) {
-      std::size_t n = 0;
-      while (n < list.size() && list[n].key == key) ++n;
-      auto run = list.first(n);
-      list = list.subspan(n);
-      return run;
-    };
-    s.couples.reserve(couple_count(s.children, s.marriages));
-    while (!children.empty() || !marriages.empty()) {
-      const CoupleKey key = marriages.empty() || (!children.empty() && key_before(children[0].key, marriages[0].key))
-                                ? children[0].key
-                                : marriages[0].key;
-      s.couples.push_back({key, text::byte_order_head(key.a->first), key.b ? text::byte_order_head(key.b->first) : 0,
-                           run_of(children, key), run_of(marriages, key)});
-    }
-  });
-
-  std::vector<Couple*> numbered;
-  for (Shard& s : shards) {
-    for (Couple& c : s.couples) numbered.push_back(&c);
-  }
-  // The couples are distinct, so the numbering is one whatever the sort.
-  tbb::parallel_sort(numbered.begin(), numbered.end(), couple_before);
-  // Each family is made and filled on its own, in a map node made on the
-  // worker, and put in the map afterwards in numbering order.
-  std::vector<IdMap<Family>::node_type> nodes(numbered.size());
-  std::vector<Family*> formed(numbered.size());
-  // Each family's members, children first, then the partners; found while
-  // the families are filled.
-  std::vector<std::size_t> first_member(numbered.size() + 1);
-  for (std::size_t i = 0; i < numbered.size(); ++i) {
-    first_member[i + 1] = first_member[i] + numbered[i]->children.size() + 2;
-  }
-  std::vector<PersonEntry*> members(first_member.back());
-  tbb::parallel_for(std::size_t{0}, numbered.size(), [&](std::size_t i) {
-    Couple& c = *numbered[i];
-    // An emptied map keeps its buckets: only the node is allocated.
-    thread_local IdMap<Family> made;
-    nodes[i] = made.extract(made.try_emplace(fmt::format("@F{}@", i + 1)).first);
-    Family& f = nodes[i].mapped();
-    f.id = nodes[i].key();
-    formed[i] = &f;
-    f.partner_a = c.key.a->first;
-    if (c.key.b) f.partner_b = c.key.b->first;
-    // Children in identity byte order, each once, with the latest kind
-    // that is not birth.
-    std::ranges::sort(c.children, [](const ChildContribution& x, const ChildContribution& y) {
-      return x.child != y.child && x.child->first < y.child->first;
-    });
-    PersonEntry** m = &members[first_member[i]];
-    for (std::size_t j = 0; j < c.children.size(); ++j) {
-      const auto [key, child, kind] = c.children[j];
-      if (j == 0 || c.children[j - 1].child != child) {
-        f.children.push_back(child->first);
-        *m++ = child;
-      }
-      if (kind != ChildKind::Birth) {
-        auto [it, fresh] = f.child_kinds.try_emplace(child->first, kind);
-        if (!fresh) it->second = std::max(it->second, kind);
-      }
-    }
-    // Slots of repeated children stay empty.
-    while (m < &members[first_member[i + 1] - 2]) *m++ = nullptr;
-    m[0] = c.key.a;
-    m[1] = c.key.b;
-    std::ranges::sort(c.marriages, [](const MarriageContribution& x, const MarriageContribution& y) {
-      if (x.person != y.person) return x.person->first < y.person->first;
-      return x.order < y.order;
-    });
-    for (const MarriageContribution& x : c.marriages) merge_marriage_record(f, *x.record);
-    // Names in `with` are rewritten once the records are merged, as merging
-    // compares them as written.
-    rewrite_refs_via_alias_map(f.events, person_ids_by_stem);
-    if (visit.family) visit.family(f);
-  });
-  families.reserve(families.size() + nodes.size());
-  for (std::size_t i = 0; i < nodes.size(); ++i) {
-    auto placed = families.insert(std::move(nodes[i]));
-    if (!placed.inserted) {
-      placed.position->second = std::move(placed.node.mapped());
-      formed[i] = &placed.position->second;
-    }
-  }
-  std::vector<IdMap<Family>::node_type>().swap(nodes);
-
-  // The person lists, in numbering order, while the spent contributions go.
-  // The persons are shared out among the workers by address: runs of
-  // families deal their members to the shards, and each shard takes the runs
-  // in order and fills the lists of its own persons.
-  const std::size_t list_shards = 4 * static_cast<std::size_t>(tbb::this_task_arena::max_concurrency());
-  auto list_shard_of = [&](const PersonEntry* p) {
-    return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(p) >> 4) * 0x9E3779B97F4A7C15ULL >> 32) %
-           list_shards;
-  };
-  struct Listing {
-    PersonEntry* person;
-    std::uint32_t family;
-    bool as_partner;
-  };
-  const std::size_t runs = std::clamp<std::size_t>(formed.size() / 1024, 1, 64);
-  tbb::parallel_invoke(
-      [&] {
-        using ByShard = std::vector<std::vector<Listing>>;
-        std::vector<ByShard> dealt_lists(runs, ByShard(list_shards));
-        tbb::parallel_for(std::size_t{0}, runs, [&](std::size_t run) {
-          const std::size_t end = formed.size() * (run + 1) / runs;
-          for (std::size_t i = formed.size() * run / runs; i < end; ++i) {
-            const std::size_t partners = first_member[i + 1] - 2;
-            for (std::size_t j = first_member[i]; j < first_member[i + 1]; ++j) {
-              if (PersonEntry* p = members[j]) {
-                dealt_lists[run][list_shard_of(p)].push_back({p, static_cast<std::uint32_t>(i), j >= partners});
-              }
-            }
-          }
-        });
-        tbb::parallel_for(std::size_t{0}, list_shards, [&](std::size_t shard) {
-          for (const auto& run : dealt_lists) {
-            for (const Listing& x : run[shard]) {
-              Person& person = x.person->second;
-              (x.as_partner ? person.own_families : person.parent_families).push_back(formed[x.family]->id);
-            }
-          }
-          // The shard's persons have their whole lists now.
-          for (const auto& run : dealt_lists) {
-            for (const Listing& x : run[shard]) finish_family_lists(x.person->second, families);
-          }
-        });
-      },
-      [&] {
-        std::vector<Couple*>().swap(numbered);
-        tbb::parallel_for(std::size_t{0}, shards.size(), [&](std::size_t i) { shards[i] = {}; });
-        std::vector<Shard>().swap(shards);
-      });
+                                        const PersonStemMap& person_ids_by_stem) {
+  std::vector<Dealt> dealt = deal_contributions(notes, person_ids_by_stem);
+  std::vector<Shard> shards = group_by_couple(dealt);
+  std::vector<Couple*> numbered = number_couples(shards);
+  FormedFamilies formed = make_families(numbered, person_ids_by_stem);
+  place_families(formed, families);
+  // The spent contributions go while the person lists are filled.
+  tbb::parallel_invoke([&] { list_families(formed, families); },
+                       [&] {
+                         std::vector<Couple*>().swap(numbered);
+                         tbb::parallel_for(std::size_t{0}, shards.size(), [&](std::size_t i) { shards[i] = {}; });
+                         std::vector<Shard>().swap(shards);
+                       });
   std::vector<PersonEntry*> naming;
   for (const Dealt& d : dealt) naming.insert(naming.end(), d.naming.begin(), d.naming.end());
   return naming;

@@ -59,21 +59,13 @@ struct LinkedNote {
   IdMap<NoteLinks>::node_type links;
 };
 
-// What a caller does with each record while family forming holds it, on
-// the workers: a person once its links are resolved (`names_someone`: some
-// event of it names a person), a family once it is filled.
-struct FormingVisitor {
-  std::function<void(Person&, bool names_someone)> person;
-  std::function<void(Family&)> family;
-};
-
 // Forms `families` from every person's links and fills each person's
 // parent families, own families and unresolved links; meanwhile finishes
 // each person's links by note name and family lists (see links.h). The
 // links are spent: what is left of them is only to be freed. Returns the
 // persons with an event that names someone.
 std::vector<PersonEntry*> form_families(std::vector<LinkedNote>& notes, IdMap<Family>& families,
-                                        const PersonStemMap& person_ids_by_stem, const FormingVisitor& visit = {});
+                                        const PersonStemMap& person_ids_by_stem);
 
 // The parent-set keys in their fixed order.
 inline constexpr std::string_view kParentSetKeys[] = {"parents", "adoptive_parents", "step_parents",

@@ -4,6 +4,7 @@
 
 #include <tbb/enumerable_thread_specific.h>
 #include <tbb/parallel_for.h>
+#include <tbb/parallel_invoke.h>
 #include <tbb/parallel_for_each.h>
 
 namespace zr::vault {
@@ -95,6 +96,16 @@ void remove_shared_event_copies(const IdMap<Person>& persons, std::span<PersonEn
       events.erase(events.begin() + it->second);
     }
   });
+}
+
+void finish_links(std::vector<LinkedNote>& spent, const IdMap<Person>& persons,
+                  std::span<PersonEntry* const> naming) {
+  tbb::parallel_invoke(
+      [&] {
+        tbb::parallel_for(std::size_t{0}, spent.size(), [&](std::size_t i) { spent[i].links = {}; });
+        std::vector<LinkedNote>().swap(spent);
+      },
+      [&] { remove_shared_event_copies(persons, naming); });
 }
 
 }  // namespace zr::vault

@@ -12,17 +12,21 @@
 
 namespace zr::vault {
 
+// What a load gives beyond the tree: what the place index and the output
+// guard read of the notes, taken in the same walk.
+struct LoadedVault {
+  Tree tree;
+  // The accepted place notes below "Places", in path order.
+  std::vector<notes::PlaceNote> place_notes;
+  // The identity of every note file read, in no particular order: what
+  // tells a note by its file, whatever path names it.
+  std::vector<platform::FileId> note_files;
+};
+
 // Reads the vault folder, as the user gave it, into a new Tree. Fails only
 // when the folder tree cannot be walked or a note file cannot be read. The
-// folder is walked once and every note read once; `place_notes`, when given,
-// receives the accepted place notes below "Places" in path order, for the
-// place index. Without `options.note_bodies` no record has a body.
-// `note_files`, when given, receives the identity of every note file read,
-// in no particular order: what tells a note by its file, whatever path
-// names it.
-std::expected<Tree, LoadError> load_vault(const std::filesystem::path& vault,
-                                          std::vector<notes::PlaceNote>* place_notes = nullptr,
-                                          LoadOptions options = {},
-                                          std::vector<platform::FileId>* note_files = nullptr);
+// folder is walked once and every note read once. Without
+// `options.note_bodies` no record has a body.
+std::expected<LoadedVault, LoadError> load_vault(const std::filesystem::path& vault, LoadOptions options = {});
 
 }  // namespace zr::vault

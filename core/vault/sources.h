@@ -27,9 +27,9 @@ struct SourceSide {
 // Registers the source notes of "Sources" (in path order).
 SourceSide load_source_notes(std::vector<SourceNoteEntry> entries, NotePathsById& note_paths_by_id,
                              IdMap<std::string>& relocated_notes);
-// Points every citation of the record at source identities.
-void resolve_person_citations(Person& p, const SourceSide& sources);
-void resolve_family_citations(Family& f, const SourceSide& sources);
+// Points every citation of every person and family at source identities,
+// spread over the pool.
+void cite_sources(IdMap<Person>& persons, IdMap<Family>& families, const SourceSide& sources);
 
 struct ResearchSide {
   IdMap<ResearchNote> research_notes;

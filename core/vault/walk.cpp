@@ -144,33 +144,6 @@ std::vector<std::string_view> parts_of(std::string_view s) {
   return parts;
 }
 
-// The bytes at s[i] that begin a sequence but break off before it is
-// whole: they stand for one character, so they get one replacement.
-std::size_t invalid_sequence_length(std::string_view s, std::size_t i) {
-  auto b = static_cast<unsigned char>(s[i]);
-  std::size_t n = 0;
-  unsigned char lo = 0x80, hi = 0xBF;  // the range of the second byte
-  if (b >= 0xC2 && b <= 0xDF) {
-    n = 2;
-  } else if (b >= 0xE0 && b <= 0xEF) {
-    n = 3;
-    if (b == 0xE0) lo = 0xA0;
-    if (b == 0xED) hi = 0x9F;
-  } else if (b >= 0xF0 && b <= 0xF4) {
-    n = 4;
-    if (b == 0xF0) lo = 0x90;
-    if (b == 0xF4) hi = 0x8F;
-  } else {
-    return 1;
-  }
-  std::size_t k = 1;
-  for (; k < n && i + k < s.size(); ++k) {
-    auto c = static_cast<unsigned char>(s[i + k]);
-    if (k == 1 ? (c < lo || c > hi) : (c < 0x80 || c > 0xBF)) break;
-  }
-  return k;
-}
-
 }  // namespace
 
 std::expected<void, platform::OsError> walk_markdown_files(const std::filesystem::path& folder, WalkMode mode,
@@ -276,22 +249,7 @@ std::optional<std::string> note_relative_path(const std::filesystem::path& root,
   return out;
 }
 
-std::string lossy_text(std::string_view bytes) {
-  std::string out;
-  out.reserve(bytes.size());
-  for (std::size_t i = 0; i < bytes.size();) {
-    std::size_t len = 0;
-    char32_t c = text::utf8::decode(bytes, i, len);
-    if (c == text::utf8::kInvalid) {
-      out += "\xEF\xBF\xBD";
-      len = invalid_sequence_length(bytes, i);
-    } else {
-      out.append(bytes.substr(i, len));
-    }
-    i += len;
-  }
-  return out;
-}
+std::string lossy_text(std::string_view bytes) { return text::utf8::lossy(bytes); }
 
 std::string note_file_stem(const std::filesystem::path& path) {
   std::string_view s = path.native();

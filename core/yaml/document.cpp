@@ -2,7 +2,7 @@
 
 #include <yaml.h>
 
-#include "yaml/reader.h"
+#include "yaml/node_reader.h"
 
 #include <algorithm>
 #include <cstring>

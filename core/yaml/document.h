@@ -57,7 +57,7 @@ class Document {
   // to an anchor not yet defined (anchors are registered once their node is
   // complete, so no alias can name the node that contains it) and a second
   // document are recorded and turned into rejections by the readings
-  // (see reader.h, read_document).
+  // (see node_reader.h, read_document).
   static Document parse(std::string_view text);
   // Parses another text into this document, as parse does, keeping the
   // storage it grew: a worker that parses note after note then allocates

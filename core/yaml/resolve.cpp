@@ -5,7 +5,7 @@
 #include <limits>
 #include <string>
 
-#include "yaml/reader.h"
+#include "yaml/node_reader.h"
 
 namespace zr::yaml {
 

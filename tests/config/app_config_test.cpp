@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "config/config.h"
-#include "config/reader.h"
+#include "config/settings_fields.h"
 
 using namespace zr::config;
 

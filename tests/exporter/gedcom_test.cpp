@@ -8,7 +8,7 @@
 
 #include "exporter/exporter_table.h"
 #include "exporter/individual.h"
-#include "exporter/records.h"
+#include "exporter/family_source_records.h"
 #include "exporter/writer_fixture.h"
 
 namespace zr::exporter {

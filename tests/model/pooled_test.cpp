@@ -1,6 +1,7 @@
 #include "model/pooled.h"
 
 #include <thread>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -29,33 +30,39 @@ TEST(Pooled, ReadsAsAnOptional) {
   EXPECT_LT(date, PooledText("1902"));
   const std::optional<std::string>& same = date;
   EXPECT_EQ(&same, &date.as_optional());
-  const std::optional<std::string>* pointer = &std::as_const(date);
-  EXPECT_EQ(pointer, &same);
   std::optional<std::string> copy = date;
   EXPECT_EQ(copy, "1901");
 }
 
-// Equal values share one object; changing a holder in place leaves every
-// other holder of the value as it was.
-TEST(Pooled, SharesValuesAndCopiesOnChange) {
+// Nothing hands out a mutable view of a pooled value.
+static_assert(!std::is_convertible_v<PooledText&, std::optional<std::string>&>);
+static_assert(std::is_same_v<decltype(*std::declval<PooledText&>()), const std::string&>);
+static_assert(std::is_same_v<decltype(std::declval<PooledText&>().operator->()), const std::string*>);
+static_assert(std::is_same_v<decltype(&std::declval<PooledText&>()), PooledText*>);
+
+// Equal values share one object; changing a holder gives it another pooled
+// value and leaves every other holder of the old one as it was.
+TEST(Pooled, SharesValuesAndChangesOnlyThroughSetAndEdit) {
   PooledText a = std::string("Kassel");
   PooledText b{std::string_view("Kassel")};
-  EXPECT_EQ(&std::as_const(a).as_optional(), &std::as_const(b).as_optional());
-  *b += " an der Fulda";
+  EXPECT_EQ(&a.as_optional(), &b.as_optional());
+  b.edit([](std::optional<std::string>& v) { *v += " an der Fulda"; });
   EXPECT_EQ(a, "Kassel");
   EXPECT_EQ(b, "Kassel an der Fulda");
-  std::optional<std::string>& own = b;
-  own.reset();
+  EXPECT_EQ(&b.as_optional(), &PooledText("Kassel an der Fulda").as_optional());
+  b.edit([](std::optional<std::string>& v) { v.reset(); });
   EXPECT_FALSE(b);
   PooledText c = b;
   EXPECT_EQ(c, b);
-  b = "x";
+  b.set("x");
   EXPECT_FALSE(c);
+  EXPECT_EQ(b, "x");
+  EXPECT_EQ(&b.as_optional(), &PooledText("x").as_optional());
   a.reset();
   EXPECT_EQ(a, std::nullopt);
   Pooled<PlaceRef> place = PlaceRef{"Ulm", PooledText("L3")};
   Pooled<PlaceRef> again = PlaceRef{"Ulm", PooledText("L3")};
-  EXPECT_EQ(&std::as_const(place).as_optional(), &std::as_const(again).as_optional());
+  EXPECT_EQ(&place.as_optional(), &again.as_optional());
   EXPECT_NE(place, Pooled<PlaceRef>(PlaceRef{"Ulm", std::nullopt}));
 }
 

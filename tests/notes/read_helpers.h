@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "yaml/reader.h"
+#include "yaml/node_reader.h"
 
 namespace zr::notes::test_support {
 

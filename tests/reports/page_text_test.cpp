@@ -17,6 +17,7 @@ TEST(PageText, BreaksBecomeBlanksAndControlsGo) {
       {"a\u0085b\u009fc", "abc"},                         // C1 controls
       {"a\u00a0b\u2028c", "a\u00a0b\u2028c"},             // no control characters
       {"ab\xff" "cd\xc3", "ab\ufffd" "cd\ufffd"},         // broken bytes
+      {"a\xe2\x82" "b\xf0\x9f\x98", "a\ufffd" "b\ufffd"},  // one per cut-off character
       {"", ""},
   };
   for (const auto& [text, drawn] : cases) {

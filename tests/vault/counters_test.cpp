@@ -150,7 +150,7 @@ TEST(VaultCounters, SharedEventCopyThatGoesLeavesNoNumber) {
                           "events: [{kind: census, date: '1900', with: ['[[A]]', I90], sources: [{source: S6}]}]\n---\n");
   auto tree = load_vault(v.root());
   ASSERT_TRUE(tree);
-  EXPECT_TRUE(tree->persons.at("@I2@").events.empty());
+  EXPECT_TRUE(tree->tree.persons.at("@I2@").events.empty());
   EXPECT_EQ(v.read("counters.toml"), "person = 2\nsource = 6\nresearch = 0\nplace = 0\n");
 }
 

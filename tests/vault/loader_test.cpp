@@ -5,6 +5,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <mutex>
+#include <set>
 #include <thread>
 
 #include <fmt/format.h>
@@ -25,7 +28,7 @@ std::string person(std::string_view id, std::string_view yaml = "", std::string_
 Tree load_ok(const testing::TempDir& v) {
   auto tree = load_vault(v.root());
   EXPECT_TRUE(tree) << (tree ? "" : describe_load_error(tree.error()));
-  return tree ? std::move(*tree) : Tree{};
+  return tree ? std::move(tree->tree) : Tree{};
 }
 
 std::string load_error(const testing::TempDir& v) {
@@ -55,7 +58,7 @@ TEST(VaultLoad, EmptyVaultLoadsWithRootAndWritesNothing) {
   std::string with_slash = v.root().native() + "/";
   auto again = load_vault(with_slash);
   ASSERT_TRUE(again);
-  EXPECT_EQ(again->root->native(), with_slash);
+  EXPECT_EQ(again->tree.root->native(), with_slash);
 }
 
 TEST(VaultLoad, NumbersFamiliesByCoupleAndSortsChildren) {
@@ -625,10 +628,10 @@ TEST(VaultLoad, PlaceNotesComeFromTheOneWalk) {
   v.write("Places/Person.md", person("@I2@"));
   v.write("Other/L90.md", "---\ntype: place\nid: L90\nname: Outside\n---\n");
   for (std::string root : {v.root().string(), v.root().string() + "/"}) {
-    std::vector<notes::PlaceNote> places;
-    auto tree = load_vault(root, &places);
-    ASSERT_TRUE(tree);
-    EXPECT_TRUE(tree->persons.contains("@I2@"));
+    auto loaded = load_vault(root);
+    ASSERT_TRUE(loaded);
+    EXPECT_TRUE(loaded->tree.persons.contains("@I2@"));
+    const std::vector<notes::PlaceNote>& places = loaded->place_notes;
     ASSERT_EQ(places.size(), 2u);
     EXPECT_EQ(places[0].file_stem, "L17");
     EXPECT_EQ(places[0].front_matter.name, "Krakow");
@@ -710,14 +713,47 @@ TEST(VaultLoad, WholeTreeIsTheSameOnOneThreadAndOnAll) {
   // Without the bodies, the same tree less its bodies.
   LoadOptions no_bodies;
   no_bodies.note_bodies = false;
-  auto bare = load_vault(v.root(), nullptr, no_bodies);
+  auto bare = load_vault(v.root(), no_bodies);
   ASSERT_TRUE(bare);
   EXPECT_TRUE(one.persons.at("@I1@").body);
   EXPECT_TRUE(one.sources.at("@S_Loose@").body);
   for (auto& [id, p] : one.persons) p.body.reset();
   for (auto& [id, s] : one.sources) s.body.reset();
   for (auto& [id, r] : one.research_notes) r.body.reset();
-  EXPECT_TRUE(one == *bare);
+  EXPECT_TRUE(one == bare->tree);
+}
+
+// Every step of a load is timed once, the timed steps together take no
+// longer than the load, and a failed load times only the steps it ran.
+TEST(VaultLoad, StepTimesReachTheSinkOncePerStep) {
+  testing::TempDir v;
+  v.write("Persons/I1.md", "---\ntype: person\ngedcom_id: I1\nparents: ['[[I2]]']\n---\n");
+  v.write("Persons/I2.md", "---\ntype: person\ngedcom_id: I2\n---\n");
+  std::multiset<std::string> steps;
+  std::chrono::steady_clock::duration sequential{};
+  std::mutex lock;
+  const StepTimeSink sink = [&](std::string_view step, std::chrono::steady_clock::duration took) {
+    std::lock_guard guard(lock);
+    steps.emplace(step);
+    EXPECT_GE(took.count(), 0);
+    if (step != "research" && step != "duplicate identities") sequential += took;
+  };
+  LoadOptions options;
+  options.step_times = &sink;
+  const auto start = std::chrono::steady_clock::now();
+  auto loaded = load_vault(v.root(), options);
+  const auto whole = std::chrono::steady_clock::now() - start;
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(loaded->tree.families.size(), 1u);
+  const std::multiset<std::string> all{"read and parse notes", "collate persons", "register sources", "form families",
+                                       "cite sources", "links", "research", "counters",
+                                       "duplicate identities"};
+  EXPECT_EQ(steps, all);
+  EXPECT_LE(sequential, whole);
+
+  steps.clear();
+  ASSERT_FALSE(load_vault(v.root() / "missing", options));
+  EXPECT_EQ(steps, std::multiset<std::string>{"read and parse notes"});
 }
 
 }  // namespace

@@ -180,17 +180,9 @@ TEST(VaultWalk, RelativePathsAndStems) {
   EXPECT_EQ(note_relative_path("/v", "/v/Persons//Ann.md"), "Persons/Ann.md");
   EXPECT_EQ(note_relative_path("/v", "/v/Persons/"), "Persons");
   EXPECT_EQ(note_relative_path("/", "/Persons/Ann.md"), "Persons/Ann.md");
-  // One replacement per broken sequence: a cut-off character, a stray byte each.
-  const std::pair<std::string_view, std::string_view> lossy[] = {
-      {"a\xF0\x9F\x98.md", "a\uFFFD.md"},
-      {"\xE2\x82", "\uFFFD"},
-      {"\xFF\xFE", "\uFFFD\uFFFD"},
-      {"\xC0\xAF", "\uFFFD\uFFFD"},
-      {"\xED\xA0\x80", "\uFFFD\uFFFD\uFFFD"},
-      {"\xF4\x90\x80\x80", "\uFFFD\uFFFD\uFFFD\uFFFD"},
-      {"\xE2\x82x\xE2\x82\xAC", "\uFFFDx\u20AC"},
-  };
-  for (const auto& [in, want] : lossy) EXPECT_EQ(lossy_text(in), want);
+  // A name's broken sequences become one replacement each (the cases: text/utf8_test).
+  EXPECT_EQ(lossy_text("a\xF0\x9F\x98.md"), "a\uFFFD.md");
+  EXPECT_EQ(note_relative_path("/v", "/v/\xE2\x82x/Ann.md"), "\uFFFDx/Ann.md");
 
   EXPECT_EQ(note_file_stem("/v/Anna.Maria.md"), "Anna.Maria");
   EXPECT_EQ(note_file_stem("/v/.hidden"), ".hidden");

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "yaml/document.h"
-#include "yaml/reader.h"
+#include "yaml/node_reader.h"
 
 namespace {
 

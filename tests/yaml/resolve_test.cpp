@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "yaml/reader.h"
+#include "yaml/node_reader.h"
 
 using zr::yaml::Number;
 using zr::yaml::read_generic;

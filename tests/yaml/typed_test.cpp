@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "yaml/reader.h"
+#include "yaml/node_reader.h"
 
 namespace yaml = zr::yaml;
 

@@ -1,4 +1,4 @@
-#include "exporter/records.h"
+#include "exporter/family_source_records.h"
 
 #include <gtest/gtest.h>
 

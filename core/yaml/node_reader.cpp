@@ -1,4 +1,4 @@
-#include "yaml/reader.h"
+#include "yaml/node_reader.h"
 
 #include <algorithm>
 #include <bit>

@@ -14,6 +14,9 @@
 
 namespace zr::quality {
 
+// The records a worker checks at a time when a check runs on the pool.
+inline constexpr std::size_t kRecordsPerChunk = 256;
+
 // The year of the event's date text through the year-of-date hook; none
 // without a date text or a year in it.
 std::optional<std::int32_t> event_year(const Event& event);

@@ -1,5 +1,5 @@
 #pragma once
-// The person pass: every note of the vault read and parsed on the thread
+// The note pass: every note of the vault read and parsed on the thread
 // pool, one whole note per task, outcomes kept in path order.
 #include <expected>
 #include <filesystem>

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "yaml/document.h"
-#include "yaml/reader.h"
+#include "yaml/node_reader.h"
 
 namespace zr::markdown {
 

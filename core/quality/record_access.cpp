@@ -1,4 +1,4 @@
-#include "quality/records.h"
+#include "quality/record_access.h"
 
 #include "dates/dates.h"
 

@@ -1,4 +1,4 @@
-#include "config/reader.h"
+#include "config/settings_fields.h"
 
 #include <cmath>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "vault/person_pass.h"
+#include "vault/parse_notes.h"
 
 #include <algorithm>
 #include <atomic>
@@ -13,41 +13,18 @@
 #include <fmt/format.h>
 #include <tbb/task_group.h>
 
-#include "markdown/reader.h"
+#include "markdown/note_text.h"
 #include "notes/place.h"
 #include "person/builder.h"
 #include "person/frontmatter.h"
 #include "text/utf8.h"
-#include "vault/sources.h"
+#include "vault/note_entries.h"
 #include "vault/walk.h"
 #include "yaml/document.h"
-#include "yaml/reader.h"
+#include "yaml/node_reader.h"
 
 namespace zr::vault {
 namespace {
-
-// UTF-8 check with a fast path over ASCII runs; notes are mostly ASCII.
-bool valid_utf8(std::string_view s) {
-  std::size_t i = 0;
-  while (i < s.size()) {
-    if (i + 8 <= s.size()) {
-      std::uint64_t word;
-      std::memcpy(&word, s.data() + i, 8);
-      if ((word & 0x8080808080808080ull) == 0) {
-        i += 8;
-        continue;
-      }
-    }
-    if (static_cast<unsigned char>(s[i]) < 0x80) {
-      ++i;
-      continue;
-    }
-    std::size_t len = 0;
-    if (text::utf8::decode(s, i, len) == text::utf8::kInvalid) return false;
-    i += len;
-  }
-  return true;
-}
 
 std::uint32_t line_count(std::string_view text) {
   std::uint32_t n = 0;
@@ -107,7 +84,7 @@ std::expected<void, platform::OsError> read_note_text(const std::filesystem::pat
     if (e.code == 0) e.message = fmt::format("{}: {}", lossy_text(path.native()), e.message);
     return std::unexpected(std::move(e));
   }
-  if (!valid_utf8(text)) return std::unexpected(platform::OsError{0, "stream did not contain valid UTF-8"});
+  if (!text::utf8::is_valid(text)) return std::unexpected(platform::OsError{0, "stream did not contain valid UTF-8"});
   if (mtime) *mtime = to_modification_time(time);
   return {};
 }
@@ -186,36 +163,45 @@ ParsedNote parse_note(const std::filesystem::path& root, const std::filesystem::
   return out;
 }
 
-std::expected<PersonPass, LoadError> parse_person_notes(const std::filesystem::path& root, LoadOptions options) {
-  // The notes of one run the walk hands over, numbered from `first` on and
-  // parsed by one task. A note parsed before the walk has placed every note
-  // waits in `kept` (those come first); a later one goes straight to its
-  // place in the pass, so the outcomes are mostly put in order on the pool.
-  struct Run {
-    std::uint32_t first = 0;
-    std::vector<std::string> paths;
-    std::size_t parsed = 0;  // the notes the task got to
-    std::vector<ParsedNote> kept;
-    std::vector<std::pair<std::uint32_t, std::unique_ptr<KindFolderNote>>> kind_notes;  // by note number
-    std::vector<platform::FileId> files;  // of the notes read
-  };
+namespace {
+
+// The notes of one run the walk hands over, numbered from `first` on and
+// parsed by one task. A note parsed before the walk has placed every note
+// waits in `kept` (those come first); a later one goes straight to its
+// place in the pass, so the outcomes are mostly put in order on the pool.
+struct Run {
+  std::uint32_t first = 0;
+  std::vector<std::string> paths;
+  std::size_t parsed = 0;  // the notes the task got to
+  std::vector<ParsedNote> kept;
+  std::vector<std::pair<std::uint32_t, std::unique_ptr<KindFolderNote>>> kind_notes;  // by note number
+  std::vector<platform::FileId> files;  // of the notes read
+};
+
+// What the walking thread and the parsing tasks share.
+struct NotePass {
+  NotePass(const std::filesystem::path& root, LoadOptions options) : root(root), options(options) {}
+
+  const std::filesystem::path& root;
+  LoadOptions options;
   std::deque<Run> runs;  // only the walking thread adds; a task holds its own run
   std::uint32_t listed = 0;
   std::vector<std::pair<std::uint32_t, std::string>> place_folder_notes;  // by note number
   PersonPass pass;
   std::vector<std::uint32_t> position;  // of each note number in path order
   std::atomic<bool> all_placed{false};
-
   std::mutex failure_lock;
   std::optional<LoadError> first_failure;
   std::atomic<bool> stop{false};
-  auto record_failure = [&](LoadError e) {
+
+  void record_failure(LoadError e) {
     // A blocking lock: a second failing worker waits rather than losing its error.
     std::lock_guard guard(failure_lock);
     if (!first_failure) first_failure = std::move(e);
     stop.store(true, std::memory_order_relaxed);
-  };
-  auto parse_from = [&](Run& run, std::size_t i) {
+  }
+
+  void parse_from(Run& run, std::size_t i) {
     for (; i < run.paths.size(); run.parsed = ++i) {
       if (stop.load(std::memory_order_relaxed)) return;
       const std::string& path = run.paths[i];
@@ -234,7 +220,65 @@ std::expected<PersonPass, LoadError> parse_person_notes(const std::filesystem::p
       pass.outcomes[position[number]] = std::move(parsed.outcome);
       if (parsed.kind_note) run.kind_notes.emplace_back(number, std::move(parsed.kind_note));
     }
-  };
+  }
+
+  // Takes a run of notes from the walk and parses it on the pool.
+  void hand_over(std::vector<std::string> notes, tbb::task_group& tasks) {
+    Run& run = runs.emplace_back();
+    run.first = listed;
+    for (std::size_t i = 0; i < notes.size(); ++i) {
+      if (note_folder_of(root, notes[i]) == NoteFolder::Places) {
+        place_folder_notes.emplace_back(static_cast<std::uint32_t>(listed + i), notes[i]);
+      }
+    }
+    listed += static_cast<std::uint32_t>(notes.size());
+    run.paths = std::move(notes);
+    tasks.run([&run, this] {
+      parse_from(run, 0);
+      // Freed on the pool rather than all at the end on the walking thread.
+      if (run.parsed == run.paths.size()) std::vector<std::string>().swap(run.paths);
+    });
+  }
+
+  // Made while the pool parses: from here on, a parsed note goes to its place.
+  void place_all(const std::vector<std::uint32_t>& placed) {
+    pass.outcomes.resize(placed.size());
+    position.resize(listed);
+    for (std::size_t k = 0; k < placed.size(); ++k) position[placed[k]] = static_cast<std::uint32_t>(k);
+    all_placed.store(true, std::memory_order_release);
+  }
+
+  // The notes kept before all were placed, and the notes of the kind folders
+  // and of "Places" each in path order.
+  PersonPass collect() {
+    std::vector<std::pair<std::uint32_t, std::unique_ptr<KindFolderNote>>> kind_notes;
+    pass.note_files.reserve(listed);
+    for (Run& run : runs) {
+      pass.note_files.insert(pass.note_files.end(), run.files.begin(), run.files.end());
+      std::vector<platform::FileId>().swap(run.files);
+      for (std::size_t i = 0; i < run.kept.size(); ++i) {
+        const std::uint32_t at = position[run.first + i];
+        pass.outcomes[at] = std::move(run.kept[i].outcome);
+        if (run.kept[i].kind_note) kind_notes.emplace_back(at, std::move(run.kept[i].kind_note));
+      }
+      for (auto& [number, kept] : run.kind_notes) kind_notes.emplace_back(position[number], std::move(kept));
+    }
+    std::ranges::sort(kind_notes, {}, [](const auto& k) { return k.first; });
+    for (auto& [at, kept] : kind_notes) {
+      if (kept->source) pass.sources.push_back(std::move(*kept->source));
+      if (kept->research) pass.research.push_back(std::move(*kept->research));
+      if (kept->place) pass.places.push_back(std::move(*kept->place));
+    }
+    std::ranges::sort(place_folder_notes, {}, [&](const auto& p) { return position[p.first]; });
+    for (auto& [number, path] : place_folder_notes) pass.place_folder_notes.emplace_back(std::move(path));
+    return std::move(pass);
+  }
+};
+
+}  // namespace
+
+std::expected<PersonPass, LoadError> parse_person_notes(const std::filesystem::path& root, LoadOptions options) {
+  NotePass state(root, options);
   // The notes are parsed while the walk goes on; whatever way this is left,
   // no task outlives what it uses. Left early, the tasks see `stop` and end
   // after their note: waiting for them allocates nothing, unlike cancelling
@@ -253,74 +297,29 @@ std::expected<PersonPass, LoadError> parse_person_notes(const std::filesystem::p
       } catch (...) {  // already leaving with an error of its own
       }
     }
-  } join{tasks, stop, waited};
+  } join{tasks, state.stop, waited};
   std::vector<std::uint32_t> placed;
   auto walked = walk_markdown_files(
       root, WalkMode::Strict, WalkOrder::Path,
-      [&](std::vector<std::string> notes) {
-        Run& run = runs.emplace_back();
-        run.first = listed;
-        for (std::size_t i = 0; i < notes.size(); ++i) {
-          if (note_folder_of(root, notes[i]) == NoteFolder::Places) {
-            place_folder_notes.emplace_back(static_cast<std::uint32_t>(listed + i), notes[i]);
-          }
-        }
-        listed += static_cast<std::uint32_t>(notes.size());
-        run.paths = std::move(notes);
-        tasks.run([&run, &parse_from] {
-          parse_from(run, 0);
-          // Freed on the pool rather than all at the end on the walking thread.
-          if (run.parsed == run.paths.size()) std::vector<std::string>().swap(run.paths);
-        });
-      },
-      placed);
-  if (walked) {
-    // Made while the pool parses: from here on, a parsed note goes to its place.
-    pass.outcomes.resize(placed.size());
-    position.resize(listed);
-    for (std::size_t k = 0; k < placed.size(); ++k) position[placed[k]] = static_cast<std::uint32_t>(k);
-    all_placed.store(true, std::memory_order_release);
-  }
+      [&](std::vector<std::string> notes) { state.hand_over(std::move(notes), tasks); }, placed);
+  if (walked) state.place_all(placed);
   try {
     waited = true;
     tasks.wait();
   } catch (const std::bad_alloc&) {
     throw;  // no failure of the vault: the program's own, reported as such
   } catch (const std::exception& e) {
-    record_failure(IoLoadError{platform::OsError{0, e.what()}});
+    state.record_failure(IoLoadError{platform::OsError{0, e.what()}});
   }
   // A walk that fails fails the load, whatever the notes it handed over.
   if (!walked) return std::unexpected(IoLoadError{walked.error()});
   // Every note must have its outcome; one the pool left out is parsed here.
-  for (Run& run : runs) {
-    if (first_failure) break;
-    parse_from(run, run.parsed);
+  for (Run& run : state.runs) {
+    if (state.first_failure) break;
+    state.parse_from(run, run.parsed);
   }
-  if (first_failure) return std::unexpected(std::move(*first_failure));
-
-  // The notes kept before all were placed, and the notes of the kind folders
-  // and of "Places" each in path order.
-  std::vector<std::pair<std::uint32_t, std::unique_ptr<KindFolderNote>>> kind_notes;
-  pass.note_files.reserve(listed);
-  for (Run& run : runs) {
-    pass.note_files.insert(pass.note_files.end(), run.files.begin(), run.files.end());
-    std::vector<platform::FileId>().swap(run.files);
-    for (std::size_t i = 0; i < run.kept.size(); ++i) {
-      const std::uint32_t at = position[run.first + i];
-      pass.outcomes[at] = std::move(run.kept[i].outcome);
-      if (run.kept[i].kind_note) kind_notes.emplace_back(at, std::move(run.kept[i].kind_note));
-    }
-    for (auto& [number, kept] : run.kind_notes) kind_notes.emplace_back(position[number], std::move(kept));
-  }
-  std::ranges::sort(kind_notes, {}, [](const auto& k) { return k.first; });
-  for (auto& [at, kept] : kind_notes) {
-    if (kept->source) pass.sources.push_back(std::move(*kept->source));
-    if (kept->research) pass.research.push_back(std::move(*kept->research));
-    if (kept->place) pass.places.push_back(std::move(*kept->place));
-  }
-  std::ranges::sort(place_folder_notes, {}, [&](const auto& p) { return position[p.first]; });
-  for (auto& [number, path] : place_folder_notes) pass.place_folder_notes.emplace_back(std::move(path));
-  return pass;
+  if (state.first_failure) return std::unexpected(std::move(*state.first_failure));
+  return state.collect();
 }
 
 }  // namespace zr::vault

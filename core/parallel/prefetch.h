@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 
-namespace zr::platform {
+namespace zr::parallel {
 
 // How many records ahead of the one in hand a walk asks for.
 inline constexpr std::size_t kPrefetchAhead = 8;
@@ -17,4 +17,4 @@ inline void prefetch_head(const T* record) {
   for (std::size_t line = 0; line < kHead; line += 64) __builtin_prefetch(head + line);
 }
 
-}  // namespace zr::platform
+}  // namespace zr::parallel

@@ -1,4 +1,4 @@
-#include "markdown/reader.h"
+#include "markdown/note_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "markdown/reader.h"
+#include "markdown/note_text.h"
 
 #include "text/text.h"
 

@@ -4,7 +4,7 @@
 
 #include <fmt/format.h>
 
-#include "config/reader.h"
+#include "config/settings_fields.h"
 
 namespace zr::config {
 

@@ -8,9 +8,9 @@
 #include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
 
-#include "platform/prefetch.h"
+#include "parallel/prefetch.h"
 
-namespace zr::platform {
+namespace zr::parallel {
 
 // Calls `f(key, value)` for every entry.
 template <class Map, class F>
@@ -29,4 +29,4 @@ void for_each_map_entry(Map& map, F&& f) {
   });
 }
 
-}  // namespace zr::platform
+}  // namespace zr::parallel
