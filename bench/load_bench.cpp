@@ -1,10 +1,10 @@
 // Loading a synthetic vault, against the floor: reading every note and
 // parsing its front matter with libyaml alone. Vaults are generated once
 // into the temporary folder. Run: load_bench [--benchmark_filter=...]
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <algorithm>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -15,8 +15,8 @@
 #include <fmt/format.h>
 #include <tbb/global_control.h>
 
-#include "vault/loader.h"
 #include "load_floor.h"
+#include "vault/loader.h"
 #include "vault_gen.h"
 
 namespace {
@@ -49,9 +49,8 @@ void BM_Load(benchmark::State& state) {
     benchmark::DoNotOptimize(tree);
   }
   for (std::size_t i = 0; i < steps.size(); ++i) {
-    state.counters[fmt::format("{}.{}", i + 1, steps[i].first)] =
-        benchmark::Counter(std::chrono::duration<double, std::milli>(steps[i].second).count(),
-                           benchmark::Counter::kAvgIterations);
+    state.counters[fmt::format("{}.{}", i + 1, steps[i].first)] = benchmark::Counter(
+        std::chrono::duration<double, std::milli>(steps[i].second).count(), benchmark::Counter::kAvgIterations);
   }
 }
 

@@ -51,7 +51,8 @@ const LoadedVault& vault_for(std::uint64_t persons, std::uint64_t places) {
 }
 
 void BM_LoadIndex(benchmark::State& state) {
-  const LoadedVault& v = vault_for(static_cast<std::uint64_t>(state.range(0)), static_cast<std::uint64_t>(state.range(1)));
+  const LoadedVault& v =
+      vault_for(static_cast<std::uint64_t>(state.range(0)), static_cast<std::uint64_t>(state.range(1)));
   for (auto _ : state) {
     auto g = zr::places::load_gazetteer(v.root, v.place_notes);
     benchmark::DoNotOptimize(g);
@@ -61,7 +62,8 @@ void BM_LoadIndex(benchmark::State& state) {
 
 // What the audit asks of every place text, then what the export asks.
 void BM_ResolveEveryText(benchmark::State& state) {
-  const LoadedVault& v = vault_for(static_cast<std::uint64_t>(state.range(0)), static_cast<std::uint64_t>(state.range(1)));
+  const LoadedVault& v =
+      vault_for(static_cast<std::uint64_t>(state.range(0)), static_cast<std::uint64_t>(state.range(1)));
   const auto g = zr::places::load_gazetteer(v.root, v.place_notes);
   std::size_t found = 0;
   for (auto _ : state) {
@@ -77,7 +79,8 @@ void BM_ResolveEveryText(benchmark::State& state) {
 
 // The two together: the figure for one command run.
 void BM_LoadAndResolve(benchmark::State& state) {
-  const LoadedVault& v = vault_for(static_cast<std::uint64_t>(state.range(0)), static_cast<std::uint64_t>(state.range(1)));
+  const LoadedVault& v =
+      vault_for(static_cast<std::uint64_t>(state.range(0)), static_cast<std::uint64_t>(state.range(1)));
   for (auto _ : state) {
     const auto g = zr::places::load_gazetteer(v.root, v.place_notes);
     for (const std::string& text : v.place_texts) {

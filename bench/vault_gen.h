@@ -29,13 +29,14 @@ class Rng {
   std::uint64_t s_;
 };
 
-inline constexpr std::string_view kGiven[] = {"Anna", "Johann", "Maria", "Friedrich", "Sophie", "Karl", "Luise",
-                                              "Heinrich", "Elisabeth", "Wilhelm", "Katharina", "Georg", "Margarethe",
-                                              "August", "Dorothea", "Ludwig"};
-inline constexpr std::string_view kSurname[] = {"Weber", "Brandt", "Schmidt", "Fischer", "Meyer", "Wagner", "Becker",
-                                                "Hoffmann", "Schulz", "Koch", "Richter", "Klein", "Wolf", "Neumann"};
-inline constexpr std::string_view kPlace[] = {"Heidelberg", "Bremen", "Hamburg", "Milwaukee", "Mannheim", "Kassel",
-                                              "Ulm", "Trier"};
+inline constexpr std::string_view kGiven[] = {"Anna",       "Johann",   "Maria",     "Friedrich", "Sophie",    "Karl",
+                                              "Luise",      "Heinrich", "Elisabeth", "Wilhelm",   "Katharina", "Georg",
+                                              "Margarethe", "August",   "Dorothea",  "Ludwig"};
+inline constexpr std::string_view kSurname[] = {"Weber",   "Brandt", "Schmidt",  "Fischer", "Meyer",
+                                                "Wagner",  "Becker", "Hoffmann", "Schulz",  "Koch",
+                                                "Richter", "Klein",  "Wolf",     "Neumann"};
+inline constexpr std::string_view kPlace[] = {"Heidelberg", "Bremen", "Hamburg", "Milwaukee",
+                                              "Mannheim",   "Kassel", "Ulm",     "Trier"};
 inline constexpr std::string_view kOccupation[] = {"Carpenter", "Cooper", "Farmer", "Baker", "Teacher", "Smith"};
 
 struct VaultShape {
@@ -87,10 +88,11 @@ inline std::string gazetteer_events(std::uint64_t born, const VaultShape& shape,
   const std::uint64_t a = rng.below(shape.gazetteer_places) + 1;
   const std::uint64_t b = rng.below(shape.gazetteer_places) + 1;
   const std::string second = rng.below(10) == 0 && b % 100 == 0 ? fmt::format("Old Town {}", b)
-                                                                  : fmt::format("Town {}", gazetteer_town(b, shape));
-  return fmt::format("  - kind: emigration\n    date: \"{}\"\n    place: \"Town {}, County {}\"\n"
-                     "  - kind: residence\n    date: \"{}\"\n    place: \"{}\"\n",
-                     born + 25, gazetteer_town(a, shape), gazetteer_county(a), born + 28, second);
+                                                                : fmt::format("Town {}", gazetteer_town(b, shape));
+  return fmt::format(
+      "  - kind: emigration\n    date: \"{}\"\n    place: \"Town {}, County {}\"\n"
+      "  - kind: residence\n    date: \"{}\"\n    place: \"{}\"\n",
+      born + 25, gazetteer_town(a, shape), gazetteer_county(a), born + 28, second);
 }
 
 inline std::string person_note(std::uint64_t n, const VaultShape& shape, Rng& rng, Rng* places_rng = nullptr) {
@@ -102,8 +104,8 @@ inline std::string person_note(std::uint64_t n, const VaultShape& shape, Rng& rn
       "---\ntype: person\ngedcom_id: \"@I{}@\"\ngiven: {}\nsurname: {}\nsex: {}\nborn: {}-0{}-1{}\n"
       "birthplace: \"[[L{}|{}]]\"\n",
       n, given, surname, n % 2 ? "male" : "female", born, 1 + rng.below(9), rng.below(10), place, kPlace[place - 1]);
-  if (rng.below(3) != 0) out += fmt::format("died: {}\ndeathplace: \"[[L{}|{}]]\"\n", born + 40 + rng.below(40), place,
-                                            kPlace[place - 1]);
+  if (rng.below(3) != 0)
+    out += fmt::format("died: {}\ndeathplace: \"[[L{}|{}]]\"\n", born + 40 + rng.below(40), place, kPlace[place - 1]);
   out += fmt::format("occupation: {}\n", kOccupation[rng.below(std::size(kOccupation))]);
   out += fmt::format("born_sources:\n  - source: \"[[S{}]]\"\n    page: \"fol. {}\"\n    certainty: primary\n",
                      rng.below(shape.sources()) + 1, rng.below(200));
@@ -116,19 +118,23 @@ inline std::string person_note(std::uint64_t n, const VaultShape& shape, Rng& rn
   }
   std::uint64_t spouse = n % 2 ? n + 1 : n - 1;
   if (spouse <= shape.persons) {
-    out += fmt::format("marriages:\n  - spouse: \"[[I{}]]\"\n    married: {}\n    married_place: \"[[L{}|{}]]\"\n"
-                       "    married_sources:\n      - source: S{}\n        page: \"no. {}\"\n",
-                       spouse, born + 22, place, kPlace[place - 1], rng.below(shape.sources()) + 1, rng.below(90));
+    out += fmt::format(
+        "marriages:\n  - spouse: \"[[I{}]]\"\n    married: {}\n    married_place: \"[[L{}|{}]]\"\n"
+        "    married_sources:\n      - source: S{}\n        page: \"no. {}\"\n",
+        spouse, born + 22, place, kPlace[place - 1], rng.below(shape.sources()) + 1, rng.below(90));
     if (n % 2 == 0) out += "    union: marriage\n    note: as told by the bride\n";
   }
-  out += fmt::format("events:\n  - kind: census\n    date: \"{}\"\n    place: \"[[L{}|{}]]\"\n"
-                     "    sources:\n      - source: \"[[S{}]]\"\n        page: \"p. {}\"\n",
-                     born + 30, place, kPlace[place - 1], rng.below(shape.sources()) + 1, rng.below(500));
-  if (rng.below(4) == 0) out += fmt::format("  - kind: residence\n    date: \"{}\"\n    with: [\"[[I{}]]\"]\n", born + 35, spouse);
+  out += fmt::format(
+      "events:\n  - kind: census\n    date: \"{}\"\n    place: \"[[L{}|{}]]\"\n"
+      "    sources:\n      - source: \"[[S{}]]\"\n        page: \"p. {}\"\n",
+      born + 30, place, kPlace[place - 1], rng.below(shape.sources()) + 1, rng.below(500));
+  if (rng.below(4) == 0)
+    out += fmt::format("  - kind: residence\n    date: \"{}\"\n    with: [\"[[I{}]]\"]\n", born + 35, spouse);
   if (places_rng) out += gazetteer_events(born, shape, *places_rng);
-  out += fmt::format("tags: [generated]\n---\n# {} {}\n\nBorn in {}. Worked as a craftsman; the family kept a small "
-                     "garden outside the town walls.\n",
-                     given, surname, kPlace[place - 1]);
+  out += fmt::format(
+      "tags: [generated]\n---\n# {} {}\n\nBorn in {}. Worked as a craftsman; the family kept a small "
+      "garden outside the town walls.\n",
+      given, surname, kPlace[place - 1]);
   return out;
 }
 
@@ -139,15 +145,17 @@ inline void generate_gazetteer(const std::filesystem::path& root, const VaultSha
   for (std::uint64_t k = 1; k <= shape.gazetteer_places; ++k) {
     const char* source = k % 50 == 0 ? "guessed" : "geonames";
     std::string coord = k % 5 == 0 ? "null"
-                                   : fmt::format("{{\"lat\": {}.{}, \"lon\": {}.{}, \"source\": \"{}\", "
-                                                 "\"region\": \"Region {}\", \"country\": \"Germany\"}}",
-                                                 47 + k % 8, k % 1000, 6 + k % 9, k % 997, source, k % 13);
-    json += fmt::format("  \"L{}\": {{\"raw_first_seen\": \"Town {}\", \"coord\": {}, "
-                        "\"admin\": [\"county {}\", \"region {}\", \"germany\"], "
-                        "\"hierarchy\": {{\"county\": \"County {}\", \"region\": \"Region {}\", "
-                        "\"country\": \"Germany\"}}}}{}\n",
-                        gazetteer_id(k, shape), gazetteer_town(k, shape), coord, gazetteer_county(k), k % 13,
-                        gazetteer_county(k), k % 13, k == shape.gazetteer_places ? "" : ",");
+                                   : fmt::format(
+                                         "{{\"lat\": {}.{}, \"lon\": {}.{}, \"source\": \"{}\", "
+                                         "\"region\": \"Region {}\", \"country\": \"Germany\"}}",
+                                         47 + k % 8, k % 1000, 6 + k % 9, k % 997, source, k % 13);
+    json += fmt::format(
+        "  \"L{}\": {{\"raw_first_seen\": \"Town {}\", \"coord\": {}, "
+        "\"admin\": [\"county {}\", \"region {}\", \"germany\"], "
+        "\"hierarchy\": {{\"county\": \"County {}\", \"region\": \"Region {}\", "
+        "\"country\": \"Germany\"}}}}{}\n",
+        gazetteer_id(k, shape), gazetteer_town(k, shape), coord, gazetteer_county(k), k % 13, gazetteer_county(k),
+        k % 13, k == shape.gazetteer_places ? "" : ",");
     if (k % 100 == 0) {
       write_file(root / "Places" / "Gazetteer" / fmt::format("L{}.md", gazetteer_id(k, shape)),
                  fmt::format("---\ntype: place\nid: L{}\nname: Town {}\nlat: 50.5\nlon: 8.25\nsource: online\n"
@@ -168,7 +176,8 @@ inline void generate_vault(const std::filesystem::path& root, const VaultShape& 
   Rng places_rng(7);
   for (std::uint64_t n = 1; n <= shape.persons; ++n) {
     // A few notes stand outside their folder or under a name instead of their identity.
-    fs::path file = n % 97 == 0 ? root / "Archive" / fmt::format("I{}.md", n) : root / "Persons" / fmt::format("I{}.md", n);
+    fs::path file =
+        n % 97 == 0 ? root / "Archive" / fmt::format("I{}.md", n) : root / "Persons" / fmt::format("I{}.md", n);
     write_file(file, person_note(n, shape, rng, shape.gazetteer_places ? &places_rng : nullptr));
   }
   if (shape.gazetteer_places) {
@@ -182,20 +191,21 @@ inline void generate_vault(const std::filesystem::path& root, const VaultShape& 
                            s, s, s % 7, s));
   }
   for (std::uint64_t q = 1; q <= shape.research(); ++q) {
-    write_file(root / "Research" / fmt::format("Q{}.md", q),
-               fmt::format("---\ntype: research\ngedcom_id: Q{}\ntitle: Parents of I{}\nquestion: Who were they?\n"
-                           "status: open\npeople: [\"[[I{}]]\"]\nlog:\n  - date: 2024-02-03\n    text: Checked the census.\n"
-                           "searches:\n  - portal: Archive\n    kinds: [birth]\n    from: 1800\n    to: 1850\n"
-                           "    found: \"[[S{}]]\"\n---\nNext step: the registers.\n",
-                           q, q * 3, q * 3, q % shape.sources() + 1));
+    write_file(
+        root / "Research" / fmt::format("Q{}.md", q),
+        fmt::format("---\ntype: research\ngedcom_id: Q{}\ntitle: Parents of I{}\nquestion: Who were they?\n"
+                    "status: open\npeople: [\"[[I{}]]\"]\nlog:\n  - date: 2024-02-03\n    text: Checked the census.\n"
+                    "searches:\n  - portal: Archive\n    kinds: [birth]\n    from: 1800\n    to: 1850\n"
+                    "    found: \"[[S{}]]\"\n---\nNext step: the registers.\n",
+                    q, q * 3, q * 3, q % shape.sources() + 1));
   }
   for (std::uint64_t l = 1; l <= shape.places(); ++l) {
     write_file(root / "Places" / fmt::format("L{}.md", l),
                fmt::format("---\ntype: place\nid: L{}\nname: {}\n---\n", l, kPlace[l - 1]));
   }
-  write_file(root / "counters.toml", fmt::format("person = {}\nsource = {}\nresearch = {}\nplace = {}\n", shape.persons,
-                                                 shape.sources(), shape.research(),
-                                                 shape.places() + shape.gazetteer_places));
+  write_file(root / "counters.toml",
+             fmt::format("person = {}\nsource = {}\nresearch = {}\nplace = {}\n", shape.persons, shape.sources(),
+                         shape.research(), shape.places() + shape.gazetteer_places));
 }
 
 // The synthetic vault of this shape in the temporary folder, generated on

@@ -23,7 +23,7 @@ class PlaceIndexPrefetch;
 struct CommandContext {
   // As loaded, the command's own: the output view is made from it in place.
   std::unique_ptr<Tree> tree;
-  std::string_view vault;             // the vault folder as written
+  std::string_view vault;  // the vault folder as written
   // The accepted notes below the vault's "Places", in path order, from the
   // loader's one walk: the place index is built from them.
   std::span<const notes::PlaceNote> place_notes;

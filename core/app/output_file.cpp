@@ -64,7 +64,8 @@ bool would_change_vault(const CommandContext& ctx, std::string_view path) {
   if (!root) return false;
   const std::filesystem::path folder = without_trailing_separator(*root);
   const std::filesystem::path parent = target.has_parent_path() ? target.parent_path() : ".";
-  if (auto literal = platform::resolved_path(parent); literal && names_vault_file(folder, *literal / target.filename())) {
+  if (auto literal = platform::resolved_path(parent);
+      literal && names_vault_file(folder, *literal / target.filename())) {
     return true;
   }
   auto followed = platform::followed_path(target);

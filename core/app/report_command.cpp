@@ -16,7 +16,8 @@ std::expected<std::string, std::string> resolve_person_argument(const Tree& tree
   const std::string* found = nullptr;
   for (const auto& [id, person] : tree.persons) {
     if (display::person_display_name(person, display::name_style_flag()) != argument) continue;
-    if (found != nullptr) return std::unexpected(fmt::format("\"{}\" is ambiguous \xE2\x80\x94 use the @xref@", argument));
+    if (found != nullptr)
+      return std::unexpected(fmt::format("\"{}\" is ambiguous \xE2\x80\x94 use the @xref@", argument));
     found = &id;
   }
   if (found == nullptr) return std::unexpected(fmt::format("no such person: {}", argument));

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <toml++/toml.h>
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -9,7 +10,6 @@
 #include <limits>
 #include <mutex>
 #include <shared_mutex>
-#include <toml++/toml.h>
 
 #include "platform/platform.h"
 #include "text/text.h"
@@ -49,10 +49,8 @@ std::string debug_quoted(std::string_view s) {
       case '\r': out += "\\r"; break;
       case '\t': out += "\\t"; break;
       default:
-        if (c < 0x20 || c == 0x7F)
-          out += fmt::format("\\u{{{:x}}}", c);
-        else
-          out.push_back(ch);
+        if (c < 0x20 || c == 0x7F) out += fmt::format("\\u{{{:x}}}", c);
+        else out.push_back(ch);
     }
   }
   out += '"';
@@ -92,8 +90,7 @@ struct EntrySpec {
 constexpr EntrySpec<2> kMonthSpec{"Month", {{{"name", FieldKind::Name, true}, {"days", FieldKind::U16, false}}}};
 constexpr EntrySpec<2> kEraSpec{"Era", {{{"name", FieldKind::Name, true}, {"start", FieldKind::I32, true}}}};
 constexpr EntrySpec<3> kDaySpec{
-    "NamedDay",
-    {{{"name", FieldKind::Name, true}, {"month", FieldKind::U8, true}, {"day", FieldKind::U8, true}}}};
+    "NamedDay", {{{"name", FieldKind::Name, true}, {"month", FieldKind::U8, true}, {"day", FieldKind::U8, true}}}};
 
 std::expected<FieldValue, Fault> read_field(const toml::node& n, FieldKind kind, const std::string& path) {
   FieldValue v;
@@ -160,9 +157,9 @@ std::expected<std::array<FieldValue, N>, Fault> read_entry(const toml::node& ent
     for (std::size_t f = 0; f < N; ++f) {
       if (f >= arr->size()) {
         if (!shape.fields[f].required) continue;
-        return std::unexpected(Fault{fmt::format("invalid length {}, expected struct {} with {} elements",
-                                                 arr->size(), shape.struct_name, N),
-                                     entry.source(), path});
+        return std::unexpected(Fault{
+            fmt::format("invalid length {}, expected struct {} with {} elements", arr->size(), shape.struct_name, N),
+            entry.source(), path});
       }
       auto v = read_field(*arr->get(f), shape.fields[f].kind, fmt::format("{}[{}]", path, f));
       if (!v) return std::unexpected(std::move(v.error()));
@@ -170,9 +167,8 @@ std::expected<std::array<FieldValue, N>, Fault> read_entry(const toml::node& ent
     }
     return values;
   }
-  return std::unexpected(
-      Fault{fmt::format("invalid type: {}, expected struct {}", found_kind(entry), shape.struct_name), entry.source(),
-            path});
+  return std::unexpected(Fault{
+      fmt::format("invalid type: {}, expected struct {}", found_kind(entry), shape.struct_name), entry.source(), path});
 }
 
 // Reads every entry of one list key into `out`.
@@ -213,8 +209,9 @@ std::expected<CustomCalendar, Fault> read_calendar(const toml::table& root) {
         return Month{std::move(v[0].text), v[1].present ? static_cast<std::uint16_t>(v[1].number) : std::uint16_t{30}};
       });
     } else if (name == "era") {
-      r = read_list(*node, name, kEraSpec, cal.era,
-                    [](auto& v) { return Era{std::move(v[0].text), static_cast<std::int32_t>(v[1].number)}; });
+      r = read_list(*node, name, kEraSpec, cal.era, [](auto& v) {
+        return Era{std::move(v[0].text), static_cast<std::int32_t>(v[1].number)};
+      });
     } else {
       r = read_list(*node, name, kDaySpec, cal.day, [](auto& v) {
         return NamedDay{std::move(v[0].text), static_cast<std::uint8_t>(v[1].number),
@@ -262,7 +259,8 @@ std::expected<void, std::string> validate_custom_calendar(const CustomCalendar& 
   };
   if (blank(cal.month) || blank(cal.era) || blank(cal.day))
     return std::unexpected(std::string("calendar.toml: empty month/era/day name"));
-  if (!cal.day.empty() && cal.month.empty()) return std::unexpected(std::string("calendar.toml: named days need months"));
+  if (!cal.day.empty() && cal.month.empty())
+    return std::unexpected(std::string("calendar.toml: named days need months"));
   for (const Month& m : cal.month)
     if (m.days == 0) return std::unexpected(fmt::format("calendar.toml: month \"{}\" has 0 days", m.name));
   for (const NamedDay& d : cal.day) {

@@ -68,8 +68,7 @@ void copy_bad_config_once(const std::filesystem::path& settings, std::string_vie
   // The copy keeps the settings file's permissions: it may hold private
   // paths. It is the program's own file: a link in its place is replaced.
   (void)platform::write_file_atomic(
-      bad, bytes,
-      {.mode = platform::file_mode(settings).value_or(0600), .links = platform::LinkPolicy::ReplaceEntry});
+      bad, bytes, {.mode = platform::file_mode(settings).value_or(0600), .links = platform::LinkPolicy::ReplaceEntry});
 }
 
 void migrate_legacy_app_keys(std::string_view text, AppConfig& config) {

@@ -25,9 +25,7 @@ bool register_product_identity(ProductIdentity identity) {
   return set;
 }
 
-const ProductIdentity* registered_product_identity() noexcept {
-  return g_registered.load(std::memory_order_acquire);
-}
+const ProductIdentity* registered_product_identity() noexcept { return g_registered.load(std::memory_order_acquire); }
 
 const ProductIdentity& product_identity() noexcept {
   static const ProductIdentity fallback{"wendmark", "Wendmark", "0.0.0"};

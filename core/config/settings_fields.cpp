@@ -24,9 +24,7 @@ std::string_view kind_name(const toml::node& value) {
   return "nothing";
 }
 
-std::string date_text(const toml::date& d) {
-  return fmt::format("{:04}-{:02}-{:02}", d.year, d.month, d.day);
-}
+std::string date_text(const toml::date& d) { return fmt::format("{:04}-{:02}-{:02}", d.year, d.month, d.day); }
 
 std::string time_text(const toml::time& t) {
   std::string out = fmt::format("{:02}:{:02}:{:02}", t.hour, t.minute, t.second);
@@ -58,9 +56,7 @@ ConfigError under_key(std::string_view key, ConfigError error) {
   return fail(fmt::format("{}: {}", key, error.message));
 }
 
-bool is_datetime(const toml::node& value) {
-  return value.is_date() || value.is_time() || value.is_date_time();
-}
+bool is_datetime(const toml::node& value) { return value.is_date() || value.is_time() || value.is_date_time(); }
 
 std::string datetime_text(const toml::node& value) {
   if (const auto* d = value.as_date()) return date_text(d->get());
@@ -102,7 +98,8 @@ ConfigResult<std::uint32_t> read_u32(const toml::node& value) {
 ConfigResult<std::uint64_t> read_u64(const toml::node& value) {
   const auto* i = value.as_integer();
   if (i == nullptr) return std::unexpected(wrong_kind(value, "an unsigned integer"));
-  if (i->get() < 0) return std::unexpected(fail(fmt::format("invalid value: {}, expected an unsigned integer", i->get())));
+  if (i->get() < 0)
+    return std::unexpected(fail(fmt::format("invalid value: {}, expected an unsigned integer", i->get())));
   return static_cast<std::uint64_t>(i->get());
 }
 
@@ -153,7 +150,8 @@ ConfigResult<void> read_table_fields(const toml::table& table, std::span<const F
   for (const auto& [key, value] : table) {
     for (std::size_t k = 0; k < fields.size(); ++k) {
       if (fields[k].key != key.str()) continue;
-      if (auto read = fields[k].read(value); !read) return std::unexpected(under_key(key.str(), std::move(read.error())));
+      if (auto read = fields[k].read(value); !read)
+        return std::unexpected(under_key(key.str(), std::move(read.error())));
       seen[k] = true;
       break;
     }
@@ -164,7 +162,8 @@ ConfigResult<void> read_table_fields(const toml::table& table, std::span<const F
 ConfigResult<void> read_array_fields(const toml::array& array, std::span<const Field> fields) {
   std::vector<bool> seen(fields.size(), false);
   for (std::size_t k = 0; k < fields.size() && k < array.size(); ++k) {
-    if (auto read = fields[k].read(array[k]); !read) return std::unexpected(under_key(fields[k].key, std::move(read.error())));
+    if (auto read = fields[k].read(array[k]); !read)
+      return std::unexpected(under_key(fields[k].key, std::move(read.error())));
     seen[k] = true;
   }
   return check_required(fields, seen);

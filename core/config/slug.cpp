@@ -13,8 +13,8 @@ namespace {
 bool is_alphanumeric(char32_t c) {
   if (c < 0x80) return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
   const detail::CodeRange* end = detail::kAlnumRanges + detail::kAlnumRangeCount;
-  const detail::CodeRange* it =
-      std::upper_bound(detail::kAlnumRanges, end, c, [](char32_t v, const detail::CodeRange& r) { return v < r.first; });
+  const detail::CodeRange* it = std::upper_bound(detail::kAlnumRanges, end, c,
+                                                 [](char32_t v, const detail::CodeRange& r) { return v < r.first; });
   return it != detail::kAlnumRanges && c <= (it - 1)->last;
 }
 

@@ -33,8 +33,10 @@ std::optional<std::string> event_year_place_text(const Event* event) {
 
 std::vector<std::string> life_years_lines(const Person& person) {
   std::vector<std::string> lines;
-  if (auto born = event_year_place_text(person.birth)) lines.push_back(i18n::translate_with("life.born", {{"y", *born}}));
-  if (auto died = event_year_place_text(person.death.get())) lines.push_back(i18n::translate_with("life.died", {{"y", *died}}));
+  if (auto born = event_year_place_text(person.birth))
+    lines.push_back(i18n::translate_with("life.born", {{"y", *born}}));
+  if (auto died = event_year_place_text(person.death.get()))
+    lines.push_back(i18n::translate_with("life.died", {{"y", *died}}));
   return lines;
 }
 

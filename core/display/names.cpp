@@ -23,8 +23,7 @@ const Person* find_in(const Map& persons, std::string_view id) {
                   typename Map::key_equal::is_transparent;
                 })
     it = persons.find(id);
-  else
-    it = persons.find(std::string(id));
+  else it = persons.find(std::string(id));
   return it == persons.end() ? nullptr : &it->second;
 }
 

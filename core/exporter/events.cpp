@@ -80,9 +80,7 @@ std::string_view gedcom_event_tag(EventKind kind, bool family) {
   return family ? tags.family : tags.person;
 }
 
-std::string_view event_kind_english_name(EventKind kind) {
-  return kEventTags[static_cast<std::size_t>(kind)].english;
-}
+std::string_view event_kind_english_name(EventKind kind) { return kEventTags[static_cast<std::size_t>(kind)].english; }
 
 std::string_view gedcom_attribute_tag(AttributeKind kind) { return kAttributeTags[static_cast<std::size_t>(kind)]; }
 

@@ -92,7 +92,8 @@ ExportContext build_export_context(const Tree& view, const places::Gazetteer& in
     const places::PlaceCoord* coord = found[i];
     std::string& place = used[i];
     if (coord == nullptr) continue;
-    if (coord->region || coord->country) context.broader_names.emplace(place, BroaderNames{coord->region, coord->country});
+    if (coord->region || coord->country)
+      context.broader_names.emplace(place, BroaderNames{coord->region, coord->country});
     context.coordinates.emplace(std::move(place), Coordinates{coord->lat, coord->lon});
   }
   return context;

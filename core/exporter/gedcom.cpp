@@ -10,8 +10,8 @@
 #include <tbb/parallel_invoke.h>
 #include <tbb/parallel_sort.h>
 
-#include "exporter/individual.h"
 #include "exporter/family_source_records.h"
+#include "exporter/individual.h"
 #include "exporter/text_values.h"
 #include "text/text.h"
 

@@ -57,7 +57,8 @@ void gedcom_write_name(std::string& out, const Person& person) {
   const std::string_view birth = trimmed(person.birth_surname);
   const std::string_view married = trimmed(person.married_surname);
   const bool both = !birth.empty() && !married.empty();
-  const bool case_only = both && birth.size() == married.size() && birth != married && text::equal_ignoring_ascii_case(birth, married);
+  const bool case_only =
+      both && birth.size() == married.size() && birth != married && text::equal_ignoring_ascii_case(birth, married);
   const std::string_view surname = case_only || birth.empty() ? married : birth;
   const std::string_view given = person.given_name ? std::string_view(*person.given_name) : std::string_view{};
 
@@ -94,15 +95,9 @@ void gedcom_write_custom_fields(std::string& out, std::string_view key, const Ya
   const std::string tag = key_tag(key);
   switch (value.kind()) {
     case YamlValue::Kind::Null:
-    case YamlValue::Kind::Tagged:
-      put_tag(out, level, tag);
-      return;
-    case YamlValue::Kind::Bool:
-      put_line(out, level, tag, value.as_bool() ? "true" : "false");
-      return;
-    case YamlValue::Kind::Number:
-      put_line(out, level, tag, custom_number_text(value.as_number()));
-      return;
+    case YamlValue::Kind::Tagged: put_tag(out, level, tag); return;
+    case YamlValue::Kind::Bool: put_line(out, level, tag, value.as_bool() ? "true" : "false"); return;
+    case YamlValue::Kind::Number: put_line(out, level, tag, custom_number_text(value.as_number())); return;
     case YamlValue::Kind::String:
       if (value.as_string().empty()) {
         put_tag(out, level, tag);

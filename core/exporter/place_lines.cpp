@@ -54,8 +54,8 @@ std::string coordinate_text(double degrees) {
 std::string PlaceLines::lines_of(std::string_view place) const {
   std::string lines;
   auto names = context_.broader_names.find(place);
-  put_line(lines, 2, "PLAC", names == context_.broader_names.end() ? std::string(place)
-                                                                    : complete_place(place, names->second));
+  put_line(lines, 2, "PLAC",
+           names == context_.broader_names.end() ? std::string(place) : complete_place(place, names->second));
   auto coords = context_.coordinates.find(place);
   if (coords != context_.coordinates.end()) {
     put_tag(lines, 3, "MAP");

@@ -75,8 +75,8 @@ enum class LongLines : bool { Whole, Conc };
 
 // One line of the text (no breaks in it), continued on CONC lines when it
 // is too long and `long_lines` asks for that.
-void write_piece(std::string& out, unsigned level, std::string_view tag, unsigned block_level,
-                 std::string_view rest, LongLines long_lines) {
+void write_piece(std::string& out, unsigned level, std::string_view tag, unsigned block_level, std::string_view rest,
+                 LongLines long_lines) {
   for (;;) {
     const std::size_t limit = line_limit(level, tag);
     if (long_lines == LongLines::Whole || rest.size() <= limit) {

@@ -39,7 +39,6 @@ void gedcom_write_text_lines(std::string& out, unsigned level, std::string_view 
 void gedcom_write_whole_lines(std::string& out, unsigned level, std::string_view tag, std::string_view text);
 
 // gedcom_write_text_lines when the value is present and not blank.
-void put_text_block_if(std::string& out, unsigned level, std::string_view tag,
-                       const std::optional<std::string>& value);
+void put_text_block_if(std::string& out, unsigned level, std::string_view tag, const std::optional<std::string>& value);
 
 }  // namespace zr::exporter

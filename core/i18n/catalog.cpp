@@ -14,8 +14,7 @@ namespace {
 
 // Stores every text under its dotted path; other values (and whatever they
 // hold) leave nothing behind.
-void flatten_string_table(const std::string& prefix, const toml::node& value,
-                          TextMap& texts) {
+void flatten_string_table(const std::string& prefix, const toml::node& value, TextMap& texts) {
   if (const auto* text = value.as_string()) {
     texts.insert_or_assign(prefix, text->get());
     return;
@@ -88,9 +87,7 @@ std::string substitute_args(std::string s, TranslateArgs args) {
   return s;
 }
 
-std::string translate_with(std::string_view key, TranslateArgs args) {
-  return substitute_args(translate(key), args);
-}
+std::string translate_with(std::string_view key, TranslateArgs args) { return substitute_args(translate(key), args); }
 
 std::string translate_with(std::string_view key, std::initializer_list<TranslateArg> args) {
   return translate_with(key, TranslateArgs(args.begin(), args.size()));
@@ -123,8 +120,7 @@ std::string translate_count(std::string_view key, std::uint64_t n, TranslateArgs
   return translate_with(full_key, all);
 }
 
-std::string translate_count(std::string_view key, std::uint64_t n,
-                            std::initializer_list<TranslateArg> args) {
+std::string translate_count(std::string_view key, std::uint64_t n, std::initializer_list<TranslateArg> args) {
   return translate_count(key, n, TranslateArgs(args.begin(), args.size()));
 }
 

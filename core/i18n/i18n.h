@@ -47,8 +47,7 @@ std::string translate_with(std::string_view key, std::initializer_list<Translate
 // The text of `key` plus "_one", "_few" or "_many" chosen by n; "{n}" gets
 // the count, before the caller's arguments (so a caller's "n" changes nothing).
 std::string translate_count(std::string_view key, std::uint64_t n, TranslateArgs args);
-std::string translate_count(std::string_view key, std::uint64_t n,
-                            std::initializer_list<TranslateArg> args = {});
+std::string translate_count(std::string_view key, std::uint64_t n, std::initializer_list<TranslateArg> args = {});
 
 // "one", "few" or "many" for a count in a locale.
 std::string_view plural_form(std::string_view locale, std::uint64_t n);

@@ -41,9 +41,7 @@ class Boxed {
   const T* get() const noexcept { return p_.get(); }
   void reset() noexcept { p_.reset(); }
 
-  friend bool operator==(const Boxed& a, const Boxed& b) {
-    return a.p_ && b.p_ ? *a.p_ == *b.p_ : a.p_ == b.p_;
-  }
+  friend bool operator==(const Boxed& a, const Boxed& b) { return a.p_ && b.p_ ? *a.p_ == *b.p_ : a.p_ == b.p_; }
   friend bool operator==(const Boxed& a, std::nullopt_t) noexcept { return !a.p_; }
   friend bool operator==(const Boxed& a, const T& b) { return a.p_ && *a.p_ == b; }
 

@@ -7,22 +7,55 @@ namespace zr {
 namespace {
 
 constexpr std::array<std::string_view, kEventKindCount> kEventWords = {
-    "birth",          "death",          "burial",           "cremation",
-    "marriage",       "divorce",        "baptism",          "emigration",
-    "immigration",    "naturalization", "graduation",       "retirement",
-    "census",         "adoption",       "engagement",       "marriage_bann",
-    "marriage_contract", "marriage_license", "marriage_settlement", "separation",
-    "annulment",      "residence",      "will",             "probate",
-    "confirmation",   "first_communion", "blessing",        "bar_mitzvah",
-    "bas_mitzvah",    "ordination",     "other",
+    "birth",
+    "death",
+    "burial",
+    "cremation",
+    "marriage",
+    "divorce",
+    "baptism",
+    "emigration",
+    "immigration",
+    "naturalization",
+    "graduation",
+    "retirement",
+    "census",
+    "adoption",
+    "engagement",
+    "marriage_bann",
+    "marriage_contract",
+    "marriage_license",
+    "marriage_settlement",
+    "separation",
+    "annulment",
+    "residence",
+    "will",
+    "probate",
+    "confirmation",
+    "first_communion",
+    "blessing",
+    "bar_mitzvah",
+    "bas_mitzvah",
+    "ordination",
+    "other",
 };
 
 constexpr std::array<std::string_view, kAttributeKindCount> kAttributeWords = {
-    "occupation",       "residence",         "education",
-    "national_origin",  "religion",          "physical_description",
-    "nobility_title",   "social_security_number", "count_of_children",
-    "count_of_marriages", "caste_name",      "possessions",
-    "national_id_number", "fact",            "other",
+    "occupation",
+    "residence",
+    "education",
+    "national_origin",
+    "religion",
+    "physical_description",
+    "nobility_title",
+    "social_security_number",
+    "count_of_children",
+    "count_of_marriages",
+    "caste_name",
+    "possessions",
+    "national_id_number",
+    "fact",
+    "other",
 };
 
 template <class Kind, std::size_t N>
@@ -40,9 +73,7 @@ std::string_view event_kind_word(EventKind kind) {
   return i < kEventWords.size() ? kEventWords[i] : kEventWords.back();
 }
 
-std::optional<EventKind> event_kind_from_word(std::string_view word) {
-  return find_word<EventKind>(kEventWords, word);
-}
+std::optional<EventKind> event_kind_from_word(std::string_view word) { return find_word<EventKind>(kEventWords, word); }
 
 std::string_view attribute_kind_word(AttributeKind kind) {
   auto i = static_cast<std::size_t>(kind);

@@ -30,10 +30,36 @@ enum class Sex : std::uint8_t { Male = 0, Female = 1, Unknown = 2 };
 
 // Fixed numbering: readers index their own tables by it.
 enum class EventKind : std::uint8_t {
-  Birth, Death, Burial, Cremation, Marriage, Divorce, Baptism, Emigration, Immigration,
-  Naturalization, Graduation, Retirement, Census, Adoption, Engagement, MarriageBann,
-  MarriageContract, MarriageLicense, MarriageSettlement, Separation, Annulment, Residence,
-  Will, Probate, Confirmation, FirstCommunion, Blessing, BarMitzvah, BasMitzvah, Ordination,
+  Birth,
+  Death,
+  Burial,
+  Cremation,
+  Marriage,
+  Divorce,
+  Baptism,
+  Emigration,
+  Immigration,
+  Naturalization,
+  Graduation,
+  Retirement,
+  Census,
+  Adoption,
+  Engagement,
+  MarriageBann,
+  MarriageContract,
+  MarriageLicense,
+  MarriageSettlement,
+  Separation,
+  Annulment,
+  Residence,
+  Will,
+  Probate,
+  Confirmation,
+  FirstCommunion,
+  Blessing,
+  BarMitzvah,
+  BasMitzvah,
+  Ordination,
   Other,
 };
 inline constexpr int kEventKindCount = 31;
@@ -46,9 +72,21 @@ std::optional<EventKind> event_kind_from_word(std::string_view word);
 
 // Fixed numbering, like EventKind.
 enum class AttributeKind : std::uint8_t {
-  Occupation, Residence, Education, NationalOrigin, Religion, PhysicalDescription,
-  NobilityTitle, SocialSecurityNumber, CountOfChildren, CountOfMarriages, CasteName,
-  Possessions, NationalIdNumber, Fact, Other,
+  Occupation,
+  Residence,
+  Education,
+  NationalOrigin,
+  Religion,
+  PhysicalDescription,
+  NobilityTitle,
+  SocialSecurityNumber,
+  CountOfChildren,
+  CountOfMarriages,
+  CasteName,
+  Possessions,
+  NationalIdNumber,
+  Fact,
+  Other,
 };
 inline constexpr int kAttributeKindCount = 15;
 
@@ -190,8 +228,8 @@ struct UnresolvedLinks {
   std::vector<UnresolvedParentSet> foster_parents;
   std::vector<MarriageRecord> marriages;
   bool empty() const {
-    return parents.empty() && adoptive_parents.empty() && step_parents.empty() &&
-           foster_parents.empty() && marriages.empty();
+    return parents.empty() && adoptive_parents.empty() && step_parents.empty() && foster_parents.empty() &&
+           marriages.empty();
   }
   friend bool operator==(const UnresolvedLinks&, const UnresolvedLinks&) = default;
 };
@@ -219,7 +257,7 @@ struct Person {
   PooledText name_suffix;     // as written
   PooledText surname_prefix;  // as written
   std::optional<Event> birth;
-  Boxed<Event> death;  // many persons have none
+  Boxed<Event> death;         // many persons have none
   std::vector<Event> events;  // other events; birth and death are not in it
   std::vector<Attribute> attributes;
   Sparse<std::vector<Citation>> citations;
@@ -235,7 +273,7 @@ struct Person {
   // The note body as the loader hands it over (none when it has none).
   std::optional<std::string> body;
   PooledText restriction;  // as written
-  ExtraKeys extra;  // undeclared front-matter keys, without `type`
+  ExtraKeys extra;         // undeclared front-matter keys, without `type`
   Sex sex = Sex::Unknown;
   bool research = false;
   bool no_descendants = false;

@@ -143,7 +143,7 @@ class Pooled {
   template <class U>
     requires(!std::is_same_v<std::remove_cvref_t<U>, T> && !std::is_same_v<std::remove_cvref_t<U>, Pooled> &&
              !std::is_same_v<std::remove_cvref_t<U>, std::nullopt_t> &&
-             !std::is_same_v<std::remove_cvref_t<U>, std::optional<T>> && std::is_constructible_v<T, U &&>)
+             !std::is_same_v<std::remove_cvref_t<U>, std::optional<T>> && std::is_constructible_v<T, U&&>)
   explicit(!std::is_convertible_v<U&&, T>) Pooled(U&& v) : value_(pooled(pool_key(std::forward<U>(v)))) {}
 
   Pooled(const Pooled&) noexcept = default;
@@ -192,12 +192,8 @@ class Pooled {
   template <class U>
     requires(!std::is_same_v<U, Pooled> && !std::is_same_v<U, std::nullopt_t> && !detail::is_optional<U> &&
              requires(const T& t, const U& u) { t == u; })
-  friend bool operator==(const Pooled& a, const U& b) {
-    return a.as_optional() == b;
-  }
-  friend auto operator<=>(const Pooled& a, const Pooled& b)
-    requires std::three_way_comparable<T>
-  {
+  friend bool operator==(const Pooled& a, const U& b) { return a.as_optional() == b; }
+  friend auto operator<=>(const Pooled& a, const Pooled& b) requires std::three_way_comparable<T> {
     return a.as_optional() <=> b.as_optional();
   }
 

@@ -22,7 +22,9 @@ namespace detail {
 
 // A container's member types, for code (and test printers) that ask for them.
 template <class T>
-concept Container = requires { typename T::iterator; };
+concept Container = requires {
+  typename T::iterator;
+};
 
 template <class T>
 struct SparseTypes {};

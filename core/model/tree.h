@@ -134,13 +134,13 @@ struct Tree {
   IdMap<ResearchNote> research_notes;
   IdMap<ModificationTime> research_mtimes;
   IdMap<ReservedValue> reserved_values;
-  IdMap<std::string> person_note_names;    // identity -> note file stem
+  IdMap<std::string> person_note_names;  // identity -> note file stem
   IdMap<std::string> source_note_names;
   IdMap<std::string> research_note_names;
-  std::optional<std::filesystem::path> root;  // the vault path as given
-  IdMap<std::string> relocated_notes;         // identity -> relative path
+  std::optional<std::filesystem::path> root;             // the vault path as given
+  IdMap<std::string> relocated_notes;                    // identity -> relative path
   IdMap<std::vector<std::string>> duplicate_identities;  // identity -> 2+ relative paths, byte order
-  std::vector<UnreadableNote> unreadable_notes;           // by path, byte order
+  std::vector<UnreadableNote> unreadable_notes;          // by path, byte order
   friend bool operator==(const Tree&, const Tree&) = default;
 };
 

@@ -155,7 +155,11 @@ bool operator==(const YamlMapping& a, const YamlMapping& b) { return a.entries_ 
 // YamlValue
 
 YamlValue::YamlValue(const YamlValue& o)
-    : kind_(o.kind_), b_(o.b_), n_(o.n_), s_(o.s_), seq_(o.seq_),
+    : kind_(o.kind_),
+      b_(o.b_),
+      n_(o.n_),
+      s_(o.s_),
+      seq_(o.seq_),
       map_(o.map_ ? std::make_unique<YamlMapping>(*o.map_) : nullptr),
       inner_(o.inner_ ? std::make_unique<YamlValue>(*o.inner_) : nullptr) {}
 

@@ -7,15 +7,15 @@
 // Values are built by the readers of core/yaml/node_reader.h (read_value and the
 // typed readers); they can also be built by hand for tests.
 #include <compare>
-#include <initializer_list>
-#include <type_traits>
-#include <utility>
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "model/sparse.h"
@@ -39,9 +39,9 @@ class YamlNumber {
   Kind kind() const { return kind_; }
   bool is_integer() const { return kind_ != Kind::Float; }
   bool is_float() const { return kind_ == Kind::Float; }
-  std::uint64_t as_u64() const { return u_; }   // PosInt only
-  std::int64_t as_i64() const { return i_; }    // NegInt only
-  double as_f64() const;                        // any kind, converted
+  std::uint64_t as_u64() const { return u_; }  // PosInt only
+  std::int64_t as_i64() const { return i_; }   // NegInt only
+  double as_f64() const;                       // any kind, converted
 
   // Integers equal by kind and value; floats by value, every NaN equal to
   // every other NaN (YAML has one NaN), 0.0 equal to -0.0; kinds never mix.
@@ -129,8 +129,8 @@ class YamlValue {
   YamlSequence& as_sequence() { return seq_; }
   const YamlMapping& as_mapping() const;
   YamlMapping& as_mapping();
-  const std::string& tag() const;       // Tagged only
-  const YamlValue& untagged() const;    // Tagged only: the value under the tag
+  const std::string& tag() const;     // Tagged only
+  const YamlValue& untagged() const;  // Tagged only: the value under the tag
   YamlValue& untagged();
 
   // Replaces tagged values by the values under their tags ("looks through tags").
@@ -146,10 +146,10 @@ class YamlValue {
   Kind kind_ = Kind::Null;
   bool b_ = false;
   YamlNumber n_;
-  std::string s_;                       // String; Tagged: the tag
-  YamlSequence seq_;                        // Sequence
-  std::unique_ptr<YamlMapping> map_;        // Mapping
-  std::unique_ptr<YamlValue> inner_;    // Tagged: the value under the tag
+  std::string s_;                     // String; Tagged: the tag
+  YamlSequence seq_;                  // Sequence
+  std::unique_ptr<YamlMapping> map_;  // Mapping
+  std::unique_ptr<YamlValue> inner_;  // Tagged: the value under the tag
 };
 
 struct YamlMappingEntry {

@@ -17,10 +17,9 @@ bool same_coordinate(const std::optional<double>& a, const std::optional<double>
 }  // namespace
 
 bool operator==(const PlaceFrontmatter& a, const PlaceFrontmatter& b) {
-  return a.id == b.id && a.name == b.name && same_coordinate(a.lat, b.lat) &&
-         same_coordinate(a.lon, b.lon) && a.source == b.source && a.aliases == b.aliases &&
-         a.display_name == b.display_name && a.region == b.region && a.country == b.country &&
-         a.parish == b.parish && a.county == b.county &&
+  return a.id == b.id && a.name == b.name && same_coordinate(a.lat, b.lat) && same_coordinate(a.lon, b.lon) &&
+         a.source == b.source && a.aliases == b.aliases && a.display_name == b.display_name && a.region == b.region &&
+         a.country == b.country && a.parish == b.parish && a.county == b.county &&
          a.historical_names == b.historical_names && a.extra == b.extra;
 }
 
@@ -92,8 +91,7 @@ yaml::Result<HistoricalName> read_historical_name(const yaml::Reader& item) {
 }
 
 yaml::Result<std::vector<HistoricalName>> read_historical_name_list(const yaml::Reader& value) {
-  return yaml::read_list<HistoricalName>(
-      value, [](const yaml::Reader& it) { return read_historical_name(it); });
+  return yaml::read_list<HistoricalName>(value, [](const yaml::Reader& it) { return read_historical_name(it); });
 }
 
 yaml::Result<PlaceFrontmatter> visit_place_frontmatter(const yaml::Reader& map) {
@@ -109,8 +107,7 @@ yaml::Result<PlaceFrontmatter> read_place_frontmatter(const yaml::Reader& root) 
 }
 
 yaml::Result<PlaceFrontmatter> read_place_frontmatter(const yaml::Document& doc) {
-  return yaml::read_document(
-      doc, [](const yaml::Reader& root) { return read_place_frontmatter(root); });
+  return yaml::read_document(doc, [](const yaml::Reader& root) { return read_place_frontmatter(root); });
 }
 
 yaml::Result<PlaceFrontmatter> read_place_frontmatter(std::string_view text) {

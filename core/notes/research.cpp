@@ -89,8 +89,7 @@ yaml::Result<std::vector<LogFm>> read_log_list(const yaml::Reader& value) {
 }
 
 yaml::Result<std::vector<SearchFm>> read_search_list(const yaml::Reader& value) {
-  return yaml::read_list<SearchFm>(value,
-                                   [](const yaml::Reader& it) { return read_search_fm(it); });
+  return yaml::read_list<SearchFm>(value, [](const yaml::Reader& it) { return read_search_fm(it); });
 }
 
 namespace {
@@ -110,8 +109,7 @@ yaml::Result<ResearchFrontmatter> read_research_frontmatter(const yaml::Reader& 
 }
 
 yaml::Result<ResearchFrontmatter> read_research_frontmatter(const yaml::Document& doc) {
-  return yaml::read_document(
-      doc, [](const yaml::Reader& root) { return read_research_frontmatter(root); });
+  return yaml::read_document(doc, [](const yaml::Reader& root) { return read_research_frontmatter(root); });
 }
 
 yaml::Result<ResearchFrontmatter> read_research_frontmatter(std::string_view text) {

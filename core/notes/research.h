@@ -46,8 +46,8 @@ struct ResearchFrontmatter {
   std::vector<LogFm> log;
   std::vector<SearchFm> searches;
   std::optional<std::string> conclusion;
-  std::string gedcom_id;             // also from `id`
-  ExtraKeys extra;                   // every other key, `type` included
+  std::string gedcom_id;  // also from `id`
+  ExtraKeys extra;        // every other key, `type` included
   friend bool operator==(const ResearchFrontmatter&, const ResearchFrontmatter&) = default;
 };
 

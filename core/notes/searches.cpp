@@ -23,8 +23,7 @@ bool equals_ascii_lower(std::string_view s, std::string_view lower) {
 std::optional<SearchKind> search_kind_of_word(std::string_view word) {
   std::string_view w = text::trim(word);
   if (equals_ascii_lower(w, "birth") || equals_ascii_lower(w, "b")) return SearchKind::Birth;
-  if (equals_ascii_lower(w, "marriage") || equals_ascii_lower(w, "m") ||
-      equals_ascii_lower(w, "s")) {
+  if (equals_ascii_lower(w, "marriage") || equals_ascii_lower(w, "m") || equals_ascii_lower(w, "s")) {
     return SearchKind::Marriage;
   }
   if (equals_ascii_lower(w, "death") || equals_ascii_lower(w, "d")) return SearchKind::Death;
@@ -63,9 +62,8 @@ std::vector<ResearchSearch> convert_search_records(std::vector<SearchFm> entries
     s.found = classify_search_found(e.found);
     s.note = person::non_blank_or_none(std::move(e.note));
     s.extra = std::move(e.extra);
-    bool carries_nothing = !s.date && s.portal.empty() && s.place.empty() && s.kinds.empty() &&
-                           !s.from && !s.to && s.found.kind == SearchFound::Kind::Nothing &&
-                           !s.note && s.extra.empty();
+    bool carries_nothing = !s.date && s.portal.empty() && s.place.empty() && s.kinds.empty() && !s.from && !s.to &&
+                           s.found.kind == SearchFound::Kind::Nothing && !s.note && s.extra.empty();
     if (!carries_nothing) out.push_back(std::move(s));
   }
   return out;

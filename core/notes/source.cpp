@@ -43,8 +43,7 @@ yaml::Result<SourceFrontmatter> read_source_frontmatter(const yaml::Reader& root
 }
 
 yaml::Result<SourceFrontmatter> read_source_frontmatter(const yaml::Document& doc) {
-  return yaml::read_document(
-      doc, [](const yaml::Reader& root) { return read_source_frontmatter(root); });
+  return yaml::read_document(doc, [](const yaml::Reader& root) { return read_source_frontmatter(root); });
 }
 
 yaml::Result<SourceFrontmatter> read_source_frontmatter(std::string_view text) {

@@ -14,8 +14,8 @@ using yaml::ExtraKeys;
 using yaml::YamlValue;
 
 struct SourceFrontmatter {
-  std::string title;                  // required
-  std::optional<YamlValue> aliases;   // raw: one text or a list
+  std::string title;                 // required
+  std::optional<YamlValue> aliases;  // raw: one text or a list
   std::optional<std::string> author;
   std::optional<std::string> publication;
   std::optional<std::string> abbreviation;
@@ -25,8 +25,8 @@ struct SourceFrontmatter {
   std::optional<std::string> url;
   std::optional<std::string> text;
   std::vector<std::string> media;
-  std::string gedcom_id;              // also from `id`
-  ExtraKeys extra;                    // every other key, `type` included
+  std::string gedcom_id;  // also from `id`
+  ExtraKeys extra;        // every other key, `type` included
   friend bool operator==(const SourceFrontmatter&, const SourceFrontmatter&) = default;
 };
 

@@ -21,9 +21,8 @@ using PerWorker = tbb::enumerable_thread_specific<T>;
 template <class Part, class Work>
 std::vector<Part> ordered_chunks(std::size_t n, std::size_t chunk, Work&& work) {
   std::vector<Part> parts((n + chunk - 1) / chunk);
-  tbb::parallel_for(std::size_t{0}, parts.size(), [&](std::size_t c) {
-    work(c * chunk, std::min(n, (c + 1) * chunk), parts[c]);
-  });
+  tbb::parallel_for(std::size_t{0}, parts.size(),
+                    [&](std::size_t c) { work(c * chunk, std::min(n, (c + 1) * chunk), parts[c]); });
   return parts;
 }
 

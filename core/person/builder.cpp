@@ -1,9 +1,9 @@
 #include "person/builder.h"
 
+#include "display/place_ref.h"
 #include "person/citations.h"
 #include "person/events.h"
 #include "person/texts.h"
-#include "display/place_ref.h"
 #include "text/text.h"
 #include "text/wiki.h"
 
@@ -50,8 +50,7 @@ Sex sex_of_word(std::string_view word) {
   return Sex::Unknown;
 }
 
-std::pair<Person, PersonLinks> build_person_record(PersonFrontmatter&& fm,
-                                                   std::optional<std::string> body) {
+std::pair<Person, PersonLinks> build_person_record(PersonFrontmatter&& fm, std::optional<std::string> body) {
   std::pair<Person, PersonLinks> out;
   build_person_record(std::move(fm), std::move(body), out.first, out.second);
   return out;
@@ -70,16 +69,14 @@ void build_person_record(PersonFrontmatter&& fm, std::optional<std::string> body
   links.marriages = std::move(fm.marriages);
 
   p.birth = build_vital_event(EventKind::Birth, std::move(fm.born), place_of(fm.birthplace));
-  apply_vital_event_details(p.birth, EventKind::Birth, std::move(fm.born_note),
-                            std::move(fm.born_cause), std::move(fm.born_age),
-                            std::move(fm.born_agency), std::move(fm.born_address));
+  apply_vital_event_details(p.birth, EventKind::Birth, std::move(fm.born_note), std::move(fm.born_cause),
+                            std::move(fm.born_age), std::move(fm.born_agency), std::move(fm.born_address));
   attach_vital_event_citations(p.birth, EventKind::Birth, std::move(fm.born_sources));
 
   std::optional<Event> death = build_vital_event(EventKind::Death, std::move(fm.died), place_of(fm.deathplace));
   if (!death && fm.deceased.value_or(false)) death = Event::empty(EventKind::Death);
-  apply_vital_event_details(death, EventKind::Death, std::move(fm.died_note),
-                            std::move(fm.died_cause), std::move(fm.died_age),
-                            std::move(fm.died_agency), std::move(fm.died_address));
+  apply_vital_event_details(death, EventKind::Death, std::move(fm.died_note), std::move(fm.died_cause),
+                            std::move(fm.died_age), std::move(fm.died_agency), std::move(fm.died_address));
   attach_vital_event_citations(death, EventKind::Death, std::move(fm.died_sources));
   p.death = std::move(death);
 
@@ -110,9 +107,8 @@ void build_person_record(PersonFrontmatter&& fm, std::optional<std::string> body
   p.married_surname = std::move(married);
   p.birth_surname = maiden ? std::move(maiden) : std::move(surname);
   const PooledText& shown = p.married_surname ? p.married_surname : p.birth_surname;
-  p.display_name = text::join_with_space(
-      fm.given ? std::optional<std::string_view>(*fm.given) : std::nullopt,
-      shown ? std::optional<std::string_view>(*shown) : std::nullopt);
+  p.display_name = text::join_with_space(fm.given ? std::optional<std::string_view>(*fm.given) : std::nullopt,
+                                         shown ? std::optional<std::string_view>(*shown) : std::nullopt);
   p.given_name = std::move(fm.given);
   p.nickname = std::move(fm.nickname);
   p.name_prefix = std::move(fm.name_prefix);
@@ -131,7 +127,6 @@ void build_person_record(PersonFrontmatter&& fm, std::optional<std::string> body
   p.photo_tags = std::move(fm.photo_tags);
   for (PhotoTagFm& tag : p.photo_tags) tag.extra.erase("type");
   p.body = std::move(body);
-
 }
 
 }  // namespace zr::person

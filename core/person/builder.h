@@ -31,8 +31,7 @@ Sex sex_of_word(std::string_view word);
 // and `unresolved_links` stay empty for the vault loader to fill.
 // The front matter is taken by reference to spare moving the whole record;
 // it is left moved from.
-std::pair<Person, PersonLinks> build_person_record(PersonFrontmatter&& fm,
-                                                   std::optional<std::string> body);
+std::pair<Person, PersonLinks> build_person_record(PersonFrontmatter&& fm, std::optional<std::string> body);
 // The same into records the caller holds (default-made), which then need not
 // be moved to where they are kept.
 void build_person_record(PersonFrontmatter&& fm, std::optional<std::string> body, Person& p, PersonLinks& links);

@@ -85,8 +85,7 @@ std::vector<Citation> convert_citations(std::vector<CitationFm> entries) {
   return out;
 }
 
-void attach_vital_event_citations(std::optional<Event>& slot, EventKind kind,
-                                  std::vector<CitationFm> entries) {
+void attach_vital_event_citations(std::optional<Event>& slot, EventKind kind, std::vector<CitationFm> entries) {
   std::vector<Citation> citations = convert_citations(std::move(entries));
   if (citations.empty()) return;
   if (!slot) slot = Event::empty(kind);

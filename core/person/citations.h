@@ -28,7 +28,6 @@ std::optional<Citation> convert_citation(CitationFm entry);
 std::vector<Citation> convert_citations(std::vector<CitationFm> entries);
 // Puts the converted entries on the birth or death slot, creating the empty
 // event of `kind` when needed; no citation leaves the slot as it was.
-void attach_vital_event_citations(std::optional<Event>& slot, EventKind kind,
-                                  std::vector<CitationFm> entries);
+void attach_vital_event_citations(std::optional<Event>& slot, EventKind kind, std::vector<CitationFm> entries);
 
 }  // namespace zr::person

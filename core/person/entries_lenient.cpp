@@ -58,9 +58,9 @@ struct EntryKeys {
 };
 
 constexpr EntryKeys<EventFm>::Text kEventTexts[] = {
-    {"kind", &EventFm::kind},   {"type", &EventFm::type},   {"date", &EventFm::date},
-    {"place", &EventFm::place}, {"value", &EventFm::value}, {"note", &EventFm::note},
-    {"cause", &EventFm::cause}, {"age", &EventFm::age},     {"agency", &EventFm::agency},
+    {"kind", &EventFm::kind},       {"type", &EventFm::type},   {"date", &EventFm::date},
+    {"place", &EventFm::place},     {"value", &EventFm::value}, {"note", &EventFm::note},
+    {"cause", &EventFm::cause},     {"age", &EventFm::age},     {"agency", &EventFm::agency},
     {"address", &EventFm::address},
 };
 constexpr std::string_view kEventOthers[] = {"with", "sources"};
@@ -238,7 +238,8 @@ std::optional<std::string> trimmed_node_text(const Node& n) {
 template <class F>
 void for_each_plain_entry(const yaml::Document& doc, const Node& map, F&& f) {
   const NodeId* children = doc.children(map);
-  for (std::uint32_t i = 0; i + 1 < map.child_count; i += 2) f(doc.node(children[i]).text, children[i], children[i + 1]);
+  for (std::uint32_t i = 0; i + 1 < map.child_count; i += 2)
+    f(doc.node(children[i]).text, children[i], children[i + 1]);
 }
 
 // The whole value of an undeclared key (it reads plainly: no error can arise).

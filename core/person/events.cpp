@@ -31,8 +31,7 @@ std::vector<Event> convert_events(std::vector<EventFm> entries) {
   return out;
 }
 
-std::optional<Event> build_vital_event(EventKind kind, std::optional<std::string> date,
-                                       Pooled<PlaceRef> place) {
+std::optional<Event> build_vital_event(EventKind kind, std::optional<std::string> date, Pooled<PlaceRef> place) {
   if (!date && !place) return std::nullopt;
   Event e = Event::empty(kind);
   e.date = std::move(date);
@@ -40,12 +39,9 @@ std::optional<Event> build_vital_event(EventKind kind, std::optional<std::string
   return e;
 }
 
-void apply_vital_event_details(std::optional<Event>& slot, EventKind kind,
-                               std::optional<std::string> note,
-                               std::optional<std::string> cause,
-                               std::optional<std::string> age,
-                               std::optional<std::string> agency,
-                               std::optional<std::string> address) {
+void apply_vital_event_details(std::optional<Event>& slot, EventKind kind, std::optional<std::string> note,
+                               std::optional<std::string> cause, std::optional<std::string> age,
+                               std::optional<std::string> agency, std::optional<std::string> address) {
   note = non_blank_or_none(std::move(note));
   cause = non_blank_or_none(std::move(cause));
   age = non_blank_or_none(std::move(age));

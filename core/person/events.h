@@ -22,28 +22,24 @@ std::vector<Event> convert_events(std::vector<EventFm> entries);
 
 // A birth or death from its date text and place: the empty event of `kind`
 // with the date exactly as handed over; none when both are absent.
-std::optional<Event> build_vital_event(EventKind kind, std::optional<std::string> date,
-                                       Pooled<PlaceRef> place);
+std::optional<Event> build_vital_event(EventKind kind, std::optional<std::string> date, Pooled<PlaceRef> place);
 
 // The details of a birth or death (note, cause, age, agency, address), as
 // written but blank ones absent. When all five are absent nothing changes;
 // otherwise the slot gets an event of `kind` if it has none, and its five
 // details are replaced.
-void apply_vital_event_details(std::optional<Event>& slot, EventKind kind,
-                               std::optional<std::string> note,
-                               std::optional<std::string> cause,
-                               std::optional<std::string> age,
-                               std::optional<std::string> agency,
-                               std::optional<std::string> address);
+void apply_vital_event_details(std::optional<Event>& slot, EventKind kind, std::optional<std::string> note,
+                               std::optional<std::string> cause, std::optional<std::string> age,
+                               std::optional<std::string> agency, std::optional<std::string> address);
 
 // The kind and label of an entry (events and facts alike): the trimmed kind
 // word selects a kind of the table, whose label is then the trimmed `type`;
 // any other word gives `other_kind` labelled with the word. None for a
 // missing or blank word.
 template <class Kind, class FromWord>
-std::optional<std::pair<Kind, std::optional<std::string>>> kind_and_label(
-    std::optional<std::string>&& word, std::optional<std::string>&& type, Kind other_kind,
-    FromWord&& from_word) {
+std::optional<std::pair<Kind, std::optional<std::string>>> kind_and_label(std::optional<std::string>&& word,
+                                                                          std::optional<std::string>&& type,
+                                                                          Kind other_kind, FromWord&& from_word) {
   std::optional<std::string> w = trimmed_or_none(std::move(word));
   if (!w) return std::nullopt;
   if (std::optional<Kind> k = from_word(std::string_view(*w))) {

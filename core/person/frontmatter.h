@@ -103,8 +103,8 @@ using ParentSet = std::vector<std::string>;
 using ParentSets = std::vector<ParentSet>;
 
 struct MarriageFm {
-  std::string spouse;                          // as written; empty when absent
-  std::optional<std::string> union_;           // key `union`
+  std::string spouse;                 // as written; empty when absent
+  std::optional<std::string> union_;  // key `union`
   std::vector<EventFm> events;
   std::vector<CitationFm> sources;
   std::optional<std::string> note;
@@ -145,7 +145,7 @@ yaml::Result<PhotoTagFm> read_photo_tag_fm(const yaml::Reader& r);
 // The person front matter.
 
 struct PersonFrontmatter {
-  std::string gedcom_id;                        // required (alternative key `id`)
+  std::string gedcom_id;  // required (alternative key `id`)
   std::optional<YamlValue> aliases;
   std::optional<std::string> given;
   std::optional<std::string> surname;
@@ -155,11 +155,11 @@ struct PersonFrontmatter {
   std::optional<std::string> name_prefix;
   std::optional<std::string> name_suffix;
   std::optional<std::string> surname_prefix;
-  std::string sex;                              // empty when absent
-  std::optional<std::string> born;              // also `birth_date`
-  std::optional<std::string> birthplace;        // also `birth_place`, `born_place`
-  std::optional<std::string> died;              // also `death_date`
-  std::optional<std::string> deathplace;        // also `death_place`, `died_place`
+  std::string sex;                        // empty when absent
+  std::optional<std::string> born;        // also `birth_date`
+  std::optional<std::string> birthplace;  // also `birth_place`, `born_place`
+  std::optional<std::string> died;        // also `death_date`
+  std::optional<std::string> deathplace;  // also `death_place`, `died_place`
   std::optional<bool> deceased;
   std::optional<std::string> born_note;
   std::optional<std::string> died_note;
@@ -192,7 +192,7 @@ struct PersonFrontmatter {
   std::vector<CitationFm> sources;
   std::vector<CitationFm> born_sources;
   std::vector<CitationFm> died_sources;
-  ExtraKeys extra;                              // every other key, `type` included
+  ExtraKeys extra;  // every other key, `type` included
   friend bool operator==(const PersonFrontmatter&, const PersonFrontmatter&) = default;
 };
 

@@ -85,7 +85,8 @@ std::vector<PlaceNameGroup> find_indistinguishable_place_notes(const Gazetteer& 
     // Classes of equal admin lists, in the order they were opened.
     std::vector<std::vector<Member>> classes;
     for (const Member& m : members_of(gazetteer, name->second)) {
-      auto same = std::ranges::find_if(classes, [&](const auto& c) { return c.front().entry->admin == m.entry->admin; });
+      auto same =
+          std::ranges::find_if(classes, [&](const auto& c) { return c.front().entry->admin == m.entry->admin; });
       if (same == classes.end()) {
         classes.push_back({m});
       } else {

@@ -38,7 +38,7 @@ GazetteerEntry entry_of(const notes::PlaceFrontmatter& fm) {
   GazetteerEntry e;
   e.raw_first_seen = std::string(text::trim(fm.name));
   if (fm.lat && fm.lon) {
-    e.coord = PlaceCoord{*fm.lat, *fm.lon, identify_coord_source(fm.source).value_or(CoordSource::Manual),
+    e.coord = PlaceCoord{*fm.lat,         *fm.lon,   identify_coord_source(fm.source).value_or(CoordSource::Manual),
                          fm.display_name, fm.region, fm.country};
   }
   e.hierarchy = PlaceHierarchy{fm.county, fm.region, fm.country, fm.parish};
@@ -90,12 +90,12 @@ std::strong_ordering compare_place_ids(std::string_view a, std::string_view b) {
 void index_place_name(Gazetteer& gazetteer, std::string_view key, std::string_view id) {
   gazetteer.longest_key = std::max(gazetteer.longest_key, key.size());
   auto list = gazetteer.by_name.find(key);
-  if (list == gazetteer.by_name.end()) list = gazetteer.by_name.emplace(std::string(key), std::vector<std::string>{}).first;
+  if (list == gazetteer.by_name.end())
+    list = gazetteer.by_name.emplace(std::string(key), std::vector<std::string>{}).first;
   std::vector<std::string>& ids = list->second;
   // Equal in this order means equal bytes, so the search also finds a repeat.
-  const auto at = std::ranges::lower_bound(ids, id, [](std::string_view x, std::string_view y) {
-    return compare_place_ids(x, y) < 0;
-  });
+  const auto at = std::ranges::lower_bound(
+      ids, id, [](std::string_view x, std::string_view y) { return compare_place_ids(x, y) < 0; });
   if (at != ids.end() && *at == id) return;
   ids.emplace(at, id);
 }

@@ -26,9 +26,9 @@ struct JsonValue {
   std::int64_t signed_number = 0;
   std::uint64_t unsigned_number = 0;
   double float_number = 0;
-  std::string text;                  // String
-  std::vector<JsonValue> items;      // Array
-  std::vector<JsonMember> members;   // Object, in written order
+  std::string text;                 // String
+  std::vector<JsonValue> items;     // Array
+  std::vector<JsonMember> members;  // Object, in written order
 
   bool is_number() const { return kind == Kind::Signed || kind == Kind::Unsigned || kind == Kind::Float; }
 };

@@ -22,7 +22,7 @@ inline constexpr std::string_view kMapBaseAddress =
 inline constexpr std::size_t kMaxMapBodyBytes = 10'485'760;
 
 struct DownloadSettings {
-  std::string base_address{kMapBaseAddress};  // files are "{base}/world_{year}.geojson"
+  std::string base_address{kMapBaseAddress};     // files are "{base}/world_{year}.geojson"
   std::optional<std::filesystem::path> ca_file;  // none: the system's store
   std::chrono::milliseconds timeout{60'000};     // for the whole transfer
 };

@@ -9,9 +9,7 @@
 
 namespace zr::places {
 
-std::int32_t era_end_year(std::size_t index) {
-  return index + 1 < ERA_YEARS.size() ? ERA_YEARS[index + 1] - 1 : 1999;
-}
+std::int32_t era_end_year(std::size_t index) { return index + 1 < ERA_YEARS.size() ? ERA_YEARS[index + 1] - 1 : 1999; }
 
 std::string manifest_text(std::int32_t from, std::int32_t to) {
   return fmt::format("name = \"World {} (historical-basemaps)\"\nfrom = {}\nto = {}\n", from, from, to);

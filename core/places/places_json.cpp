@@ -154,8 +154,8 @@ JsonResult<PlaceEntries> read_places_json(std::string_view text) {
   if (!doc) return std::unexpected(std::move(doc).error());
   if (doc->kind == Kind::Array) {
     if (doc->items.size() != 1) {
-      return std::unexpected(fmt::format("invalid length {}, expected struct Gazetteer with 1 element",
-                                         doc->items.size()));
+      return std::unexpected(
+          fmt::format("invalid length {}, expected struct Gazetteer with 1 element", doc->items.size()));
     }
     return read_gazetteer_entries(doc->items.front());
   }
@@ -216,14 +216,14 @@ JsonResult<CoordSource> read_coord_source(const JsonValue& value) {
     return invalid_type(value, "enum CoordSource");
   }
   if (auto source = identify_coord_source(*word)) return *source;
-  return std::unexpected(fmt::format("unknown variant `{}`, expected one of `manual`, `geonames`, `online`, `guessed`",
-                                     *word));
+  return std::unexpected(
+      fmt::format("unknown variant `{}`, expected one of `manual`, `geonames`, `online`, `guessed`", *word));
 }
 
 JsonResult<PlaceHierarchy> read_place_hierarchy(const JsonValue& value) {
   // Four texts or nulls: every field reads the same way.
   std::optional<std::string> PlaceHierarchy::*const parts[] = {&PlaceHierarchy::county, &PlaceHierarchy::region,
-                                                              &PlaceHierarchy::country, &PlaceHierarchy::parish};
+                                                               &PlaceHierarchy::country, &PlaceHierarchy::parish};
   return read_struct<PlaceHierarchy>(value, "struct PlaceHierarchy", kHierarchyFields, 0, 4,
                                      [&](PlaceHierarchy& h, std::size_t field, const JsonValue& x) {
                                        return store(h.*parts[field], read_optional_text(x));

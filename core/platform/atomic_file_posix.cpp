@@ -1,12 +1,12 @@
 #include "platform/atomic_file.h"
 
-#include <atomic>
-#include <cerrno>
-#include <chrono>
 #include <fcntl.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <utility>
 
 #include <fmt/format.h>
@@ -113,8 +113,7 @@ std::expected<AtomicFile, OsError> AtomicFile::create(const std::filesystem::pat
   }
   for (int attempt = 1; file.fd_ < 0; ++attempt) {
     std::string temp = random_name();
-    file.fd_ = ::openat(file.dir_fd_, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                        create_mode);
+    file.fd_ = ::openat(file.dir_fd_, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, create_mode);
     if (file.fd_ >= 0) {
       file.temp_name_ = std::move(temp);
     } else if (errno != EEXIST || attempt == kNameAttempts) {

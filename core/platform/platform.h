@@ -27,8 +27,8 @@ std::string describe(const OsError& error);
 OsError os_error_from_errno(int err);
 
 // What an error means, so that callers need no system error numbers.
-bool not_found(const OsError& error);       // no such file or folder
-bool exists(const OsError& error);          // the file to create is already there
+bool not_found(const OsError& error);  // no such file or folder
+bool exists(const OsError& error);     // the file to create is already there
 // The error of an empty or missing path, as the system words it.
 OsError path_not_found_error();
 
@@ -45,8 +45,8 @@ struct DirEntry {
 // `read`, when given, is shown each run of entries as soon as it is read, so
 // that work on a large folder can start before its end is listed; the runs
 // shown before an error stay shown.
-std::expected<std::vector<DirEntry>, OsError> list_dir(
-    const std::filesystem::path& dir, const std::function<void(std::span<const DirEntry>)>& read = {});
+std::expected<std::vector<DirEntry>, OsError> list_dir(const std::filesystem::path& dir,
+                                                       const std::function<void(std::span<const DirEntry>)>& read = {});
 
 // Identity of a file or folder (links followed): what tells two paths to
 // one file apart from two files, hard links included.

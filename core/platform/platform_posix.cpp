@@ -1,16 +1,16 @@
 #include "platform/platform.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <sys/types.h>
-#include <dirent.h>
-#include <unistd.h>
 
 #include <fmt/format.h>
 
@@ -59,7 +59,7 @@ bool exists(const OsError& error) { return error.code == EEXIST; }
 OsError path_not_found_error() { return os_error_from_errno(ENOENT); }
 
 std::expected<std::vector<DirEntry>, OsError> list_dir(const std::filesystem::path& dir,
-                                                      const std::function<void(std::span<const DirEntry>)>& read) {
+                                                       const std::function<void(std::span<const DirEntry>)>& read) {
   DIR* d = ::opendir(dir.c_str());
   if (!d) return fail();
   // A run small enough that the first notes of a large folder are worked on

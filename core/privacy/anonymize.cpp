@@ -34,8 +34,7 @@ void prune_living_links(Tree& tree, const LivingSet& living) {
 }
 
 bool anyone_living(const Tree& tree, std::int32_t current_year) {
-  return std::ranges::any_of(tree.persons,
-                             [&](const auto& entry) { return is_living(entry.second, current_year); });
+  return std::ranges::any_of(tree.persons, [&](const auto& entry) { return is_living(entry.second, current_year); });
 }
 
 void anonymize_in_place(Tree& tree, std::int32_t current_year) {

@@ -38,14 +38,10 @@ void run_groups(std::span<const Group> groups, std::vector<Issue>& issues) {
 // The groups that read the tree alone (1 to 7, 10 and 13) ...
 std::array<Group, 9> tree_groups(const Tree& tree, const ValidationThresholds& limits) {
   return {
-      [&](auto& out) { check_person_dates(tree, limits, out); },
-      [&](auto& out) { check_families(tree, limits, out); },
-      [&](auto& out) { check_couple_records(tree, out); },
-      [&](auto& out) { check_person_links(tree, out); },
-      [&](auto& out) { check_duplicate_identities(tree, out); },
-      [&](auto& out) { check_unreadable_notes(tree, out); },
-      [&](auto& out) { check_person_refs(tree, out); },
-      [&](auto& out) { check_source_refs(tree, out); },
+      [&](auto& out) { check_person_dates(tree, limits, out); }, [&](auto& out) { check_families(tree, limits, out); },
+      [&](auto& out) { check_couple_records(tree, out); },       [&](auto& out) { check_person_links(tree, out); },
+      [&](auto& out) { check_duplicate_identities(tree, out); }, [&](auto& out) { check_unreadable_notes(tree, out); },
+      [&](auto& out) { check_person_refs(tree, out); },          [&](auto& out) { check_source_refs(tree, out); },
       [&](auto& out) { check_ancestry_cycles(tree, out); },
   };
 }

@@ -141,9 +141,10 @@ void check_family(const Tree& tree, const ValidationThresholds& limits, const Fa
 }  // namespace
 
 void check_families(const Tree& tree, const ValidationThresholds& limits, std::vector<Issue>& issues) {
-  parallel::append_for_entries(tree.families, kRecordsPerChunk, issues, [&](const std::string&, const Family& family, std::vector<Issue>& found) {
-    check_family(tree, limits, family, found);
-  });
+  parallel::append_for_entries(tree.families, kRecordsPerChunk, issues,
+                               [&](const std::string&, const Family& family, std::vector<Issue>& found) {
+                                 check_family(tree, limits, family, found);
+                               });
 }
 
 }  // namespace zr::quality

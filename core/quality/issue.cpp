@@ -12,7 +12,8 @@ namespace {
 constexpr IssueLevel E = IssueLevel::Error;
 constexpr IssueLevel W = IssueLevel::Warning;
 
-#define ZR_CODE(word, level, counted) {word, "quality." word, level, counted}
+#define ZR_CODE(word, level, counted) \
+  { word, "quality." word, level, counted }
 
 // Indexed by IssueCode.
 // clang-format off

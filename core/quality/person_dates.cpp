@@ -44,24 +44,28 @@ void check_events(const Tree& tree, const std::string& id, const Person& person,
 }  // namespace
 
 void check_person_dates(const Tree& tree, const ValidationThresholds& limits, std::vector<Issue>& issues) {
-  parallel::append_for_entries(tree.persons, kRecordsPerChunk, issues, [&](const std::string& id, const Person& person, std::vector<Issue>& found) {
-    const auto b = event_year(person.birth);
-    const auto d = event_year(person.death);
-    if (limits.check_event_dates) check_events(tree, id, person, b, d, found);
-    if (!b || !d) return;
-    if (*d < *b) {
-      found.push_back(make_issue(
-          IssueCode::DeathBeforeBirth, {id},
-          {{"name", display::display_name_for_id(tree, id)}, {"d", std::to_string(*d)}, {"b", std::to_string(*b)}}));
-      return;
-    }
-    const std::int64_t span = std::int64_t{*d} - *b;
-    if (limits.max_lifespan && span > *limits.max_lifespan) {
-      found.push_back(make_counted_issue(
-          IssueCode::LifespanTooLong, static_cast<std::uint64_t>(span), {id},
-          {{"name", display::display_name_for_id(tree, id)}, {"b", std::to_string(*b)}, {"d", std::to_string(*d)}}));
-    }
-  });
+  parallel::append_for_entries(
+      tree.persons, kRecordsPerChunk, issues,
+      [&](const std::string& id, const Person& person, std::vector<Issue>& found) {
+        const auto b = event_year(person.birth);
+        const auto d = event_year(person.death);
+        if (limits.check_event_dates) check_events(tree, id, person, b, d, found);
+        if (!b || !d) return;
+        if (*d < *b) {
+          found.push_back(make_issue(IssueCode::DeathBeforeBirth, {id},
+                                     {{"name", display::display_name_for_id(tree, id)},
+                                      {"d", std::to_string(*d)},
+                                      {"b", std::to_string(*b)}}));
+          return;
+        }
+        const std::int64_t span = std::int64_t{*d} - *b;
+        if (limits.max_lifespan && span > *limits.max_lifespan) {
+          found.push_back(make_counted_issue(IssueCode::LifespanTooLong, static_cast<std::uint64_t>(span), {id},
+                                             {{"name", display::display_name_for_id(tree, id)},
+                                              {"b", std::to_string(*b)},
+                                              {"d", std::to_string(*d)}}));
+        }
+      });
 }
 
 }  // namespace zr::quality

@@ -42,19 +42,21 @@ void check_event_participants(const Tree& tree, std::span<const std::string* con
 }  // namespace
 
 void check_person_refs(const Tree& tree, std::vector<Issue>& issues) {
-  parallel::append_for_entries(tree.persons, kRecordsPerChunk, issues, [&](const std::string& id, const Person& person, std::vector<Issue>& found) {
-    const std::string* owner[] = {&id};
-    for (const Relation& relation : person.relations) {
-      check_reference(tree, owner, "relations", relation.person, nullptr, found);
-    }
-  });
-  parallel::append_for_entries(tree.persons, kRecordsPerChunk, issues, [&](const std::string& id, const Person& person, std::vector<Issue>& found) {
-    const std::string* owner[] = {&id};
-    check_event_participants(tree, owner, person.events, found);
-    for (const MarriageRecord& marriage : person.unresolved_links->marriages) {
-      check_event_participants(tree, owner, marriage.events, found);
-    }
-  });
+  parallel::append_for_entries(tree.persons, kRecordsPerChunk, issues,
+                               [&](const std::string& id, const Person& person, std::vector<Issue>& found) {
+                                 const std::string* owner[] = {&id};
+                                 for (const Relation& relation : person.relations) {
+                                   check_reference(tree, owner, "relations", relation.person, nullptr, found);
+                                 }
+                               });
+  parallel::append_for_entries(tree.persons, kRecordsPerChunk, issues,
+                               [&](const std::string& id, const Person& person, std::vector<Issue>& found) {
+                                 const std::string* owner[] = {&id};
+                                 check_event_participants(tree, owner, person.events, found);
+                                 for (const MarriageRecord& marriage : person.unresolved_links->marriages) {
+                                   check_event_participants(tree, owner, marriage.events, found);
+                                 }
+                               });
   for (const auto& [id, family] : tree.families) {
     const FamilyPartners partners(family);
     check_event_participants(tree, partners.ids(), family.events, issues);

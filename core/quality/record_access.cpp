@@ -13,9 +13,7 @@ std::optional<std::int32_t> event_year(const std::optional<Event>& event) {
   return event ? event_year(*event) : std::nullopt;
 }
 
-std::optional<std::int32_t> event_year(const Boxed<Event>& event) {
-  return event ? event_year(*event) : std::nullopt;
-}
+std::optional<std::int32_t> event_year(const Boxed<Event>& event) { return event ? event_year(*event) : std::nullopt; }
 
 const Person* find_person(const Tree& tree, const std::string& id) {
   const auto it = tree.persons.find(id);

@@ -88,7 +88,8 @@ std::vector<DescendantEntry> collect_descendants(const Tree& tree, std::string_v
 
 std::vector<ReportLine> build_register_lines(const Tree& tree, std::string_view id) {
   std::vector<ReportLine> lines;
-  lines.push_back({fmt::format("Descendants \xE2\x80\x94 {}", format_person_label(tree, id)), std::nullopt, 16, 0, true});
+  lines.push_back(
+      {fmt::format("Descendants \xE2\x80\x94 {}", format_person_label(tree, id)), std::nullopt, 16, 0, true});
   lines.push_back({"", std::nullopt, 10, 0, false});
   for (DescendantEntry& entry : collect_descendants(tree, id)) {
     const float indent = static_cast<float>(entry.depth) * 5;
@@ -101,7 +102,8 @@ std::vector<ReportLine> build_register_lines(const Tree& tree, std::string_view 
       if (family == nullptr) continue;
       const auto spouse = spouse_in(*family, entry.id);
       if (!spouse) continue;
-      lines.push_back({marriage_prefix(*family) + format_person_label(tree, *spouse), std::nullopt, 9.5f, indent + 4, false});
+      lines.push_back(
+          {marriage_prefix(*family) + format_person_label(tree, *spouse), std::nullopt, 9.5f, indent + 4, false});
     }
   }
   return lines;

@@ -100,7 +100,7 @@ std::vector<NameIndexEntry> build_name_index(const Tree& view, const std::vector
 }
 
 Document build_family_book_document(const Tree& view, std::string_view id, std::string_view title,
-                                   const ReportFonts& fonts) {
+                                    const ReportFonts& fonts) {
   std::vector<ReportLine> lines = build_family_book_lines(view, id, fonts.metrics);
   const std::vector<NameIndexEntry> index = build_name_index(view, paginate_report_lines(lines));
   fill_to_page_end(lines);

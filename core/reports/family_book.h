@@ -37,7 +37,7 @@ std::vector<NameIndexEntry> build_name_index(const Tree& view, const std::vector
 
 // The whole book as pages under `title`.
 Document build_family_book_document(const Tree& view, std::string_view id, std::string_view title,
-                                   const ReportFonts& fonts);
+                                    const ReportFonts& fonts);
 
 // The saved book.
 std::string assemble_family_book(const Tree& view, std::string_view id, std::string_view title);

@@ -88,7 +88,8 @@ float FontMetrics::text_width(Face face, float size, std::string_view text) cons
 
 float FontMetrics::char_width(Face face, float size, char32_t c) const {
   const Faces::One& one = faces_->of(face);
-  return static_cast<float>(one.advance(c == text::utf8::kInvalid ? text::utf8::kReplacement : c)) * size / one.units_per_em;
+  return static_cast<float>(one.advance(c == text::utf8::kInvalid ? text::utf8::kReplacement : c)) * size /
+         one.units_per_em;
 }
 
 ReportFonts load_report_fonts() { return ReportFonts{Face::Regular, Face::Bold, FontMetrics()}; }

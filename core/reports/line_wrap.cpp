@@ -83,10 +83,12 @@ std::vector<ReportLine> wrap_report_lines(std::vector<ReportLine> lines, const F
     while (!left.empty()) {
       const float room = line_room(indent);
       std::size_t rest = 0;
-      const std::size_t end =
-          metrics.text_width(face, line.size, left) <= room ? left.size() : break_point(left, metrics, face, line.size, room, rest);
+      const std::size_t end = metrics.text_width(face, line.size, left) <= room
+                                  ? left.size()
+                                  : break_point(left, metrics, face, line.size, room, rest);
       if (end == left.size()) rest = end;
-      ReportLine piece{std::string(left.substr(0, end)), first ? line.anchor : std::nullopt, line.size, indent, line.bold};
+      ReportLine piece{std::string(left.substr(0, end)), first ? line.anchor : std::nullopt, line.size, indent,
+                       line.bold};
       out.push_back(std::move(piece));
       first = false;
       indent = line.indent + kHangingIndent;

@@ -79,7 +79,8 @@ struct StrokedPath {
   friend bool operator==(const StrokedPath&, const StrokedPath&) = default;
 };
 
-using PageOp = std::variant<BeginText, TextPosition, FontAndSize, TextRun, EndText, StrokeColour, LineWidth, StrokedPath>;
+using PageOp =
+    std::variant<BeginText, TextPosition, FontAndSize, TextRun, EndText, StrokeColour, LineWidth, StrokedPath>;
 
 // One page: its size (media, trim and crop box alike) and its operations in order.
 struct Page {

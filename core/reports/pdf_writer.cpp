@@ -8,10 +8,10 @@
 #include <atomic>
 #include <cmath>
 #include <memory>
+#include <new>
 #include <numbers>
 #include <optional>
 #include <stdexcept>
-#include <new>
 #include <string>
 #include <type_traits>
 #include <utility>

@@ -32,8 +32,9 @@ StrokedPath connector(const PedigreeBox& child, const PedigreeBox& parent) {
 }
 
 StrokedPath outline(const PedigreeBox& b) {
-  return {{at(b.x, b.y), at(b.x + b.width, b.y), at(b.x + b.width, b.y + b.height), at(b.x, b.y + b.height), at(b.x, b.y)},
-          false};
+  return {
+      {at(b.x, b.y), at(b.x + b.width, b.y), at(b.x + b.width, b.y + b.height), at(b.x, b.y + b.height), at(b.x, b.y)},
+      false};
 }
 
 }  // namespace

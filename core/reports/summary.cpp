@@ -1,7 +1,7 @@
 #include "reports/summary.h"
 
-#include <array>
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <iterator>
 
@@ -18,12 +18,36 @@ namespace {
 constexpr std::string_view kDot = " \xC2\xB7 ";
 
 constexpr std::array<std::string_view, kEventKindCount> kEventNames = {
-    "Birth",        "Death",           "Burial",           "Cremation",        "Marriage",
-    "Divorce",      "Baptism",         "Emigration",       "Immigration",      "Naturalization",
-    "Graduation",   "Retirement",      "Census",           "Adoption",         "Engagement",
-    "Marriage Banns", "Marriage Contract", "Marriage License", "Marriage Settlement", "Separation",
-    "Annulment",    "Residence",       "Will",             "Probate",          "Confirmation",
-    "First Communion", "Blessing",     "Bar Mitzvah",      "Bat Mitzvah",      "Ordination",
+    "Birth",
+    "Death",
+    "Burial",
+    "Cremation",
+    "Marriage",
+    "Divorce",
+    "Baptism",
+    "Emigration",
+    "Immigration",
+    "Naturalization",
+    "Graduation",
+    "Retirement",
+    "Census",
+    "Adoption",
+    "Engagement",
+    "Marriage Banns",
+    "Marriage Contract",
+    "Marriage License",
+    "Marriage Settlement",
+    "Separation",
+    "Annulment",
+    "Residence",
+    "Will",
+    "Probate",
+    "Confirmation",
+    "First Communion",
+    "Blessing",
+    "Bar Mitzvah",
+    "Bat Mitzvah",
+    "Ordination",
     "Other",
 };
 
@@ -31,7 +55,9 @@ bool present(const std::optional<std::string>& s) { return s && !text::is_blank(
 
 ReportLine blank() { return {"", std::nullopt, 9, 0, false}; }
 ReportLine heading(std::string_view text) { return {std::string(text), std::nullopt, 12, 0, true}; }
-ReportLine plain(std::string text, float size, float indent) { return {std::move(text), std::nullopt, size, indent, false}; }
+ReportLine plain(std::string text, float size, float indent) {
+  return {std::move(text), std::nullopt, size, indent, false};
+}
 
 // occupation gives "Occupation", national_origin "National_origin".
 std::string attribute_name(AttributeKind kind) {
@@ -78,8 +104,10 @@ std::vector<ReportLine> source_lines(const Tree& tree, const Person& person) {
   append_citation_lines(tree, "General", person.citations, lines);
   if (person.birth) append_citation_lines(tree, "Birth", person.birth->citations, lines);
   if (person.death) append_citation_lines(tree, "Death", person.death->citations, lines);
-  for (const Event& event : person.events) append_citation_lines(tree, display_event_kind(event.kind), event.citations, lines);
-  for (const Attribute& attribute : person.attributes) append_citation_lines(tree, "Attribute", attribute.citations, lines);
+  for (const Event& event : person.events)
+    append_citation_lines(tree, display_event_kind(event.kind), event.citations, lines);
+  for (const Attribute& attribute : person.attributes)
+    append_citation_lines(tree, "Attribute", attribute.citations, lines);
   for_each_own_family(tree, person, [&](const Family& family) {
     for (const Event& event : family.events) {
       append_citation_lines(tree, display_event_kind(event.kind), event.citations, lines);
@@ -116,8 +144,10 @@ std::string format_event_text(const Event& event) {
     parts.push_back(*place);
   }
   const std::pair<std::string_view, const std::optional<std::string>*> details[] = {
-      {"value", &event.value.as_optional()}, {"cause", &event.cause.as_optional()},
-      {"age", &event.age.as_optional()},     {"agency", &event.agency.as_optional()},
+      {"value", &event.value.as_optional()},
+      {"cause", &event.cause.as_optional()},
+      {"age", &event.age.as_optional()},
+      {"agency", &event.agency.as_optional()},
       {"address", &event.address.as_optional()}};
   for (const auto& [name, value] : details) {
     if (present(*value)) parts.push_back(fmt::format("{}: {}", name, **value));

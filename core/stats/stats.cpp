@@ -39,8 +39,7 @@ std::vector<RankedCount> rank_top_counts(std::unordered_map<std::string, std::ui
     return a.first < b.first;
   };
   const std::size_t keep = std::min(ranked.size(), kTopCountLimit);
-  std::partial_sort(ranked.begin(), ranked.begin() + static_cast<std::ptrdiff_t>(keep), ranked.end(),
-                    higher);
+  std::partial_sort(ranked.begin(), ranked.begin() + static_cast<std::ptrdiff_t>(keep), ranked.end(), higher);
   ranked.resize(keep);
   return ranked;
 }

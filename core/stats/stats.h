@@ -20,7 +20,7 @@ struct VaultStats {
   std::uint64_t with_death = 0;
   std::optional<float> mean_lifespan;
   std::optional<std::pair<std::int32_t, std::int32_t>> year_range;  // lowest, highest
-  std::vector<RankedCount> top_surnames;                           // at most 8
+  std::vector<RankedCount> top_surnames;                            // at most 8
 
   friend bool operator==(const VaultStats&, const VaultStats&) = default;
 };

@@ -83,11 +83,21 @@ std::string_view trim_ends(std::string_view s, bool commas) {
 
 bool is_white_space(char32_t c) {
   switch (c) {
-    case 0x09: case 0x0A: case 0x0B: case 0x0C: case 0x0D: case 0x20: case 0x85: case 0xA0:
-    case 0x1680: case 0x2028: case 0x2029: case 0x202F: case 0x205F: case 0x3000:
-      return true;
-    default:
-      return c >= 0x2000 && c <= 0x200A;
+    case 0x09:
+    case 0x0A:
+    case 0x0B:
+    case 0x0C:
+    case 0x0D:
+    case 0x20:
+    case 0x85:
+    case 0xA0:
+    case 0x1680:
+    case 0x2028:
+    case 0x2029:
+    case 0x202F:
+    case 0x205F:
+    case 0x3000: return true;
+    default: return c >= 0x2000 && c <= 0x200A;
   }
 }
 
@@ -196,8 +206,7 @@ IdentityPair ordered_pair(std::string_view a, std::string_view b) {
   return {std::string(a), std::string(b)};
 }
 
-std::optional<std::string> join_with_space(std::optional<std::string_view> a,
-                                           std::optional<std::string_view> b) {
+std::optional<std::string> join_with_space(std::optional<std::string_view> a, std::optional<std::string_view> b) {
   std::string_view ta = a ? trim(*a) : std::string_view{};
   std::string_view tb = b ? trim(*b) : std::string_view{};
   if (ta.empty() && tb.empty()) return std::nullopt;

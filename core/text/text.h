@@ -87,7 +87,6 @@ IdentityPair ordered_pair(std::string_view a, std::string_view b);
 
 // The two trimmed texts joined by one space; a blank or absent text counts
 // as absent; none when both are absent.
-std::optional<std::string> join_with_space(std::optional<std::string_view> a,
-                                           std::optional<std::string_view> b);
+std::optional<std::string> join_with_space(std::optional<std::string_view> a, std::optional<std::string_view> b);
 
 }  // namespace zr::text

@@ -4,14 +4,13 @@
 #include <string>
 #include <string_view>
 
-
 namespace zr::text {
 
 template <class Str>
 struct BasicWikiLink {
-  Str target;                  // may be empty
-  std::optional<Str> anchor;   // after the first "#" before the first "|"
-  std::optional<Str> alias;    // after the first "|"
+  Str target;                 // may be empty
+  std::optional<Str> anchor;  // after the first "#" before the first "|"
+  std::optional<Str> alias;   // after the first "|"
   friend bool operator==(const BasicWikiLink&, const BasicWikiLink&) = default;
 };
 

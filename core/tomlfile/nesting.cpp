@@ -21,9 +21,7 @@ class Scanner {
       }
     }
   }
-  TextPlace place() const {
-    return TextPlace{line_, static_cast<std::uint32_t>(i_ - line_begin_ + 1)};
-  }
+  TextPlace place() const { return TextPlace{line_, static_cast<std::uint32_t>(i_ - line_begin_ + 1)}; }
 
   // At a comment: up to the line break, which stays.
   void skip_comment() {
@@ -82,9 +80,9 @@ struct Open {
 std::optional<TextPlace> find_excess_nesting(std::string_view text, int limit) {
   Scanner s(text);
   std::vector<Open> open;
-  int table_depth = 0;   // of the table the last header names
-  int value_depth = 0;   // of the value after the last "="
-  int dots = 0;          // since the last "=", ",", bracket or line break
+  int table_depth = 0;  // of the table the last header names
+  int value_depth = 0;  // of the value after the last "="
+  int dots = 0;         // since the last "=", ",", bracket or line break
   bool line_start = true;
   // The depth of a key's value below the innermost table (or of a number's
   // digits below the innermost array), given the dots read so far.
@@ -104,19 +102,14 @@ std::optional<TextPlace> find_excess_nesting(std::string_view text, int limit) {
         continue;
       case ' ':
       case '\t':
-      case '\r':
-        s.advance();
-        continue;
-      case '#':
-        s.skip_comment();
-        continue;
+      case '\r': s.advance(); continue;
+      case '#': s.skip_comment(); continue;
       case '"':
       case '\'':
         s.skip_string();
         line_start = false;
         continue;
-      default:
-        break;
+      default: break;
     }
     if (c == '[' && open.empty() && line_start) {
       // A table header: its parts up to the closing bracket.
@@ -157,9 +150,7 @@ std::optional<TextPlace> find_excess_nesting(std::string_view text, int limit) {
         if (!open.empty()) open.pop_back();
         dots = 0;
         break;
-      case ',':
-        dots = 0;
-        break;
+      case ',': dots = 0; break;
       case '=':
         value_depth = key_depth();
         if (value_depth > limit) return s.place();
@@ -169,8 +160,7 @@ std::optional<TextPlace> find_excess_nesting(std::string_view text, int limit) {
         ++dots;
         if (key_depth() > limit) return s.place();
         break;
-      default:
-        break;
+      default: break;
     }
     s.advance();
   }

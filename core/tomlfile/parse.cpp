@@ -12,7 +12,8 @@ std::expected<toml::table, ParseFault> parse(std::string_view text, std::string_
     where.begin = toml::source_position{at->line, at->column};
     where.end = where.begin;
     if (!source_path.empty()) where.path = std::make_shared<const std::string>(source_path);
-    return std::unexpected(ParseFault{"nested deeper than " + std::to_string(kMaxNesting) + " levels", std::move(where)});
+    return std::unexpected(
+        ParseFault{"nested deeper than " + std::to_string(kMaxNesting) + " levels", std::move(where)});
   }
   try {
     return toml::parse(text, source_path);

@@ -15,8 +15,8 @@ namespace zr::tomlfile {
 inline constexpr int kMaxNesting = 100;
 
 struct ParseFault {
-  std::string description;   // the parser's words, or "nested deeper than 100 levels"
-  toml::source_region where; // where it was found; begin.line 0 when unknown
+  std::string description;    // the parser's words, or "nested deeper than 100 levels"
+  toml::source_region where;  // where it was found; begin.line 0 when unknown
 };
 
 // The document's root table, or why the text is no TOML document it accepts.

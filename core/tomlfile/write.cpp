@@ -52,7 +52,9 @@ void append_float(std::string& out, double v) {
   }
 }
 
-void append_date(std::string& out, const toml::date& d) { out += fmt::format("{:04}-{:02}-{:02}", d.year, d.month, d.day); }
+void append_date(std::string& out, const toml::date& d) {
+  out += fmt::format("{:04}-{:02}-{:02}", d.year, d.month, d.day);
+}
 
 void append_time(std::string& out, const toml::time& t) {
   out += fmt::format("{:02}:{:02}:{:02}", t.hour, t.minute, t.second);

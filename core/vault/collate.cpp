@@ -53,27 +53,26 @@ NoteFlags examine_outcomes(std::vector<NoteOutcome>& outcomes) {
   out.flags.resize(outcomes.size());
   out.path_sizes.resize(outcomes.size());
   std::atomic<bool> any_alias = false;
-  tbb::parallel_for(tbb::blocked_range<std::size_t>(0, outcomes.size(), 256),
-                    [&](const tbb::blocked_range<std::size_t>& r) {
-                      for (std::size_t i = r.begin(); i != r.end(); ++i) {
-                        auto* parsed = std::get_if<std::unique_ptr<PersonNote>>(&outcomes[i]);
-                        if (parsed == nullptr || !(*parsed)->path) continue;
-                        PersonNote& note = **parsed;
-                        std::uint8_t f = kPerson;
-                        const std::string expected = note_file_stem_for_id(note.id());
-                        if (note.file_stem == expected) {
-                          f |= kCanonical;
-                          const std::string_view path = *note.path;
-                          const bool expected_path = path.size() == expected.size() + 11 &&
-                                                     path.starts_with("Persons/") && path.ends_with(".md") &&
-                                                     path.substr(8, expected.size()) == expected;
-                          if (!expected_path && !in_skipped_folder(path)) f |= kRelocated;
-                        }
-                        if (!note.person().aliases.empty()) any_alias.store(true, std::memory_order_relaxed);
-                        out.flags[i] = f;
-                        out.path_sizes[i] = note.path->size();
-                      }
-                    });
+  tbb::parallel_for(
+      tbb::blocked_range<std::size_t>(0, outcomes.size(), 256), [&](const tbb::blocked_range<std::size_t>& r) {
+        for (std::size_t i = r.begin(); i != r.end(); ++i) {
+          auto* parsed = std::get_if<std::unique_ptr<PersonNote>>(&outcomes[i]);
+          if (parsed == nullptr || !(*parsed)->path) continue;
+          PersonNote& note = **parsed;
+          std::uint8_t f = kPerson;
+          const std::string expected = note_file_stem_for_id(note.id());
+          if (note.file_stem == expected) {
+            f |= kCanonical;
+            const std::string_view path = *note.path;
+            const bool expected_path = path.size() == expected.size() + 11 && path.starts_with("Persons/") &&
+                                       path.ends_with(".md") && path.substr(8, expected.size()) == expected;
+            if (!expected_path && !in_skipped_folder(path)) f |= kRelocated;
+          }
+          if (!note.person().aliases.empty()) any_alias.store(true, std::memory_order_relaxed);
+          out.flags[i] = f;
+          out.path_sizes[i] = note.path->size();
+        }
+      });
   out.any_alias = any_alias;
   return out;
 }
@@ -226,8 +225,7 @@ void record_relocated_note_for_path(IdMap<std::string>& relocated, const std::st
                         std::move(relative_path));
 }
 
-IdMap<std::vector<std::string>> collect_duplicate_identities(const IdMap<Person>& persons,
-                                                             PersonNotePaths person_notes,
+IdMap<std::vector<std::string>> collect_duplicate_identities(const IdMap<Person>& persons, PersonNotePaths person_notes,
                                                              NotePathsById note_paths_by_id) {
   // The person identities another note declares too: those of the other
   // kinds' notes, and those of several person notes (then the persons are

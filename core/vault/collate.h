@@ -63,8 +63,7 @@ void sort_canonical_last(std::vector<Entry>& entries, IdOf id_of, StemOf stem_of
 // The identities that two or more notes declare, their paths in byte order:
 // among the person notes (`persons` holds one entry per identity they
 // declare, those `person_notes` points at) and the notes of other kinds.
-IdMap<std::vector<std::string>> collect_duplicate_identities(const IdMap<Person>& persons,
-                                                             PersonNotePaths person_notes,
+IdMap<std::vector<std::string>> collect_duplicate_identities(const IdMap<Person>& persons, PersonNotePaths person_notes,
                                                              NotePathsById note_paths_by_id);
 
 // ---------------------------------------------------------------------------

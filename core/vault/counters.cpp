@@ -6,13 +6,13 @@
 #include <tbb/combinable.h>
 #include <tbb/parallel_invoke.h>
 
+#include "parallel/map_walk.h"
 #include "platform/atomic_file.h"
 #include "text/utf8.h"
+#include "text/wiki.h"
 #include "tomlfile/parse.h"
 #include "tomlfile/write.h"
-#include "text/wiki.h"
 #include "vault/families.h"
-#include "parallel/map_walk.h"
 #include "vault/walk.h"
 
 namespace zr::vault {
@@ -92,8 +92,8 @@ std::expected<std::string, platform::OsError> counters_text(const Counters& c) {
   for (std::uint64_t v : {c.person, c.source, c.research, c.place}) {
     if (v > kTomlIntMax) return std::unexpected(platform::OsError{0, "counter beyond the TOML integer range"});
   }
-  std::string out = fmt::format("person = {}\nsource = {}\nresearch = {}\nplace = {}\n", c.person, c.source,
-                                c.research, c.place);
+  std::string out =
+      fmt::format("person = {}\nsource = {}\nresearch = {}\nplace = {}\n", c.person, c.source, c.research, c.place);
   if (c.format_version != 0) out += fmt::format("format_version = {}\n", c.format_version);
   // A text that reads back otherwise would corrupt the file or change what it
   // keeps. Tables go in sections, or inline where sections would nest too deep.
@@ -236,8 +236,14 @@ IdMaxima tree_maxima(const Tree& tree) {
   // and families are walked side by side.
   tbb::combinable<IdMaxima> partial;
   tbb::parallel_invoke(
-      [&] { parallel::for_each_map_entry(tree.persons, [&](const std::string&, const Person& p) { partial.local().add_person(p); }); },
-      [&] { parallel::for_each_map_entry(tree.families, [&](const std::string&, const Family& f) { partial.local().add_family(f); }); });
+      [&] {
+        parallel::for_each_map_entry(tree.persons,
+                                     [&](const std::string&, const Person& p) { partial.local().add_person(p); });
+      },
+      [&] {
+        parallel::for_each_map_entry(tree.families,
+                                     [&](const std::string&, const Family& f) { partial.local().add_family(f); });
+      });
   IdMaxima m;
   partial.combine_each([&](const IdMaxima& part) { m.add(part); });
   for (const auto& [id, s] : tree.sources) m.add_source(id);
@@ -273,4 +279,3 @@ void sync_counters(const std::filesystem::path& root, const Tree& tree,
 }
 
 }  // namespace zr::vault
-

@@ -13,10 +13,10 @@
 #include <tbb/parallel_sort.h>
 #include <tbb/task_arena.h>
 
-#include "person/citations.h"
-#include "person/events.h"
 #include "display/place_ref.h"
 #include "parallel/prefetch.h"
+#include "person/citations.h"
+#include "person/events.h"
 #include "text/text.h"
 #include "text/wiki.h"
 #include "vault/links.h"
@@ -182,15 +182,13 @@ struct Dealt {
 // Resolves one note's links: each parent set and each marriage whose links
 // all name person notes gives its couple a contribution; the others are kept
 // as the person's unresolved links.
-void resolve_note_links(LinkedNote& note, const PersonStemMap& stems, Dealt& out,
-                        std::vector<PersonEntry*>& resolved) {
+void resolve_note_links(LinkedNote& note, const PersonStemMap& stems, Dealt& out, std::vector<PersonEntry*>& resolved) {
   NoteLinks& links = note.links.mapped();
   UnresolvedLinks u;
   // Absent sets (most notes have no adoptive, step or foster parents) are null.
   person::ParentSets* sets[] = {&links.parents, links.adoptive_parents.get(), links.step_parents.get(),
                                 links.foster_parents.get()};
-  std::vector<UnresolvedParentSet>* kept_sets[] = {&u.parents, &u.adoptive_parents, &u.step_parents,
-                                                   &u.foster_parents};
+  std::vector<UnresolvedParentSet>* kept_sets[] = {&u.parents, &u.adoptive_parents, &u.step_parents, &u.foster_parents};
   constexpr ChildKind kKinds[] = {ChildKind::Birth, ChildKind::Adopted, ChildKind::Step, ChildKind::Foster};
   for (int k = 0; k < 4; ++k) {
     if (sets[k] == nullptr) continue;
@@ -276,8 +274,10 @@ void gather_shard(std::vector<Dealt>& dealt, std::size_t shard, Shard& s) {
     }
     std::ranges::sort(into, key_before, [](const auto& x) -> const CoupleKey& { return x.key; });
   };
-  gather(s.children, [shard](Dealt& d) -> auto& { return d.children[shard]; });
-  gather(s.marriages, [shard](Dealt& d) -> auto& { return d.marriages[shard]; });
+  gather(
+      s.children, [shard](Dealt & d) -> auto& { return d.children[shard]; });
+  gather(
+      s.marriages, [shard](Dealt & d) -> auto& { return d.marriages[shard]; });
   std::span<ChildContribution> children(s.children);
   std::span<MarriageContribution> marriages(s.marriages);
   // The run of `list` that gives the couple `key`, taken off its front.
@@ -375,8 +375,7 @@ FormedFamilies make_families(const std::vector<Couple*>& numbered, const PersonS
     out.first_member[i + 1] = out.first_member[i] + numbered[i]->children.size() + 2;
   }
   out.members.resize(out.first_member.back());
-  tbb::parallel_for(std::size_t{0}, numbered.size(),
-                    [&](std::size_t i) { fill_family(*numbered[i], i, out, stems); });
+  tbb::parallel_for(std::size_t{0}, numbered.size(), [&](std::size_t i) { fill_family(*numbered[i], i, out, stems); });
   return out;
 }
 
@@ -502,8 +501,11 @@ MarriageRecord convert_marriage_fields(person::MarriageFm entry) {
 }
 
 NoteLinks note_links_of(person::PersonLinks&& links) {
-  NoteLinks out{std::move(links.parents), std::move(links.adoptive_parents), std::move(links.step_parents),
-                std::move(links.foster_parents), {}};
+  NoteLinks out{std::move(links.parents),
+                std::move(links.adoptive_parents),
+                std::move(links.step_parents),
+                std::move(links.foster_parents),
+                {}};
   out.marriages.reserve(links.marriages.size());
   for (auto& m : links.marriages) out.marriages.push_back(convert_marriage_fields(std::move(m)));
   return out;
@@ -529,8 +531,8 @@ std::vector<PersonEntry*> form_families(std::vector<LinkedNote>& notes, IdMap<Fa
 }
 
 std::optional<std::pair<std::string_view, std::string_view>> ParentLinkCursor::next() {
-  const std::vector<UnresolvedParentSet>* lists[] = {&links_->parents, &links_->adoptive_parents,
-                                                     &links_->step_parents, &links_->foster_parents};
+  const std::vector<UnresolvedParentSet>* lists[] = {&links_->parents, &links_->adoptive_parents, &links_->step_parents,
+                                                     &links_->foster_parents};
   while (key_ < 4) {
     const auto& sets = *lists[key_];
     while (set_ < sets.size()) {

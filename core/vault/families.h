@@ -68,8 +68,7 @@ std::vector<PersonEntry*> form_families(std::vector<LinkedNote>& notes, IdMap<Fa
                                         const PersonStemMap& person_ids_by_stem);
 
 // The parent-set keys in their fixed order.
-inline constexpr std::string_view kParentSetKeys[] = {"parents", "adoptive_parents", "step_parents",
-                                                      "foster_parents"};
+inline constexpr std::string_view kParentSetKeys[] = {"parents", "adoptive_parents", "step_parents", "foster_parents"};
 
 // Walks the unresolved parent links of one person: (key, link text as
 // written) for each key in order, each set, each text; then nothing.

@@ -4,8 +4,8 @@
 
 #include <tbb/enumerable_thread_specific.h>
 #include <tbb/parallel_for.h>
-#include <tbb/parallel_invoke.h>
 #include <tbb/parallel_for_each.h>
+#include <tbb/parallel_invoke.h>
 
 namespace zr::vault {
 
@@ -34,8 +34,8 @@ void rewrite_relation_persons(std::vector<Relation>& relations, const PersonStem
 
 bool events_equal_except_with(const Event& a, const Event& b) {
   return a.kind == b.kind && a.label == b.label && a.date == b.date && a.place == b.place && a.value == b.value &&
-         a.note == b.note && a.cause == b.cause && a.age == b.age && a.agency == b.agency &&
-         a.address == b.address && a.citations == b.citations && a.extra == b.extra;
+         a.note == b.note && a.cause == b.cause && a.age == b.age && a.agency == b.agency && a.address == b.address &&
+         a.citations == b.citations && a.extra == b.extra;
 }
 
 namespace {
@@ -61,9 +61,8 @@ bool rewrite_person_refs(Person& p, const PersonStemMap& person_ids_by_stem) {
 
 void finish_family_lists(Person& p, const IdMap<Family>& families) {
   if (p.parent_families.size() >= 2) {
-    std::ranges::stable_partition(p.parent_families, [&](const std::string& family) {
-      return !is_non_birth_child_of(families, p.id, family);
-    });
+    std::ranges::stable_partition(
+        p.parent_families, [&](const std::string& family) { return !is_non_birth_child_of(families, p.id, family); });
   }
   if (p.research && (!p.parent_families.empty() || !p.own_families.empty())) p.research = false;
 }
@@ -98,8 +97,7 @@ void remove_shared_event_copies(const IdMap<Person>& persons, std::span<PersonEn
   });
 }
 
-void finish_links(std::vector<LinkedNote>& spent, const IdMap<Person>& persons,
-                  std::span<PersonEntry* const> naming) {
+void finish_links(std::vector<LinkedNote>& spent, const IdMap<Person>& persons, std::span<PersonEntry* const> naming) {
   tbb::parallel_invoke(
       [&] {
         tbb::parallel_for(std::size_t{0}, spent.size(), [&](std::size_t i) { spent[i].links = {}; });

@@ -23,8 +23,7 @@ void remove_shared_event_copies(const IdMap<Person>& persons, std::span<PersonEn
 
 // The links step, once the families are formed: the spent note links freed
 // beside the search for shared events.
-void finish_links(std::vector<LinkedNote>& spent, const IdMap<Person>& persons,
-                  std::span<PersonEntry* const> naming);
+void finish_links(std::vector<LinkedNote>& spent, const IdMap<Person>& persons, std::span<PersonEntry* const> naming);
 
 bool is_non_birth_child_of(const IdMap<Family>& families, std::string_view person, std::string_view family);
 void rewrite_refs_via_alias_map(std::vector<Event>& events, const PersonStemMap& aliases);

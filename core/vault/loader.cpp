@@ -53,7 +53,8 @@ Tree assemble_tree(const std::filesystem::path& vault, PersonSide& side, SourceS
 }  // namespace
 
 std::string describe_load_error(const LoadError& error) {
-  if (const auto* io = std::get_if<IoLoadError>(&error)) return fmt::format("IO error: {}", platform::describe(io->error));
+  if (const auto* io = std::get_if<IoLoadError>(&error))
+    return fmt::format("IO error: {}", platform::describe(io->error));
   return fmt::format("YAML error: {}", std::get<YamlLoadError>(error).message);
 }
 
@@ -69,9 +70,8 @@ std::expected<LoadedVault, LoadError> load_vault(const std::filesystem::path& va
     return load_source_notes(std::move(notes->sources), side.note_paths_by_id, side.relocated_notes);
   });
   IdMap<Family> families;
-  std::vector<PersonEntry*> naming = timed(options, "form families", [&] {
-    return form_families(side.person_links, families, side.person_ids_by_stem);
-  });
+  std::vector<PersonEntry*> naming = timed(
+      options, "form families", [&] { return form_families(side.person_links, families, side.person_ids_by_stem); });
   // After forming, whose merging of the partners' marriage accounts compares
   // citations as written; before the search for shared events, which
   // compares them as resolved.
@@ -81,8 +81,8 @@ std::expected<LoadedVault, LoadError> load_vault(const std::filesystem::path& va
   tbb::parallel_invoke([&] { timed(options, "links", [&] { finish_links(side.person_links, side.persons, naming); }); },
                        [&] {
                          timed(options, "research", [&] {
-                           research = load_research_notes(std::move(notes->research), side.person_ids_by_stem,
-                                                          sources, side.note_paths_by_id, side.relocated_notes);
+                           research = load_research_notes(std::move(notes->research), side.person_ids_by_stem, sources,
+                                                          side.note_paths_by_id, side.relocated_notes);
                          });
                        });
   LoadedVault loaded{assemble_tree(vault, side, sources, families, research), std::move(notes->places),

@@ -7,8 +7,8 @@
 #include "model/tree.h"
 #include "notes/place.h"
 #include "platform/platform.h"
-#include "vault/load_options.h"
 #include "vault/load_error.h"
+#include "vault/load_options.h"
 
 namespace zr::vault {
 

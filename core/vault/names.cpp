@@ -45,9 +45,9 @@ std::string sanitize_file_name(std::string_view input) {
   for (std::size_t i = 0; i < input.size();) {
     std::size_t len = 0;
     char32_t c = text::utf8::decode(input, i, len);
-    bool space = c != text::utf8::kInvalid &&
-                 ((c < 0x80 && kReserved.find(static_cast<char>(c)) != std::string_view::npos) ||
-                  text::is_white_space(c));
+    bool space =
+        c != text::utf8::kInvalid &&
+        ((c < 0x80 && kReserved.find(static_cast<char>(c)) != std::string_view::npos) || text::is_white_space(c));
     if (space) {
       pending_space = !out.empty();
     } else {

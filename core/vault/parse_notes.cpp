@@ -145,10 +145,9 @@ ParsedNote parse_note(const std::filesystem::path& root, const std::filesystem::
   auto made = person.try_emplace(id).first;
   person::PersonLinks person_links;
   try {
-    person::build_person_record(std::move(fm),
-                                options.note_bodies ? markdown::note_body_after_front_matter(*text, *front)
-                                                    : std::nullopt,
-                                made->second, person_links);
+    person::build_person_record(
+        std::move(fm), options.note_bodies ? markdown::note_body_after_front_matter(*text, *front) : std::nullopt,
+        made->second, person_links);
   } catch (...) {
     person.erase(made);  // the worker's map stays empty for the next note
     throw;
@@ -175,7 +174,7 @@ struct Run {
   std::size_t parsed = 0;  // the notes the task got to
   std::vector<ParsedNote> kept;
   std::vector<std::pair<std::uint32_t, std::unique_ptr<KindFolderNote>>> kind_notes;  // by note number
-  std::vector<platform::FileId> files;  // of the notes read
+  std::vector<platform::FileId> files;                                                // of the notes read
 };
 
 // What the walking thread and the parsing tasks share.

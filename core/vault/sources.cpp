@@ -129,7 +129,8 @@ void resolve_person_citations(Person& p, const SourceSide& sources) {
 }
 
 void resolve_family_citations(Family& f, const SourceSide& sources) {
-  if (auto* citations = f.citations.get()) resolve_source_citations(*citations, sources.sources, sources.source_ids_by_stem);
+  if (auto* citations = f.citations.get())
+    resolve_source_citations(*citations, sources.sources, sources.source_ids_by_stem);
   resolve_event_citations(f.events, sources.sources, sources.source_ids_by_stem);
 }
 
@@ -138,10 +139,12 @@ void resolve_family_citations(Family& f, const SourceSide& sources) {
 void cite_sources(IdMap<Person>& persons, IdMap<Family>& families, const SourceSide& sources) {
   tbb::parallel_invoke(
       [&] {
-        parallel::for_each_map_entry(persons, [&](const std::string&, Person& p) { resolve_person_citations(p, sources); });
+        parallel::for_each_map_entry(persons,
+                                     [&](const std::string&, Person& p) { resolve_person_citations(p, sources); });
       },
       [&] {
-        parallel::for_each_map_entry(families, [&](const std::string&, Family& f) { resolve_family_citations(f, sources); });
+        parallel::for_each_map_entry(families,
+                                     [&](const std::string&, Family& f) { resolve_family_citations(f, sources); });
       });
 }
 

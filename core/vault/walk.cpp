@@ -272,5 +272,4 @@ ModificationTime to_modification_time(platform::FileTime time) {
   return ticks.count() + kEpochOffset;
 }
 
-
 }  // namespace zr::vault

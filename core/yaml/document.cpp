@@ -152,8 +152,7 @@ class DocumentBuilder {
           fail(pg.parser.error != YAML_NO_ERROR ? syntax_error(pg.parser)
                                                 : Error::syntax("unexpected end of the event stream", at));
           return;
-        case YAML_STREAM_START_EVENT:
-          break;
+        case YAML_STREAM_START_EVENT: break;
         case YAML_STREAM_END_EVENT:
           if (!document_done) {
             // No document at all: one document whose root is an empty value.

@@ -36,15 +36,15 @@ struct Node {
   bool plain = false;
   // Nesting levels that reading the value whole takes (0 for a scalar).
   std::uint16_t height = 0;
-  Mark mark;                  // where the node begins (line and column from 1)
+  Mark mark;  // where the node begins (line and column from 1)
   // The texts live in the document's own storage, valid while it lives.
-  std::string_view tag;       // as libyaml resolves it ("!private", "tag:yaml.org,2002:str"); empty: none
-  std::string_view anchor;    // the anchor defined on this node; empty: none
-  std::string_view text;      // scalars: the value (quotes removed, escapes and folding applied); aliases: the anchor name
-  NodeId target = kNoNode;    // aliases: the node the anchor names
-  std::uint32_t first_child = 0;   // index into Document::children()
-  std::uint32_t child_count = 0;   // sequences: items; mappings: 2 per entry (key, value)
-  std::uint64_t weight = 1;        // events the node spans (2 per collection, 1 per scalar or alias)
+  std::string_view tag;     // as libyaml resolves it ("!private", "tag:yaml.org,2002:str"); empty: none
+  std::string_view anchor;  // the anchor defined on this node; empty: none
+  std::string_view text;  // scalars: the value (quotes removed, escapes and folding applied); aliases: the anchor name
+  NodeId target = kNoNode;        // aliases: the node the anchor names
+  std::uint32_t first_child = 0;  // index into Document::children()
+  std::uint32_t child_count = 0;  // sequences: items; mappings: 2 per entry (key, value)
+  std::uint64_t weight = 1;       // events the node spans (2 per collection, 1 per scalar or alias)
 
   bool is_scalar() const { return kind == NodeKind::Scalar; }
   bool is_plain() const { return kind == NodeKind::Scalar && style == ScalarStyle::Plain; }

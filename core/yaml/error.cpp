@@ -35,9 +35,7 @@ Error Error::more_than_one_document() {
 
 Error Error::end_of_stream() { return placed_error(Kind::EndOfStream, "EOF while parsing a value", std::nullopt); }
 
-Error Error::syntax(std::string text, Mark problem) {
-  return placed_error(Kind::Syntax, std::move(text), problem);
-}
+Error Error::syntax(std::string text, Mark problem) { return placed_error(Kind::Syntax, std::move(text), problem); }
 
 Error Error::placed_at(Mark at, std::string path) && {
   if (placed_) return std::move(*this);

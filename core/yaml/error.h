@@ -23,11 +23,11 @@ struct Mark {
 class Error {
  public:
   enum class Kind : std::uint8_t {
-    Message,            // a reader's message; gets the path and position of the node where it arose
-    Syntax,             // libyaml's error; text preformatted
-    UnknownAnchor,      // "unknown anchor"
-    RecursionLimit,     // "recursion limit exceeded" (position, no path)
-    RepetitionLimit,    // "repetition limit exceeded" (no position)
+    Message,          // a reader's message; gets the path and position of the node where it arose
+    Syntax,           // libyaml's error; text preformatted
+    UnknownAnchor,    // "unknown anchor"
+    RecursionLimit,   // "recursion limit exceeded" (position, no path)
+    RepetitionLimit,  // "repetition limit exceeded" (no position)
     MoreThanOneDocument,
     EndOfStream,
   };
@@ -77,7 +77,6 @@ std::string invalid_type_message(const std::string& found, std::string_view expe
 std::string invalid_value_message(const std::string& found, std::string_view expected);
 std::string missing_field_message(std::string_view field);
 std::string duplicate_field_message(std::string_view field);
-inline constexpr const char* kEnumInputMessage =
-    "untagged and internally tagged enums do not support enum input";
+inline constexpr const char* kEnumInputMessage = "untagged and internally tagged enums do not support enum input";
 
 }  // namespace zr::yaml

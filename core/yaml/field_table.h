@@ -172,12 +172,10 @@ Result<void> read_fields(const Reader& r, std::string_view expecting, const Fiel
 
 // The same over a record's mapping already entered (see visit_record).
 template <class Rec, class Keep = KeepEveryKey>
-Result<void> visit_fields(const Reader& map, const FieldTable<Rec>& table, Rec& rec, ExtraKeys* extra,
-                          Keep keep = {}) {
+Result<void> visit_fields(const Reader& map, const FieldTable<Rec>& table, Rec& rec, ExtraKeys* extra, Keep keep = {}) {
   detail::FieldWalk<Rec, Keep> walk(table, rec, extra, keep);
   return visit_record(
-      map, [&](const Reader& key, const Reader& value) { return walk.entry(key, value); },
-      [&] { return walk.end(); });
+      map, [&](const Reader& key, const Reader& value) { return walk.entry(key, value); }, [&] { return walk.end(); });
 }
 
 }  // namespace zr::yaml

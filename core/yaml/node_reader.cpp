@@ -43,9 +43,7 @@ Result<NodeId> ReadContext::follow(NodeId alias) {
 // ---------------------------------------------------------------------------
 // Reader
 
-Reader Reader::root(ReadContext& ctx, int depth) {
-  return Reader(&ctx, ctx.doc().root(), nullptr, Step::Root, depth);
-}
+Reader Reader::root(ReadContext& ctx, int depth) { return Reader(&ctx, ctx.doc().root(), nullptr, Step::Root, depth); }
 
 void Reader::write_path(std::string& out) const {
   switch (step_) {
@@ -156,8 +154,7 @@ std::size_t hash_value(const YamlValue& v) {
     case YamlValue::Kind::Mapping:
       for (const auto& e : v.as_mapping().entries()) h = mix(mix(h, hash_value(e.key)), hash_value(e.value));
       return h;
-    case YamlValue::Kind::Tagged:
-      return mix(mix(h, std::hash<std::string>{}(v.tag())), hash_value(v.untagged()));
+    case YamlValue::Kind::Tagged: return mix(mix(h, std::hash<std::string>{}(v.tag())), hash_value(v.untagged()));
   }
   return h;
 }
@@ -272,7 +269,8 @@ Result<void> check_keys(const YamlValue& v) {
 std::string duplicate_entry_message(const YamlValue& key) {
   switch (key.kind()) {
     case YamlValue::Kind::Null: return "duplicate entry with null key";
-    case YamlValue::Kind::Bool: return std::string("duplicate entry with key `") + (key.as_bool() ? "true" : "false") + "`";
+    case YamlValue::Kind::Bool:
+      return std::string("duplicate entry with key `") + (key.as_bool() ? "true" : "false") + "`";
     case YamlValue::Kind::Number: return "duplicate entry with key " + yaml_number_text(key.as_number());
     case YamlValue::Kind::String: return "duplicate entry with key " + quoted_words(key.as_string());
     default: return "duplicate entry in YAML map";
@@ -295,8 +293,12 @@ std::optional<bool> plain_key_is_string(std::string_view text) {
   // Every number form begins with a digit, a sign or a dot; the null words
   // (but "~") begin with n or N, the booleans with t, T, f or F.
   switch (c) {
-    case 'n': case 'N': return !is_null_word(text);
-    case 't': case 'T': case 'f': case 'F': return !parse_bool(text);
+    case 'n':
+    case 'N': return !is_null_word(text);
+    case 't':
+    case 'T':
+    case 'f':
+    case 'F': return !parse_bool(text);
     default: break;
   }
   if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) return true;
@@ -387,12 +389,14 @@ namespace {
 // Rounds a double to the nearest float, ties to even; beyond the float
 // range the result is infinite, as IEEE rounding gives.
 float to_f32(double v) {
-  if (std::isnan(v)) return std::copysign(std::numeric_limits<float>::quiet_NaN(), static_cast<float>(std::signbit(v) ? -1 : 1));
+  if (std::isnan(v))
+    return std::copysign(std::numeric_limits<float>::quiet_NaN(), static_cast<float>(std::signbit(v) ? -1 : 1));
   const double a = std::fabs(v);
   const double max = static_cast<double>(FLT_MAX);
   // Half an ulp above FLT_MAX: from there on the value rounds to infinity.
   const double limit = max + std::ldexp(1.0, 103);
-  if (a >= limit) return std::signbit(v) ? -std::numeric_limits<float>::infinity() : std::numeric_limits<float>::infinity();
+  if (a >= limit)
+    return std::signbit(v) ? -std::numeric_limits<float>::infinity() : std::numeric_limits<float>::infinity();
   if (a > max) return std::signbit(v) ? -FLT_MAX : FLT_MAX;
   return static_cast<float>(v);
 }

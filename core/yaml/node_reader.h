@@ -40,8 +40,8 @@ using Result = std::expected<T, Error>;
 // ---------------------------------------------------------------------------
 // Scalar resolution (the YAML 1.2 core forms).
 
-bool is_null_word(std::string_view s);                 // "~", "null", "Null", "NULL"
-std::optional<bool> parse_bool(std::string_view s);    // true/True/TRUE, false/False/FALSE only
+bool is_null_word(std::string_view s);               // "~", "null", "Null", "NULL"
+std::optional<bool> parse_bool(std::string_view s);  // true/True/TRUE, false/False/FALSE only
 // Integers: decimal (one optional sign), 0x/0o/0b (sign allowed before the
 // prefix, none after); a decimal of two digits or more with a leading zero is
 // no integer; a value beyond 64 bits is no integer (overflow detected).
@@ -127,9 +127,9 @@ class Reader {
   Result<Reader> entered() const;
 
   // Children (of a resolved, entered collection).
-  Reader item(std::size_t index, NodeId item) const;      // "parent[index]"
-  Reader value_of(NodeId key, NodeId value) const;        // "parent.key" / "parent.?"
-  Reader key(NodeId key) const;                           // the mapping's own path
+  Reader item(std::size_t index, NodeId item) const;  // "parent[index]"
+  Reader value_of(NodeId key, NodeId value) const;    // "parent.key" / "parent.?"
+  Reader key(NodeId key) const;                       // the mapping's own path
 
   // Gives an unplaced error this node's position and path.
   Error place(Error e) const;
@@ -240,9 +240,7 @@ bool is_string_key(const Node& key);
 // tally.
 bool reads_plainly(const Document& doc, NodeId id, int depth_left);
 // The same for the value at a reader, with the budget it has left.
-inline bool reads_plainly(const Reader& r) {
-  return r.has_node() && reads_plainly(r.doc(), r.id(), r.depth_left());
-}
+inline bool reads_plainly(const Reader& r) { return r.has_node() && reads_plainly(r.doc(), r.id(), r.depth_left()); }
 
 // ---------------------------------------------------------------------------
 // Typed value readers (the common kinds of value). Each follows aliases

@@ -13,12 +13,12 @@ TEST(CliCommands, MatchesWordAndExactArgumentCount) {
   };
   const Case cases[] = {
       {"stats", 0, true},
-      {"stats", 1, false},     // a known word with another count is malformed
+      {"stats", 1, false},  // a known word with another count is malformed
       {"validate", 0, true},
       {"validate", 1, false},
       {"Validate", 0, false},
-      {"Stats", 0, false},     // words are case-sensitive
-      {"stats ", 0, false},    // and compared byte for byte
+      {"Stats", 0, false},         // words are case-sensitive
+      {"stats ", 0, false},        // and compared byte for byte
       {"install-maps", 0, false},  // only special as the first argument
       {"", 0, false},
   };

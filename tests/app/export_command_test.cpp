@@ -11,19 +11,13 @@ TEST(ExportCommand, ExtensionOfTheOutputPath) {
     std::optional<std::string_view> extension;
   };
   const Case cases[] = {
-      {"tree.ged", "ged"},
-      {"out/tree.GED", "GED"},
-      {"a.b/tree.tar.ged", "ged"},
-      {"tree", std::nullopt},
-      {"a.b/tree", std::nullopt},
-      {".hidden", std::nullopt},       // a leading dot alone starts no extension
-      {"dir/.hidden.ged", "ged"},
-      {"tree.", ""},
-      {"..", std::nullopt},
-      {"out/..", std::nullopt},
-      {"", std::nullopt},
-      {"/", std::nullopt},
-      {"out/tree.ged/", "ged"},        // the last component, trailing separators aside
+      {"tree.ged", "ged"},         {"out/tree.GED", "GED"},
+      {"a.b/tree.tar.ged", "ged"}, {"tree", std::nullopt},
+      {"a.b/tree", std::nullopt},  {".hidden", std::nullopt},  // a leading dot alone starts no extension
+      {"dir/.hidden.ged", "ged"},  {"tree.", ""},
+      {"..", std::nullopt},        {"out/..", std::nullopt},
+      {"", std::nullopt},          {"/", std::nullopt},
+      {"out/tree.ged/", "ged"},  // the last component, trailing separators aside
   };
   for (const Case& c : cases) {
     EXPECT_EQ(output_extension(c.path), c.extension) << c.path;

@@ -68,8 +68,8 @@ TEST(OutputFile, RefusesNotesAndVaultFilesAndReplacesOthersWhole) {
   const std::string vault = v.root().string();
   CommandContext ctx{nullptr, vault, {}, {}, console};
   const std::string refused[] = {
-      vault + "/Persons/I1.md",      vault + "/Persons/New.md",  vault + "/counters.toml",
-      vault + "/calendar.toml",      vault + "/places.json",     vault + "/Persons/../Persons/I1.md",
+      vault + "/Persons/I1.md",   vault + "/Persons/New.md", vault + "/counters.toml",
+      vault + "/calendar.toml",   vault + "/places.json",    vault + "/Persons/../Persons/I1.md",
       vault + "/./counters.toml",
   };
   for (const std::string& path : refused) {

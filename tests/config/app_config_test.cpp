@@ -79,7 +79,9 @@ TEST(ConfigAppConfig, TopLevelKeys) {
          EXPECT_TRUE(c.keybindings->empty());
        }},
       {"keybindings section", "[keybindings]\nsave = \"Ctrl+S\"\n\"quit all\" = \"Ctrl+Q\"\n",
-       [](const AppConfig& c) { EXPECT_EQ(c.keybindings, (TextMap{{"save", "Ctrl+S"}, {"quit all", "Ctrl+Q"}})); }},
+       [](const AppConfig& c) {
+         EXPECT_EQ(c.keybindings, (TextMap{{"save", "Ctrl+S"}, {"quit all", "Ctrl+Q"}}));
+       }},
       {"keybindings with a number", "[keybindings]\nsave = 1\n", kRejected},
       {"keybindings as a date-time", "keybindings = 1979-05-27T07:32:00.5-07:30\n",
        [](const AppConfig& c) {
@@ -155,8 +157,7 @@ TEST(ConfigAppConfig, ChoiceWords) {
       {"array", "theme = [\"dark\"]\n", kRejected},
       {"date-time", "theme = 1979-05-27\n", kRejected},
       {"capital switch beside bad word", "anonymize_living_on_export = false\ntheme = \"Dark\"\n", kRejected},
-      {"tree marker and name display",
-       "tree_marker = \"brick_wall\"\nname_display = { maiden = {} }\n",
+      {"tree marker and name display", "tree_marker = \"brick_wall\"\nname_display = { maiden = {} }\n",
        [](const AppConfig& c) {
          EXPECT_EQ(c.tree_marker, TreeMarker::BrickWall);
          EXPECT_EQ(c.name_display, NameDisplay::Maiden);
@@ -266,9 +267,13 @@ TEST(ConfigAppConfig, BackupGraphForcesAndDismissed) {
       {"empty dir is present", "[backup]\ndir = ''\n", backup_is({"", std::nullopt, std::nullopt, std::nullopt})},
       {"Dir is not dir", "[backup]\nDir = \"/b\"\nother = [1]\n", backup_is({})},
       {"forces as array", "graph_forces = [1, 2.5, -3, 1e300]\n",
-       [](const AppConfig& c) { EXPECT_EQ(c.graph_forces, (GraphForcesConfig{1.0f, 2.5f, -3.0f, kInf})); }},
+       [](const AppConfig& c) {
+         EXPECT_EQ(c.graph_forces, (GraphForcesConfig{1.0f, 2.5f, -3.0f, kInf}));
+       }},
       {"forces table", "[graph_forces]\ncenter = 0\nrepel = -1e300\nlink = 0.1\nlink_dist = 2\nx = \"y\"\n",
-       [](const AppConfig& c) { EXPECT_EQ(c.graph_forces, (GraphForcesConfig{0.0f, -kInf, 0.1f, 2.0f})); }},
+       [](const AppConfig& c) {
+         EXPECT_EQ(c.graph_forces, (GraphForcesConfig{0.0f, -kInf, 0.1f, 2.0f}));
+       }},
       {"forces nan", "graph_forces = [nan, -nan, 0, 0]\n",
        [](const AppConfig& c) {
          ASSERT_TRUE(c.graph_forces.has_value());
@@ -316,18 +321,22 @@ TEST(ConfigAppConfig, PanelsAndStyle) {
       {"empty array", "panels = []\n", panels_are({})},
       {"table with empty list", "[panels]\npanels = []\n", panels_are({})},
       {"date-time", "panels = 1979-05-27T07:32:00\n", panels_are({})},
-      {"panel as array", "[panels]\npanels = [[\"tree\", true, false, 200]]\n", panels_are({{"tree", true, false, 200.0f}})},
+      {"panel as array", "[panels]\npanels = [[\"tree\", true, false, 200]]\n",
+       panels_are({{"tree", true, false, 200.0f}})},
       {"layout as array holding the list", "panels = [[[\"tree\", false, true, 1.5]], \"ignored\"]\n",
        panels_are({{"tree", false, true, 1.5f}})},
       {"panel tables", "[[panels.panels]]\nkind = \"\"\nright = false\nvisible = true\nwidth = -5\nextra = {}\n",
        panels_are({{"", false, true, -5.0f}})},
-      {"five elements", "panels = { panels = [[\"t\", true, true, 1, { any = 1 }]] }\n", panels_are({{"t", true, true, 1.0f}})},
-      {"width beyond float", "panels = { panels = [[\"t\", true, true, -1e39]] }\n", panels_are({{"t", true, true, -kInf}})},
+      {"five elements", "panels = { panels = [[\"t\", true, true, 1, { any = 1 }]] }\n",
+       panels_are({{"t", true, true, 1.0f}})},
+      {"width beyond float", "panels = { panels = [[\"t\", true, true, -1e39]] }\n",
+       panels_are({{"t", true, true, -kInf}})},
       {"width nan", "panels = { panels = [[\"t\", true, true, nan]] }\n",
        [](const AppConfig& c) { EXPECT_TRUE(std::isnan(c.panels.value().panels.at(0).width)); }},
       {"three elements", "panels = { panels = [[\"t\", true, true]] }\n", kRejected},
       {"no width", "panels = { panels = [{ kind = \"t\", right = true, visible = true }] }\n", kRejected},
-      {"capital Kind", "panels = { panels = [{ Kind = \"t\", right = true, visible = true, width = 1 }] }\n", kRejected},
+      {"capital Kind", "panels = { panels = [{ Kind = \"t\", right = true, visible = true, width = 1 }] }\n",
+       kRejected},
       {"width as digits", "panels = { panels = [[\"t\", true, true, \"200\"]] }\n", kRejected},
       {"kind as number", "panels = { panels = [[1, true, true, 1]] }\n", kRejected},
       {"panel date-time", "panels = { panels = [1979-05-27] }\n", kRejected},
@@ -339,7 +348,8 @@ TEST(ConfigAppConfig, PanelsAndStyle) {
        colors_are({{"$__toml_private_datetime", "1979-05-27T07:32:00Z"}})},
       {"event_colors", "[style.event_colors]\nbirth = \"#00ff00\"\ndeath = \"\"\n",
        colors_are({{"birth", "#00ff00"}, {"death", ""}})},
-      {"style as array of tables", "[[style]]\nbirth = \"#f00\"\n[[style]]\ndeath = 5\n", colors_are({{"birth", "#f00"}})},
+      {"style as array of tables", "[[style]]\nbirth = \"#f00\"\n[[style]]\ndeath = 5\n",
+       colors_are({{"birth", "#f00"}})},
       {"style empty array", "style = []\n", colors_are({})},
       {"colours directly in style", "[style]\nbirth = \"#f00\"\n", colors_are({})},
       {"colour as number", "[style.event_colors]\nbirth = 1\n", kRejected},

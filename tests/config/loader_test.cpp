@@ -74,7 +74,9 @@ TEST_F(ConfigLoader, UnreadableFilesGiveDefaultsWithoutCopy) {
 }
 
 TEST_F(ConfigLoader, AcceptedFileIsRead) {
-  write_settings("\xEF\xBB\xBF" "anonymize_living_on_export = false\nlanguage = \"pl\"\n");
+  write_settings(
+      "\xEF\xBB\xBF"
+      "anonymize_living_on_export = false\nlanguage = \"pl\"\n");
   AppConfig config = load_app_config();
   EXPECT_FALSE(anonymizes_living(config));
   EXPECT_EQ(config.language, "pl");
@@ -177,8 +179,9 @@ TEST_F(ConfigLoader, OneClaimWinsAmongThreads) {
 }
 
 TEST_F(ConfigLoader, MigratesOlderLayouts) {
-  write_settings("# settings\ngeneteka_voivodeship = \"mazowieckie\"\nshow_church_feasts = true\n"
-                 "vault_path = \"C:\\\\Users\\\\me\\\\Smith Family\"\n");
+  write_settings(
+      "# settings\ngeneteka_voivodeship = \"mazowieckie\"\nshow_church_feasts = true\n"
+      "vault_path = \"C:\\\\Users\\\\me\\\\Smith Family\"\n");
   AppConfig config = load_app_config();
   ASSERT_EQ(config.app.size(), 2u);
   EXPECT_EQ(config.app["geneteka_voivodeship"].value<std::string>(), "mazowieckie");
@@ -207,7 +210,8 @@ TEST(ConfigLegacyKeys, MovedOnlyFromTheTopBeforeAnyBracket) {
   };
   const C cases[] = {
       {"string moved", "geneteka_voivodeship = \"slaskie\"\n", "geneteka_voivodeship = 'slaskie'"},
-      {"entry in app wins", "geneteka_voivodeship = \"slaskie\"\nshow_church_feasts = false\n[app]\ngeneteka_voivodeship = 5\n",
+      {"entry in app wins",
+       "geneteka_voivodeship = \"slaskie\"\nshow_church_feasts = false\n[app]\ngeneteka_voivodeship = 5\n",
        "geneteka_voivodeship = 5\nshow_church_feasts = false"},
       {"wrong type stops both", "geneteka_voivodeship = \"slaskie\"\nshow_church_feasts = \"yes\"\n", ""},
       {"named only in a comment", "# geneteka_voivodeship\n[app]\nx = 1\n", "x = 1"},

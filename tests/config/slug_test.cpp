@@ -18,17 +18,29 @@ TEST(ConfigSlug, VaultIds) {
       {"  The Smiths & Joneses (1850 - 1900)  ", "the-smiths-joneses-1850-1900"},
       {std::string(60, 'A'), std::string(48, 'a')},
       {" " + std::string(60, 'A'), std::string(47, 'a')},
-      {"\xC3\x9C" "ber Stra\xC3\x9F" "e", "\xC3\xBC" "ber-stra\xC3\x9F" "e"},  // Über Straße
+      {"\xC3\x9C"
+       "ber Stra\xC3\x9F"
+       "e",
+       "\xC3\xBC"
+       "ber-stra\xC3\x9F"
+       "e"},  // Über Straße
       // Combining accents are not alphanumeric: inside they split, at the end
       // they are trimmed; precomposed letters stay whole.
       {"Jose\xCC\x81 Garci\xCC\x81", "jose-garci"},
-      {"Garci\xCC\x81" "a", "garci-a"},
-      {"Jos\xC3\xA9 Garc\xC3\xAD" "a", "jos\xC3\xA9-garc\xC3\xAD" "a"},
-      {"\xCE\xA3\xCE\x91\xCE\xA3", "\xCF\x83\xCE\xB1\xCF\x83"},  // ΣΑΣ: no final sigma
-      {"\xC4\xB0z", "i\xCC\x87z"},                                // İ: i and a combining dot
+      {"Garci\xCC\x81"
+       "a",
+       "garci-a"},
+      {"Jos\xC3\xA9 Garc\xC3\xAD"
+       "a",
+       "jos\xC3\xA9-garc\xC3\xAD"
+       "a"},
+      {"\xCE\xA3\xCE\x91\xCE\xA3", "\xCF\x83\xCE\xB1\xCF\x83"},      // ΣΑΣ: no final sigma
+      {"\xC4\xB0z", "i\xCC\x87z"},                                   // İ: i and a combining dot
       {"Tree \xE2\x85\xAB \xC2\xB2", "tree-\xE2\x85\xBB-\xC2\xB2"},  // Ⅻ lowers, ² stays
       {"\xE0\xA4\x95\xE0\xA4\xBE", "\xE0\xA4\x95\xE0\xA4\xBE"},      // Devanagari vowel sign is alphabetic
-      {"a\xFF" "b", "a-b"},                                          // a stray byte is a separator
+      {"a\xFF"
+       "b",
+       "a-b"},  // a stray byte is a separator
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -83,8 +95,8 @@ TEST(ConfigSlug, MigrateVaultPath) {
   config.vault_path = "D:\\Genealogy\\Smith Family";
   migrate_vault_path(config, "Wendmark Family");
   ASSERT_EQ(config.vaults.size(), 1u);
-  EXPECT_EQ(config.vaults[0], (VaultEntry{"smith-family", "Smith Family", "D:\\Genealogy\\Smith Family", false,
-                                          std::nullopt}));
+  EXPECT_EQ(config.vaults[0],
+            (VaultEntry{"smith-family", "Smith Family", "D:\\Genealogy\\Smith Family", false, std::nullopt}));
   EXPECT_EQ(config.vault_path, "D:\\Genealogy\\Smith Family");
 
   // An existing list wins.

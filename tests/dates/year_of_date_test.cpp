@@ -29,7 +29,9 @@ TEST(DatesYearOfDate, Table) {
       {"1850 1700/01", 1701},
       {"1700/1701 1850", 1701},
       {"1850/51/52", 1850},
-      {"1850\xE2\x80\x93" "1920", 1850},
+      {"1850\xE2\x80\x93"
+       "1920",
+       1850},
       {"12345", std::nullopt},
       {"12345 1850", 1850},
       {"17000/01", std::nullopt},
@@ -38,8 +40,12 @@ TEST(DatesYearOfDate, Table) {
       {"0999/1000", 1000},
       {"9999/0", 10000},
       {"\xEF\xBC\x91\xEF\xBC\x98\xEF\xBC\x95\xEF\xBC\x90", std::nullopt},  // full-width digits
-      {"Feb\xC2\xA0" "1700/01", 1701},
-      {"x\xE3\x80\x80" "1700/01", 1701},  // ideographic space separates too
+      {"Feb\xC2\xA0"
+       "1700/01",
+       1701},
+      {"x\xE3\x80\x80"
+       "1700/01",
+       1701},  // ideographic space separates too
       {"", std::nullopt},
       {" \t ", std::nullopt},
       {"1700/+1", 1700},

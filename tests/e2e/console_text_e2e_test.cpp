@@ -55,8 +55,16 @@ TEST(E2eConsoleText, NoControlCharacterFromTheVaultReachesTheTerminal) {
       {"colour, title and bell", "\x1b[31mRED\x1b]0;pwned\a", FFFD "[31mRED" FFFD "]0;pwned" FFFD},
       {"a forged line", "\r\n0 @X@ INDI", " 0 @X@ INDI"},
       {"lone line breaks", "\rCR\nLF", " CR LF"},
-      {"C1 controls", "\xC2\x9B" "2J\xC2\x85" "NEL\xC2\x90", FFFD "2J" FFFD "NEL" FFFD},
-      {"DEL and a vertical tab", "\x7F" "DEL\x0B" "VT", FFFD "DEL" FFFD "VT"},
+      {"C1 controls",
+       "\xC2\x9B"
+       "2J\xC2\x85"
+       "NEL\xC2\x90",
+       FFFD "2J" FFFD "NEL" FFFD},
+      {"DEL and a vertical tab",
+       "\x7F"
+       "DEL\x0B"
+       "VT",
+       FFFD "DEL" FFFD "VT"},
   };
   // One vault holds every case, and the arguments carry them all at once.
   Scratch s;
@@ -69,12 +77,12 @@ TEST(E2eConsoleText, NoControlCharacterFromTheVaultReachesTheTerminal) {
     all_raw += raw;
     all_shown += cases[k].shown;
     // A death before the birth makes `validate` name each person.
-    std::ofstream(persons / fmt::format("I{}.md", k)) << "---\ntype: person\ngedcom_id: \"@I" << k << "@\"\ngiven: "
-                                                      << yaml_quoted("Ann" + raw) << "\nsurname: "
-                                                      << yaml_quoted("Doe" + raw) << "\nborn: 1800\ndied: 1790\n---\n";
-    std::ofstream(persons / fmt::format("J{}.md", k)) << "---\ntype: person\ngedcom_id: "
-                                                      << yaml_quoted(fmt::format("@J{}", k) + raw + "@")
-                                                      << "\ngiven: Bob\nsurname: Roe\nborn: 1800\ndied: 1790\n---\n";
+    std::ofstream(persons / fmt::format("I{}.md", k))
+        << "---\ntype: person\ngedcom_id: \"@I" << k << "@\"\ngiven: " << yaml_quoted("Ann" + raw)
+        << "\nsurname: " << yaml_quoted("Doe" + raw) << "\nborn: 1800\ndied: 1790\n---\n";
+    std::ofstream(persons / fmt::format("J{}.md", k))
+        << "---\ntype: person\ngedcom_id: " << yaml_quoted(fmt::format("@J{}", k) + raw + "@")
+        << "\ngiven: Bob\nsurname: Roe\nborn: 1800\ndied: 1790\n---\n";
     std::ofstream(persons / fmt::format("N{}{}.md", k, raw)) << "---\ntype: person\ngedcom_id: [\n---\n";  // unreadable
   }
 
@@ -85,7 +93,11 @@ TEST(E2eConsoleText, NoControlCharacterFromTheVaultReachesTheTerminal) {
   for (std::size_t k = 0; k < std::size(cases); ++k) {
     SCOPED_TRACE(cases[k].what);
     const std::string shown(cases[k].shown);
-    EXPECT_NE(stats.out.find("surname:      Doe" + shown + " \xC3\x97" "1\n"), std::string::npos) << stats.out;
+    EXPECT_NE(stats.out.find("surname:      Doe" + shown +
+                             " \xC3\x97"
+                             "1\n"),
+              std::string::npos)
+        << stats.out;
     EXPECT_NE(validate.out.find(fmt::format("(@J{}", k) + shown + "@)"), std::string::npos) << validate.out;
     EXPECT_NE(validate.out.find(fmt::format("Persons/N{}", k) + shown + ".md"), std::string::npos) << validate.out;
   }
@@ -104,7 +116,8 @@ TEST(E2eConsoleText, NoControlCharacterFromTheVaultReachesTheTerminal) {
   const RunResult unknown_person = s.run({"vault", "report", "pedigree", "Ann" + all_raw, "x.pdf"});
   EXPECT_NE(unknown_person.err.find("error: no such person: Ann" + all_shown + "\n"), std::string::npos);
   const RunResult unknown_command = s.run({"vault", "stat" + all_raw});
-  EXPECT_NE(unknown_command.err.find("error: unknown or malformed command: stat" + all_shown + "\n"), std::string::npos);
+  EXPECT_NE(unknown_command.err.find("error: unknown or malformed command: stat" + all_shown + "\n"),
+            std::string::npos);
   const RunResult no_vault = s.run({"vault" + all_raw, "stats"});
   EXPECT_NE(no_vault.err.find("error: vault not found: vault" + all_shown + "\n"), std::string::npos);
 

@@ -44,9 +44,10 @@ TEST(E2eExhaustion, EveryAddressSpaceLimitEndsInAResultOrAnInternalFault) {
         SCOPED_TRACE(fmt::format("{} {} under {} MB", vault, export_run ? "export" : "stats", mb));
         const fs::path target = s.root() / "limited.ged";
         fs::remove(target);
-        const RunResult r = s.run_with_address_space_limit(
-            export_run ? std::vector<std::string>{vault, "export", "limited.ged"} : std::vector<std::string>{vault, "stats"},
-            mb, 120);
+        const RunResult r =
+            s.run_with_address_space_limit(export_run ? std::vector<std::string>{vault, "export", "limited.ged"}
+                                                      : std::vector<std::string>{vault, "stats"},
+                                           mb, 120);
         if (r.outcome.end != testing::ChildOutcome::End::Exited) {
           ADD_FAILURE() << r.outcome << "\n" << r.err;
           continue;
@@ -82,8 +83,7 @@ TEST(E2eExhaustion, EveryAddressSpaceLimitEndsInAResultOrAnInternalFault) {
             EXPECT_FALSE(fs::exists(target));
             break;
           }
-          default:
-            ADD_FAILURE() << "exit code " << r.exit_code << "\n" << r.err;
+          default: ADD_FAILURE() << "exit code " << r.exit_code << "\n" << r.err;
         }
         EXPECT_EQ(counters_of(s.root() / vault), counters);
       }

@@ -109,8 +109,7 @@ TEST(E2eExport, FailedWritesGoToTheErrorPath) {
 }
 
 TEST(E2eExport, LivingPersonsFollowTheSetting) {
-  const std::string living_stub =
-      "0 @I6@ INDI\n1 NAME Living //\n2 GIVN Living\n1 SEX F\n1 FAMC @F3@\n";
+  const std::string living_stub = "0 @I6@ INDI\n1 NAME Living //\n2 GIVN Living\n1 SEX F\n1 FAMC @F3@\n";
   struct Case {
     const char* settings;  // none: no settings file
     bool anonymised;
@@ -233,11 +232,16 @@ TEST(E2eExport, AnIndependentReaderFindsOnlyWhatTheFormatRulesOfTheFileCause) {
                 // An event's value stands on its tag line.
                 "CENS: CENS Can't contain a value (household of four)",
                 // A citation names its page, also when it names its source in words.
-                "PAGE is not a sub-item of SOUR", "PAGE is not a sub-item of SOUR", free_citation_items,
+                "PAGE is not a sub-item of SOUR",
+                "PAGE is not a sub-item of SOUR",
+                free_citation_items,
                 // A separation of a family is written SEP.
-                "SEP is not a sub-item of FAM", "SEP is not a sub-item of FAM", fam_items,
+                "SEP is not a sub-item of FAM",
+                "SEP is not a sub-item of FAM",
+                fam_items,
                 // Media links name the file only.
-                "FILE has 0 FORMs - minimum is 1", "FILE has 0 FORMs - minimum is 1",
+                "FILE has 0 FORMs - minimum is 1",
+                "FILE has 0 FORMs - minimum is 1",
                 "FILE has 0 FORMs - minimum is 1",
             }));
 }

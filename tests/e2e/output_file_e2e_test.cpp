@@ -59,9 +59,9 @@ void make_layout(const Scratch& s) {
 TEST(E2eOutputFile, RefusedOrWrittenThroughWhateverTheLinks) {
   const std::string long_name(250, 'n');
   struct Case {
-    std::vector<std::string> args;  // after the vault
-    std::string message;            // the error's; empty when the write succeeds
-    std::string folder;             // where the written file lands
+    std::vector<std::string> args;    // after the vault
+    std::string message;              // the error's; empty when the write succeeds
+    std::string folder;               // where the written file lands
     std::optional<std::string> made;  // the name the write adds there
   };
   const auto refused = [](const std::string& path) {
@@ -72,8 +72,7 @@ TEST(E2eOutputFile, RefusedOrWrittenThroughWhateverTheLinks) {
       {{"export", "vault/Persons/I1.md"}, refused("vault/Persons/I1.md"), "outside", {}},
       {{"export", "outside/I1.md"}, refused("outside/I1.md"), "outside", {}},
       // A note behind a linked folder, and a new one in it.
-      {{"report", "summary", "@I1@", "outside/Sources/S1.md"}, refused("outside/Sources/S1.md"),
-       "outside/Sources", {}},
+      {{"report", "summary", "@I1@", "outside/Sources/S1.md"}, refused("outside/Sources/S1.md"), "outside/Sources", {}},
       {{"export", "vault/Sources/New.md"}, refused("vault/Sources/New.md"), "outside/Sources", {}},
       // A linked places.json, both ways.
       {{"export", "vault/places.json"}, refused("vault/places.json"), "outside", {}},

@@ -35,8 +35,12 @@ TEST(E2eReport, EveryReportId) {
   Scratch s;
   s.copy_vault(fixture_vault("reports"));
   const std::pair<const char*, const char*> cases[] = {
-      {"family_sheet", "Family Group Sheet"}, {"ahnentafel", "Ahnentafel"}, {"register", "Descendants"},
-      {"pedigree", "Pedigree"},               {"summary", "Notes"},       {"fan", "Fan chart"},
+      {"family_sheet", "Family Group Sheet"},
+      {"ahnentafel", "Ahnentafel"},
+      {"register", "Descendants"},
+      {"pedigree", "Pedigree"},
+      {"summary", "Notes"},
+      {"fan", "Fan chart"},
       {"book", "Name index"},
   };
   for (const auto& [id, word] : cases) {
@@ -165,8 +169,8 @@ TEST(E2eReport, EveryCharacterIsDrawn) {
         << "\nborn: 1875\nborn_note: \"First line.\\n\\nSecond line.\\r\\nThird\\tline.\"\ndied: 1944\n---\n";
     const RunResult r = s.run({"vault", "report", "summary", "@I6@", pdf});
     EXPECT_EQ(r.exit_code, 0) << r.err;
-    tool_output(s, "pdftoppm", {"-r", "40", "-gray", "-f", "1", "-l", "1", (s.root() / pdf).string(),
-                                (s.root() / "page").string()});
+    tool_output(s, "pdftoppm",
+                {"-r", "40", "-gray", "-f", "1", "-l", "1", (s.root() / pdf).string(), (s.root() / "page").string()});
     return read_whole(s.root() / "page-1.pgm");
   };
   const std::string page = summary_page("\u5c0f\u6797", "cjk.pdf");
@@ -180,7 +184,8 @@ TEST(E2eReport, EveryCharacterIsDrawn) {
   // An installed face with the characters is embedded beside the two report faces.
   const std::string fonts = tool_output(s, "pdffonts", {(s.root() / "cjk.pdf").string()});
   std::size_t embedded = 0;
-  for (std::size_t at = fonts.find(" yes yes yes "); at != std::string::npos; at = fonts.find(" yes yes yes ", at + 1)) {
+  for (std::size_t at = fonts.find(" yes yes yes "); at != std::string::npos;
+       at = fonts.find(" yes yes yes ", at + 1)) {
     ++embedded;
   }
   EXPECT_EQ(embedded, 3u) << fonts;

@@ -13,11 +13,16 @@ constexpr std::string_view kFamilyStats =
     "with birth:   7\n"
     "with death:   6\n"
     "mean lifespan: 57.8 years\n"
-    "year range:   1760\xe2\x80\x93" "1910\n"
-    "surname:      Weber \xc3\x97" "3\n"
-    "surname:      Brandt \xc3\x97" "2\n"
-    "surname:      Keller \xc3\x97" "1\n"
-    "surname:      weber \xc3\x97" "1\n";
+    "year range:   1760\xe2\x80\x93"
+    "1910\n"
+    "surname:      Weber \xc3\x97"
+    "3\n"
+    "surname:      Brandt \xc3\x97"
+    "2\n"
+    "surname:      Keller \xc3\x97"
+    "1\n"
+    "surname:      weber \xc3\x97"
+    "1\n";
 
 constexpr std::string_view kFamilySummary = "vault: vault (9 persons, 2 families, 1 sources)\n";
 
@@ -50,16 +55,16 @@ TEST(E2eStats, VaultWithoutNotesPrintsTheFourCounts) {
 
 TEST(E2eStats, FaultyCalendarIsPassedOverSilently) {
   const std::string_view calendars[] = {
-      "[[month]]\nname = \"Frost\"\ndays = 0\n",                      // a month of 0 days
-      "[[day]]\nname = \"Midwinter\"\nmonth = 1\nday = 1\n",          // named day without months
-      "[[month]]\nname = \"  \"\ndays = 30\n",                        // blank name
+      "[[month]]\nname = \"Frost\"\ndays = 0\n",              // a month of 0 days
+      "[[day]]\nname = \"Midwinter\"\nmonth = 1\nday = 1\n",  // named day without months
+      "[[month]]\nname = \"  \"\ndays = 30\n",                // blank name
       "[[month]]\nname = \"Frost\"\ndays = 30\n[[day]]\nname = \"X\"\nmonth = 2\nday = 1\n",
       "[[month]]\nname = \"Frost\"\ndays = 30\n[[day]]\nname = \"X\"\nmonth = 0\nday = 1\n",
       "[[month]]\nname = \"Frost\"\ndays = 30\n[[day]]\nname = \"X\"\nmonth = 1\nday = 0\n",
       "[[month]]\nname = \"Frost\"\ndays = 30\n[[day]]\nname = \"X\"\nmonth = 1\nday = 31\n",
-      "[[era]]\nname = \"\"\nstart = 1\n",                          // blank era name
-      "month = [",                                                    // not TOML
-      "",                                                             // valid: empty calendar
+      "[[era]]\nname = \"\"\nstart = 1\n",  // blank era name
+      "month = [",                          // not TOML
+      "",                                   // valid: empty calendar
   };
   for (std::string_view calendar : calendars) {
     Scratch s;
@@ -100,10 +105,14 @@ TEST(E2eStats, ExampleVaultFiguresAndVaultLeftUnchanged) {
             "with birth:   13\n"
             "with death:   12\n"
             "mean lifespan: 58.3 years\n"
-            "year range:   1820\xe2\x80\x93" "1962\n"
-            "surname:      Weber \xc3\x97" "8\n"
-            "surname:      Brandt \xc3\x97" "3\n"
-            "surname:      Schmidt \xc3\x97" "2\n");
+            "year range:   1820\xe2\x80\x93"
+            "1962\n"
+            "surname:      Weber \xc3\x97"
+            "8\n"
+            "surname:      Brandt \xc3\x97"
+            "3\n"
+            "surname:      Schmidt \xc3\x97"
+            "2\n");
   EXPECT_EQ(r.err, "vault: vault (14 persons, 4 families, 3 sources)\n");
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_EQ(read_whole(vault / "counters.toml"), counters);

@@ -71,8 +71,7 @@ TEST(GedcomEvents, TagsTypesAndTheShortDeathForm) {
       {"family separation", EventKind::Separation, event(EventKind::Separation), true, "1 SEP\n"},
       {"other with its word", EventKind::Other, christening, false, "1 EVEN\n2 TYPE christening\n"},
       {"other without label", EventKind::Other, event(EventKind::Other), false, "1 EVEN\n"},
-      {"tagless kind drops its own label", EventKind::Engagement, engaged, false,
-       "1 EVEN\n2 TYPE Engagement\n"},
+      {"tagless kind drops its own label", EventKind::Engagement, engaged, false, "1 EVEN\n2 TYPE Engagement\n"},
       {"bat mitzvah", EventKind::BasMitzvah, event(EventKind::BasMitzvah), true, "1 EVEN\n2 TYPE Bat Mitzvah\n"},
       {"person marriage", EventKind::Marriage, event(EventKind::Marriage), false, "1 MARR\n"},
       {"value flattened, blank label dropped", EventKind::Census, census, false, "1 CENS household of four\n"},
@@ -83,8 +82,7 @@ TEST(GedcomEvents, TagsTypesAndTheShortDeathForm) {
   };
   const Tree tree;
   for (const Case& c : cases) {
-    EXPECT_EQ(written(tree, [&](GedcomWriter& w) { gedcom_write_event(w, c.as, c.e, c.family); }), c.lines)
-        << c.what;
+    EXPECT_EQ(written(tree, [&](GedcomWriter& w) { gedcom_write_event(w, c.as, c.e, c.family); }), c.lines) << c.what;
   }
 }
 
@@ -125,7 +123,9 @@ TEST(GedcomEvents, Attributes) {
   title.note = "n";
   title.citations = {cite("S1")};
   const Tree tree;
-  auto lines = [&](const Attribute& a) { return written(tree, [&](GedcomWriter& w) { gedcom_write_attribute(w, a); }); };
+  auto lines = [&](const Attribute& a) {
+    return written(tree, [&](GedcomWriter& w) { gedcom_write_attribute(w, a); });
+  };
   EXPECT_EQ(lines(height), "1 FACT \n2 TYPE Height\n");
   EXPECT_EQ(lines(other), "1 FACT x\n");
   EXPECT_EQ(lines(title), "1 TITL Graf von X\n2 DATE 1850\n2 PLAC Ulm\n2 CAUS inherited\n2 NOTE n\n2 SOUR S1\n");

@@ -23,13 +23,13 @@ TEST(GedcomFamily, WhoIsNamedAndInWhichSlot) {
   add_person(tree, "@I6@").research = true;
 
   add_family(tree, "@F1@", "@I3@").children = {"@I6@", "@I9@"};  // only research persons and strangers
-  add_family(tree, "@F2@", "@I2@");                               // a lone woman takes the wife slot
-  add_family(tree, "@F3@", "@I3@", "@I5@");                       // research partner left out
+  add_family(tree, "@F2@", "@I2@");                              // a lone woman takes the wife slot
+  add_family(tree, "@F3@", "@I3@", "@I5@");                      // research partner left out
   add_family(tree, "@F4@", "@I6@").children = {"@I3@", "@I4@", "@I9@"};
-  Family& civil = add_family(tree, "@F5@", "@I2@", "@I5@");     // the man goes first
+  Family& civil = add_family(tree, "@F5@", "@I2@", "@I5@");  // the man goes first
   civil.union_kind = UnionKind::Civil;
   add_family(tree, "@F6@", "@I1@").union_kind = UnionKind::Partners;
-  add_family(tree, "@F7@", "@I3@", "@I4@");                       // the woman keeps the wife slot
+  add_family(tree, "@F7@", "@I3@", "@I4@");  // the woman keeps the wife slot
 
   EXPECT_EQ(family_lines(tree, "@F1@"), "");
   EXPECT_EQ(family_lines(tree, "@F2@"), "0 @F2@ FAM\n1 WIFE @I2@\n");

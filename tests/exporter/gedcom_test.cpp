@@ -7,8 +7,8 @@
 #include <tbb/global_control.h>
 
 #include "exporter/exporter_table.h"
-#include "exporter/individual.h"
 #include "exporter/family_source_records.h"
+#include "exporter/individual.h"
 #include "exporter/writer_fixture.h"
 
 namespace zr::exporter {
@@ -62,12 +62,10 @@ TEST(GedcomFile, RecordOrder) {
   add_source(tree, "@S1@").repository = "Archive";
 
   const std::vector<std::string> expected = {
-      "0 HEAD", "0 @I100@ INDI", "0 @I10@ INDI", "0 @I2@ INDI",
-      "0 @F10@ FAM", "0 @F11@ FAM", "0 @F12@ FAM", "0 @F1@ FAM", "0 @F2@ FAM", "0 @F3@ FAM", "0 @F4@ FAM",
-      "0 @F5@ FAM", "0 @F6@ FAM", "0 @F7@ FAM", "0 @F8@ FAM", "0 @F9@ FAM",
-      "0 @R1@ REPO", "0 @R2@ REPO",
-      "0 @S10@ SOUR", "0 @S1@ SOUR", "0 @S2@ SOUR",
-      "0 TRLR",
+      "0 HEAD",       "0 @I100@ INDI", "0 @I10@ INDI", "0 @I2@ INDI", "0 @F10@ FAM", "0 @F11@ FAM",
+      "0 @F12@ FAM",  "0 @F1@ FAM",    "0 @F2@ FAM",   "0 @F3@ FAM",  "0 @F4@ FAM",  "0 @F5@ FAM",
+      "0 @F6@ FAM",   "0 @F7@ FAM",    "0 @F8@ FAM",   "0 @F9@ FAM",  "0 @R1@ REPO", "0 @R2@ REPO",
+      "0 @S10@ SOUR", "0 @S1@ SOUR",   "0 @S2@ SOUR",  "0 TRLR",
   };
   EXPECT_EQ(records(exported(tree)), expected);
 }

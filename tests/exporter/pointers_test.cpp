@@ -18,9 +18,9 @@ TEST(GedcomPointers, Validity) {
   EXPECT_TRUE(is_valid_pointer("@I1@"));
   EXPECT_TRUE(is_valid_pointer("@S_Parish_book@"));
   EXPECT_TRUE(is_valid_pointer("@" + std::string(20, 'x') + "@"));
-  for (const std::string& bad : {"@" + std::string(21, 'x') + "@", std::string("@@"), std::string("@"),
-                                std::string(""), std::string("I1"), std::string("@I1"), std::string("@S_Parish book@"),
-                                std::string("@I-1@"), std::string("@\u00c4@"), std::string("@I@1@")}) {
+  for (const std::string& bad : {"@" + std::string(21, 'x') + "@", std::string("@@"), std::string("@"), std::string(""),
+                                 std::string("I1"), std::string("@I1"), std::string("@S_Parish book@"),
+                                 std::string("@I-1@"), std::string("@\u00c4@"), std::string("@I@1@")}) {
     EXPECT_FALSE(is_valid_pointer(bad)) << bad;
   }
 }

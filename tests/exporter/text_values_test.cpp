@@ -64,8 +64,7 @@ TEST(GedcomTextLines, BreaksBecomeContLinesAndLongLinesConcLines) {
        "1 NOTE " + rep(247, "a") + "\n2 CONC \u00e9z\n"},
       {"a CONT line is continued on CONC at the same level", 1, "a\n" + a248 + "bc",
        "1 NOTE a\n2 CONT " + a248 + "\n2 CONC bc\n"},
-      {"level 9 still 248, level 10 allows 247", 10, rep(248, "q"),
-       "10 NOTE " + rep(247, "q") + "\n11 CONC q\n"},
+      {"level 9 still 248, level 10 allows 247", 10, rep(248, "q"), "10 NOTE " + rep(247, "q") + "\n11 CONC q\n"},
       {"deeper continuation lines have their own limit", 9, rep(500, "k"),
        "9 NOTE " + rep(248, "k") + "\n10 CONC " + rep(247, "k") + "\n10 CONC kkkkk\n"},
   };

@@ -113,7 +113,7 @@ TEST(I18nTranslate, PluralForms) {
   for (std::uint64_t n : {2, 3, 4, 22, 24, 102, 1003}) EXPECT_EQ(plural_form("pl", n), "few") << n;
   for (std::uint64_t n : {0, 5, 11, 12, 13, 14, 21, 25, 100, 112, 1012}) EXPECT_EQ(plural_form("pl", n), "many") << n;
   EXPECT_EQ(plural_form("pl", 1), "one");
-  EXPECT_EQ(plural_form("pl", UINT64_MAX), "many");  // ...615: ends in 5
+  EXPECT_EQ(plural_form("pl", UINT64_MAX), "many");      // ...615: ends in 5
   EXPECT_EQ(plural_form("pl", UINT64_MAX - 1), "many");  // ...614: ends in 14
   for (const char* locale : {"en", "PL", "pl-PL", "", "pl "}) {
     EXPECT_EQ(plural_form(locale, 1), "one") << locale;

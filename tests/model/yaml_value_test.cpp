@@ -7,9 +7,9 @@
 
 using Mapping = zr::YamlMapping;
 using Number = zr::YamlNumber;
-using zr::YamlValue;
 using zr::yaml_number_text;
 using zr::yaml_value_to_string_list;
+using zr::YamlValue;
 
 namespace {
 
@@ -73,15 +73,15 @@ TEST(YamlValueToStringList, Table) {
   EXPECT_TRUE(yaml_value_to_string_list(str("   ")).empty());
 
   zr::YamlSequence seq = {str("Ann"),
-                            str(" "),
-                            integer(7),
-                            YamlValue::boolean(true),
-                            YamlValue::null(),
-                            num(1.5),
-                            YamlValue::sequence({str("x")}),
-                            YamlValue::mapping(m),
-                            YamlValue::tagged("!t", str("T")),
-                            str(" Bo")};
+                          str(" "),
+                          integer(7),
+                          YamlValue::boolean(true),
+                          YamlValue::null(),
+                          num(1.5),
+                          YamlValue::sequence({str("x")}),
+                          YamlValue::mapping(m),
+                          YamlValue::tagged("!t", str("T")),
+                          str(" Bo")};
   EXPECT_EQ(yaml_value_to_string_list(YamlValue::sequence(seq)), (std::vector<std::string>{"Ann", "7", "1.5", "Bo"}));
   EXPECT_EQ(yaml_value_to_string_list(YamlValue::sequence({str("Ann"), str("Ann")})),
             (std::vector<std::string>{"Ann", "Ann"}));

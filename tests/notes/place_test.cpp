@@ -38,10 +38,19 @@ TEST(NotesPlace, Coordinates) {
     const char* value;
     std::optional<double> want;
   } cases[] = {
-      {"52", 52.0},       {"52.25", 52.25}, {"+52.25", 52.25}, {"-1.5e1", -15.0},
-      {".5", 0.5},        {"5.", 5.0},      {"1E3", 1000.0},   {"200", 200.0},
-      {"", std::nullopt}, {"~", std::nullopt}, {"null", std::nullopt},
-      {"Null", std::nullopt}, {"NULL", std::nullopt},
+      {"52", 52.0},
+      {"52.25", 52.25},
+      {"+52.25", 52.25},
+      {"-1.5e1", -15.0},
+      {".5", 0.5},
+      {"5.", 5.0},
+      {"1E3", 1000.0},
+      {"200", 200.0},
+      {"", std::nullopt},
+      {"~", std::nullopt},
+      {"null", std::nullopt},
+      {"Null", std::nullopt},
+      {"NULL", std::nullopt},
       {".inf", std::numeric_limits<double>::infinity()},
       {"+.Inf", std::numeric_limits<double>::infinity()},
       {"-.INF", -std::numeric_limits<double>::infinity()},
@@ -62,19 +71,18 @@ TEST(NotesPlace, Coordinates) {
 }
 
 TEST(NotesPlace, CoordinateRejections) {
-  for (const char* value : {"'52.25'", "\"1\"", "52,25", "0x34", "true", "inf", "nan",
-                            "+.nan", "-.nan", "1e400", "-1e400", "nULL", "1_000", "+-1",
-                            ".", "e5", "1e", "[1]", "{a: 1}", "|\n  1"}) {
+  for (const char* value : {"'52.25'", "\"1\"", "52,25", "0x34", "true", "inf", "nan", "+.nan", "-.nan",  "1e400",
+                            "-1e400",  "nULL",  "1_000", "+-1",  ".",    "e5",  "1e",  "[1]",   "{a: 1}", "|\n  1"}) {
     expect_rejected(std::string("name: n\nlat: ") + value + "\n", "f64");
   }
   expect_rejected("name: n\nlat: ~\nlat: 52\n", "duplicate field `lat`");
 }
 
 TEST(NotesPlace, TextsAndLists) {
-  PlaceFrontmatter fm = ok(
-      "name: Millbrook\nsource: Online\naliases: [Millbrook Green, 12, ~, '']\n"
-      "display_name: ~\nregion: \"null\"\ncountry:\nparish: P\ncounty: ' C '\n"
-      "Name: x\nnested: {a: {b: 1}}\nrep: 1\nrep: last\n");
+  PlaceFrontmatter fm =
+      ok("name: Millbrook\nsource: Online\naliases: [Millbrook Green, 12, ~, '']\n"
+         "display_name: ~\nregion: \"null\"\ncountry:\nparish: P\ncounty: ' C '\n"
+         "Name: x\nnested: {a: {b: 1}}\nrep: 1\nrep: last\n");
   EXPECT_EQ(fm.source, "Online");
   EXPECT_EQ(fm.aliases, (std::vector<std::string>{"Millbrook Green", "12", "~", ""}));
   EXPECT_FALSE(fm.display_name);
@@ -91,27 +99,23 @@ TEST(NotesPlace, TextsAndLists) {
 }
 
 TEST(NotesPlace, HistoricalNames) {
-  PlaceFrontmatter fm = ok(
-      "name: n\nhistorical_names:\n"
-      "  - name: Old Town\n"
-      "  - {name: 1850, from: +1850, to: -0x10}\n"
-      "  - name: ~\n    from: ~\n    to: NULL\n"
-      "  - name:\n    from: 1900\n    to: 1800\n    Name: x\n    junk: {a: [1, 2]}\n    junk: 2\n"
-      "  - name: '  spaced  '\n    from: -2147483648\n"
-      "  - name: Old Town\n");
+  PlaceFrontmatter fm =
+      ok("name: n\nhistorical_names:\n"
+         "  - name: Old Town\n"
+         "  - {name: 1850, from: +1850, to: -0x10}\n"
+         "  - name: ~\n    from: ~\n    to: NULL\n"
+         "  - name:\n    from: 1900\n    to: 1800\n    Name: x\n    junk: {a: [1, 2]}\n    junk: 2\n"
+         "  - name: '  spaced  '\n    from: -2147483648\n"
+         "  - name: Old Town\n");
   std::vector<HistoricalName> want = {
-      {"Old Town", std::nullopt, std::nullopt},
-      {"1850", 1850, -16},
-      {"~", std::nullopt, std::nullopt},
-      {"", 1900, 1800},
-      {"  spaced  ", INT32_MIN, std::nullopt},
-      {"Old Town", std::nullopt, std::nullopt},
+      {"Old Town", std::nullopt, std::nullopt}, {"1850", 1850, -16},
+      {"~", std::nullopt, std::nullopt},        {"", 1900, 1800},
+      {"  spaced  ", INT32_MIN, std::nullopt},  {"Old Town", std::nullopt, std::nullopt},
   };
   EXPECT_EQ(fm.historical_names, want);
   EXPECT_TRUE(ok("name: n\nhistorical_names:\n").historical_names.empty());
   EXPECT_TRUE(ok("name: n\nhistorical_names: []\n").historical_names.empty());
-  EXPECT_EQ(ok("name: n\nhistorical_names: [{name: A, from: 0x73A}]\n").historical_names[0].from,
-            1850);
+  EXPECT_EQ(ok("name: n\nhistorical_names: [{name: A, from: 0x73A}]\n").historical_names[0].from, 1850);
   // An entry written as an alias of an anchored mapping reads as that mapping.
   auto aliased = ok("name: n\nold: &o {name: Alt, to: 1900}\nhistorical_names: [*o]\n");
   EXPECT_EQ(aliased.historical_names, (std::vector<HistoricalName>{{"Alt", std::nullopt, 1900}}));
@@ -161,9 +165,14 @@ TEST(NotesPlace, KeyIdentification) {
     const char* text;
     const char* want;
   } cases[] = {
-      {"id: x\n", "0"},         {"'name': x\n", "1"},      {"historical_names: x\n", "11"},
-      {"!t lat: 1\n", "2"},     {"Name: x\n", "other Name"}, {"LAT: 1\n", "other LAT"},
-      {"'': x\n", "other "},    {"{a: 1}: x\n", "invalid type: map, expected field identifier"},
+      {"id: x\n", "0"},
+      {"'name': x\n", "1"},
+      {"historical_names: x\n", "11"},
+      {"!t lat: 1\n", "2"},
+      {"Name: x\n", "other Name"},
+      {"LAT: 1\n", "other LAT"},
+      {"'': x\n", "other "},
+      {"{a: 1}: x\n", "invalid type: map, expected field identifier"},
   };
   for (const auto& c : cases) EXPECT_EQ(identify_first_key(c.text, identify_place_frontmatter_key), c.want) << c.text;
   EXPECT_EQ(identify_first_key("to: 1\n", identify_historical_name_key), "2");

@@ -22,8 +22,7 @@ template <class Read>
 void expect_rejected(Read&& read, std::string_view text, std::string_view message) {
   auto r = read(text);
   ASSERT_FALSE(r.has_value()) << text;
-  EXPECT_NE(r.error().text().find(message), std::string::npos)
-      << text << "\n -> " << r.error().text();
+  EXPECT_NE(r.error().text().find(message), std::string::npos) << text << "\n -> " << r.error().text();
 }
 
 // How `identify` names the first key of a mapping: the field number, "other "

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "notes/research.h"
 #include "notes/read_helpers.h"
+#include "notes/research.h"
 
 using namespace zr;
 using namespace zr::notes;
@@ -28,9 +28,9 @@ TEST(NotesResearch, OnlyType) {
 }
 
 TEST(NotesResearch, Fields) {
-  ResearchFrontmatter fm = ok(
-      "id: Q3\ntitle: 12\nquestion: null\nstatus: solved\n"
-      "people: ['[[Anna Kos]]', Jan]\nconclusion: ~\nTitle: x\n5: y\n");
+  ResearchFrontmatter fm =
+      ok("id: Q3\ntitle: 12\nquestion: null\nstatus: solved\n"
+         "people: ['[[Anna Kos]]', Jan]\nconclusion: ~\nTitle: x\n5: y\n");
   EXPECT_EQ(fm.gedcom_id, "Q3");
   EXPECT_EQ(fm.title, "12");
   EXPECT_EQ(fm.question, "null");
@@ -50,16 +50,16 @@ TEST(NotesResearch, Fields) {
 }
 
 TEST(NotesResearch, LogAndSearchEntries) {
-  ResearchFrontmatter fm = ok(
-      "log:\n"
-      "  - date: 2020-01-02\n    text: Looked\n    where: archive\n"
-      "  -\n"
-      "  - {date: 2021}\n"
-      "searches:\n"
-      "  - portal: ~\n    kinds: [birth, m, 7]\n    from: 0x73A\n    to: -44\n"
-      "    found: '[[S12]]'\n    Portal: x\n"
-      "  - {}\n"
-      "  -\n");
+  ResearchFrontmatter fm =
+      ok("log:\n"
+         "  - date: 2020-01-02\n    text: Looked\n    where: archive\n"
+         "  -\n"
+         "  - {date: 2021}\n"
+         "searches:\n"
+         "  - portal: ~\n    kinds: [birth, m, 7]\n    from: 0x73A\n    to: -44\n"
+         "    found: '[[S12]]'\n    Portal: x\n"
+         "  - {}\n"
+         "  -\n");
   ASSERT_EQ(fm.log.size(), 3u);
   EXPECT_EQ(fm.log[0].date, "2020-01-02");
   EXPECT_EQ(fm.log[0].text, "Looked");
@@ -163,6 +163,7 @@ TEST(NotesResearch, EntryKeyIdentification) {
   EXPECT_EQ(identify_first_key("portal: a\n", identify_search_fm_key), "1");
   EXPECT_EQ(identify_first_key("note: a\n", identify_search_fm_key), "7");
   EXPECT_EQ(identify_first_key("year_from: a\n", identify_search_fm_key), "other year_from");
-  EXPECT_EQ(identify_first_key("[a]: 1\n", identify_search_fm_key), "invalid type: sequence, expected field identifier");
+  EXPECT_EQ(identify_first_key("[a]: 1\n", identify_search_fm_key),
+            "invalid type: sequence, expected field identifier");
   EXPECT_EQ(visit_search_fm_empty(), SearchFm{});
 }

@@ -53,13 +53,11 @@ TEST(NotesSearches, FoundClassification) {
 }
 
 TEST(NotesSearches, KindWords) {
-  std::vector<std::string> words = {"Birth", " M ", "s", "death", "births", "D", "birth",
-                                    "census", "", "B", "MARRIAGE"};
+  std::vector<std::string> words = {"Birth", " M ",    "s", "death", "births",  "D",
+                                    "birth", "census", "",  "B",     "MARRIAGE"};
   EXPECT_EQ(search_kind_iter(words),
-            (std::vector<SearchKind>{SearchKind::Birth, SearchKind::Marriage,
-                                     SearchKind::Marriage, SearchKind::Death, SearchKind::Death,
-                                     SearchKind::Birth, SearchKind::Birth,
-                                     SearchKind::Marriage}));
+            (std::vector<SearchKind>{SearchKind::Birth, SearchKind::Marriage, SearchKind::Marriage, SearchKind::Death,
+                                     SearchKind::Death, SearchKind::Birth, SearchKind::Birth, SearchKind::Marriage}));
 }
 
 TEST(NotesSearches, EntriesThatCarryNothingAreLeftOut) {

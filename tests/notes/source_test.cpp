@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "notes/source.h"
 #include "notes/read_helpers.h"
+#include "notes/source.h"
 
 using namespace zr;
 using namespace zr::notes;
@@ -28,9 +28,9 @@ TEST(NotesSource, OnlyTypeAndTitle) {
 }
 
 TEST(NotesSource, TextsAsWritten) {
-  SourceFrontmatter fm = ok(
-      "title: 12\ncall_number: 007\nurl: true\npublication: \" \"\n"
-      "author: \"null\"\nrepository: ~\ncategory:\nabbreviation: null\ntext: Null\n");
+  SourceFrontmatter fm =
+      ok("title: 12\ncall_number: 007\nurl: true\npublication: \" \"\n"
+         "author: \"null\"\nrepository: ~\ncategory:\nabbreviation: null\ntext: Null\n");
   EXPECT_EQ(fm.title, "12");
   EXPECT_EQ(fm.call_number, "007");
   EXPECT_EQ(fm.url, "true");
@@ -55,8 +55,7 @@ TEST(NotesSource, IdentityUnderEitherKey) {
 
 TEST(NotesSource, MediaAndAliases) {
   EXPECT_TRUE(ok("title: t\nmedia:\n").media.empty());
-  EXPECT_EQ(ok("title: t\nmedia: [scan1.jpg, 2]\n").media,
-            (std::vector<std::string>{"scan1.jpg", "2"}));
+  EXPECT_EQ(ok("title: t\nmedia: [scan1.jpg, 2]\n").media, (std::vector<std::string>{"scan1.jpg", "2"}));
   EXPECT_EQ(ok("title: t\naliases: PR\n").aliases, YamlValue::string("PR"));
   auto seq = ok("title: t\naliases: [a, b]\n").aliases;
   ASSERT_TRUE(seq && seq->is_sequence());
@@ -69,8 +68,7 @@ TEST(NotesSource, MediaAndAliases) {
 }
 
 TEST(NotesSource, ExtraKeys) {
-  SourceFrontmatter fm = ok(
-      "title: t\nTitle: other\n2020: y\nnested: {a: 1, b: [x]}\nrep: 1\nrep: 2\n");
+  SourceFrontmatter fm = ok("title: t\nTitle: other\n2020: y\nnested: {a: 1, b: [x]}\nrep: 1\nrep: 2\n");
   ASSERT_EQ(fm.extra.size(), 4u);
   EXPECT_EQ(fm.extra.begin()->first, "2020");
   EXPECT_EQ(fm.extra.at("Title"), YamlValue::string("other"));

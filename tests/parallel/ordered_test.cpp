@@ -24,15 +24,16 @@ std::string counted(std::size_t n) {
 // one, a ragged last chunk, exactly a wave, a ragged last wave.
 constexpr std::size_t kChunk = 7;
 constexpr std::size_t kWave = 3;
-constexpr std::size_t kSizes[] = {0, 1, kChunk - 1, kChunk, kChunk + 1, kChunk * kWave, kChunk * kWave + 1,
-                                  kChunk * kWave * 5 + 4, 10'000};
+constexpr std::size_t kSizes[] = {
+    0, 1, kChunk - 1, kChunk, kChunk + 1, kChunk* kWave, kChunk* kWave + 1, kChunk* kWave * 5 + 4, 10'000};
 
 TEST(OrderedChunks, PartsComeBackInInputOrderWhateverTheSize) {
   for (const std::size_t n : kSizes) {
-    const auto parts = ordered_chunks<std::string>(n, kChunk, [](std::size_t begin, std::size_t end, std::string& text) {
-      ASSERT_LE(end - begin, kChunk);
-      for (std::size_t i = begin; i < end; ++i) text += std::to_string(i) + "\n";
-    });
+    const auto parts =
+        ordered_chunks<std::string>(n, kChunk, [](std::size_t begin, std::size_t end, std::string& text) {
+          ASSERT_LE(end - begin, kChunk);
+          for (std::size_t i = begin; i < end; ++i) text += std::to_string(i) + "\n";
+        });
     EXPECT_EQ(parts.size(), (n + kChunk - 1) / kChunk) << n;
     EXPECT_EQ(std::accumulate(parts.begin(), parts.end(), std::string()), counted(n)) << n;
   }

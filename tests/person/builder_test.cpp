@@ -8,8 +8,7 @@ using yaml::YamlValue;
 
 namespace {
 
-std::pair<Person, PersonLinks> build(std::string_view text,
-                                     std::optional<std::string> body = std::nullopt) {
+std::pair<Person, PersonLinks> build(std::string_view text, std::optional<std::string> body = std::nullopt) {
   std::string fm_text = "type: person\ngedcom_id: '@I1@'\n" + std::string(text);
   auto fm = read_person_frontmatter(fm_text);
   EXPECT_TRUE(fm.has_value()) << fm_text << "\n -> " << (fm ? "" : fm.error().text());
@@ -203,10 +202,10 @@ TEST(PersonBuilder, SexWords) {
     const char* text;
     Sex sex;
   } cases[] = {
-      {"sex: male\n", Sex::Male},       {"sex: female\n", Sex::Female},
-      {"sex: Male\n", Sex::Unknown},    {"sex: MALE\n", Sex::Unknown},
-      {"sex: m\n", Sex::Unknown},       {"sex: 'male '\n", Sex::Unknown},
-      {"sex: ''\n", Sex::Unknown},      {"", Sex::Unknown},
+      {"sex: male\n", Sex::Male},    {"sex: female\n", Sex::Female},
+      {"sex: Male\n", Sex::Unknown}, {"sex: MALE\n", Sex::Unknown},
+      {"sex: m\n", Sex::Unknown},    {"sex: 'male '\n", Sex::Unknown},
+      {"sex: ''\n", Sex::Unknown},   {"", Sex::Unknown},
   };
   for (const auto& c : cases) EXPECT_EQ(built(c.text).sex, c.sex) << c.text;
 }

@@ -57,9 +57,8 @@ TEST(PersonCitations, SourceForms) {
 
 TEST(PersonCitations, EntriesWithoutSourceAreLeftOut) {
   for (std::optional<std::string> s :
-       {std::optional<std::string>{}, std::optional<std::string>{"  "},
-        std::optional<std::string>{"[[]]"}, std::optional<std::string>{"[[|x]]"},
-        std::optional<std::string>{"[[#x]]"}}) {
+       {std::optional<std::string>{}, std::optional<std::string>{"  "}, std::optional<std::string>{"[[]]"},
+        std::optional<std::string>{"[[|x]]"}, std::optional<std::string>{"[[#x]]"}}) {
     EXPECT_FALSE(convert_citation(entry(s))) << s.value_or("<none>");
   }
   std::vector<CitationFm> list = {entry("S1"), entry("[[]]"), entry("Book"), entry({})};
@@ -74,10 +73,23 @@ TEST(PersonCitations, Quality) {
     std::optional<std::string> certainty;
     std::uint8_t quality;
   } cases[] = {
-      {"0", 0}, {"1", 1}, {"2", 2}, {"3", 3}, {"4", 4}, {"x", 4}, {"03", 4},
-      {"Primary", 4}, {"high", 4}, {std::nullopt, 4},
-      {"primary", 3}, {"secondary", 2}, {"questionable", 1}, {"unreliable", 0},
-      {"  primary ", 3}, {" unreliable\t", 0}, {" 2 ", 2},
+      {"0", 0},
+      {"1", 1},
+      {"2", 2},
+      {"3", 3},
+      {"4", 4},
+      {"x", 4},
+      {"03", 4},
+      {"Primary", 4},
+      {"high", 4},
+      {std::nullopt, 4},
+      {"primary", 3},
+      {"secondary", 2},
+      {"questionable", 1},
+      {"unreliable", 0},
+      {"  primary ", 3},
+      {" unreliable\t", 0},
+      {" 2 ", 2},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(citation_quality(c.certainty), c.quality) << c.certainty.value_or("<none>");

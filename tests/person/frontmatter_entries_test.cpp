@@ -63,9 +63,9 @@ TEST(PersonParentSets, Forms) {
   };
   for (const auto& c : cases) EXPECT_EQ(ok(c.text).parents, c.sets) << c.text;
   EXPECT_EQ(ok("adoptive_parents: a\nstep_parents: b\nfoster_parents: [c]\n").foster_parents, (ParentSets{{"c"}}));
-  for (const char* text : {"parents:\n", "parents: ~\n", "parents: 1850\n", "parents: true\n",
-                           "parents:\n  - [[A]]\n  - [[B]]\n", "parents: [A, [B]]\n", "parents: {a: b}\n",
-                           "parents: [A, 1]\n"}) {
+  for (const char* text :
+       {"parents:\n", "parents: ~\n", "parents: 1850\n", "parents: true\n", "parents:\n  - [[A]]\n  - [[B]]\n",
+        "parents: [A, [B]]\n", "parents: {a: b}\n", "parents: [A, 1]\n"}) {
     EXPECT_EQ(err(text), kRepr) << text;
   }
   EXPECT_EQ(err("parents: [!x A]\n"),
@@ -128,7 +128,8 @@ TEST(PersonMarriages, Entries) {
       {"marriages:\n  - married: ~\n    married: 2\n", "marriages[0]: duplicate field `married` at line 3 column 5"},
       {"marriages:\n  - {}\n  - {x: !p 1}\n",
        "marriages[1].x: untagged and internally tagged enums do not support enum input at line 4 column 9"},
-      {"marriages:\n  - [a]: b\n", "marriages[0]: invalid type: sequence, expected field identifier at line 3 column 5"},
+      {"marriages:\n  - [a]: b\n",
+       "marriages[0]: invalid type: sequence, expected field identifier at line 3 column 5"},
   };
   for (const auto& c : cases) EXPECT_EQ(err(c.text), c.error) << c.text;
   // The same key in two items is no repetition.
@@ -171,8 +172,10 @@ TEST(PersonPhotoTags, Entries) {
       {"{photo: a, x: 1, y: 2, w: 3}", "photo_tags[0]: missing field `h` at line 3 column 5"},
       {"{y: 2, w: 3, h: 4}", "photo_tags[0]: missing field `photo` at line 3 column 5"},
       {"", "photo_tags[0]: missing field `photo` at line 3 column 4"},
-      {"{photo: a, x: , y: 2, w: 3, h: 4}", "photo_tags[0].x: invalid type: unit value, expected f32 at line 3 column 19"},
-      {"{photo: a, x: ~, y: 2, w: 3, h: 4}", "photo_tags[0].x: invalid type: unit value, expected f32 at line 3 column 19"},
+      {"{photo: a, x: , y: 2, w: 3, h: 4}",
+       "photo_tags[0].x: invalid type: unit value, expected f32 at line 3 column 19"},
+      {"{photo: a, x: ~, y: 2, w: 3, h: 4}",
+       "photo_tags[0].x: invalid type: unit value, expected f32 at line 3 column 19"},
       {"{photo: a, x: '10', y: 2, w: 3, h: 4}",
        "photo_tags[0].x: invalid type: string \"10\", expected f32 at line 3 column 19"},
       {"{photo: a, x: true, y: 2, w: 3, h: 4}",
@@ -233,9 +236,10 @@ TEST(PersonLenientLists, Citations) {
   EXPECT_EQ(sources_of(ok("sources: [S12, ' ', 7, true, null, 1.50, [x]]\n").sources),
             (std::vector<std::string>{"S12", "7", "true", "1.5"}));
   EXPECT_TRUE(ok("sources: [!t S1, !t {source: S2}]\n").sources.empty());
-  auto c = ok("sources:\n  - {source: ' ', id: S3}\n  - {source: S1, id: S3}\n  - {page: 12}\n"
-              "  - {source: ' S5 ', type: x, page: ' 4 ', certainty: 2, note: n, date: d, text: t, event: e, role: r}\n")
-               .sources;
+  auto c =
+      ok("sources:\n  - {source: ' ', id: S3}\n  - {source: S1, id: S3}\n  - {page: 12}\n"
+         "  - {source: ' S5 ', type: x, page: ' 4 ', certainty: 2, note: n, date: d, text: t, event: e, role: r}\n")
+          .sources;
   ASSERT_EQ(c.size(), 4u);
   EXPECT_EQ(c[0].source, "S3");
   EXPECT_TRUE(c[0].extra.empty());
@@ -251,7 +255,9 @@ TEST(PersonLenientLists, Citations) {
 }
 
 TEST(PersonLenientLists, Events) {
-  auto with_of = [](const std::string& value) { return ok("events:\n  - {kind: birth, with: " + value + "}\n").events.at(0).with; };
+  auto with_of = [](const std::string& value) {
+    return ok("events:\n  - {kind: birth, with: " + value + "}\n").events.at(0).with;
+  };
   EXPECT_EQ(with_of("'[[Ann]]'"), std::vector<std::string>{"[[Ann]]"});
   EXPECT_EQ(with_of("''"), std::vector<std::string>{""});
   EXPECT_EQ(with_of("[' [[A]] ', 5, true, null, [x], '']"), (std::vector<std::string>{" [[A]] ", "5", "true", ""}));
@@ -289,8 +295,8 @@ TEST(PersonLenientLists, Events) {
 }
 
 TEST(PersonLenientLists, Relations) {
-  auto r = ok("relations:\n  - {type: godparent, person: ' [[B]] '}\n  - x\n  - !t {kind: k, note: n, foo: 1}\n")
-               .relations;
+  auto r =
+      ok("relations:\n  - {type: godparent, person: ' [[B]] '}\n  - x\n  - !t {kind: k, note: n, foo: 1}\n").relations;
   ASSERT_EQ(r.size(), 2u);
   EXPECT_EQ(r[0].kind, std::nullopt);
   EXPECT_EQ(r[0].person, "[[B]]");

@@ -72,8 +72,9 @@ TEST(PersonFrontmatter, RequiredAndAlternativeKeys) {
 }
 
 TEST(PersonFrontmatter, TextsAsWritten) {
-  auto p = ok(kId + "born: 1850\ndied: 1850-01-02\ngiven: true\nsurname: '  '\nnickname: 'null'\n"
-                    "maiden_name: \"\"\nmarried_name: !!str 7\nname_prefix: |\n  Dr\n");
+  auto p = ok(kId +
+              "born: 1850\ndied: 1850-01-02\ngiven: true\nsurname: '  '\nnickname: 'null'\n"
+              "maiden_name: \"\"\nmarried_name: !!str 7\nname_prefix: |\n  Dr\n");
   EXPECT_EQ(p.born, "1850");
   EXPECT_EQ(p.died, "1850-01-02");
   EXPECT_EQ(p.given, "true");
@@ -82,7 +83,8 @@ TEST(PersonFrontmatter, TextsAsWritten) {
   EXPECT_EQ(p.maiden_name, "");
   EXPECT_EQ(p.married_name, "7");
   EXPECT_EQ(p.name_prefix, "Dr\n");
-  for (const char* v : {"given:\n", "given: ~\n", "given: null\n", "given: Null\n", "given: NULL\n", "given: !!null ~\n"}) {
+  for (const char* v :
+       {"given:\n", "given: ~\n", "given: null\n", "given: Null\n", "given: NULL\n", "given: !!null ~\n"}) {
     EXPECT_EQ(ok(kId + v).given, std::nullopt) << v;
   }
   EXPECT_EQ(ok(kId + "given: nULL\n").given, "nULL");
@@ -172,7 +174,8 @@ TEST(PersonFrontmatter, NoteTypeDroppedReadsTheSame) {
     dropped->extra.erase("type");
     EXPECT_EQ(*kept, *dropped) << text;
   }
-  auto plain = read_person_frontmatter(zr::yaml::Document::parse(kId + "type: person\nBorn: 1850\n"), NoteType::Dropped);
+  auto plain =
+      read_person_frontmatter(zr::yaml::Document::parse(kId + "type: person\nBorn: 1850\n"), NoteType::Dropped);
   ASSERT_TRUE(plain);
   EXPECT_EQ(extra_keys(*plain), "Born=1850;");
 }
@@ -258,12 +261,18 @@ TEST(PersonFrontmatter, KeyIdentification) {
     const char* text;
     const char* want;
   } cases[] = {
-      {"gedcom_id: x\n", "0"},         {"id: x\n", "0"},
-      {"birth_date: x\n", "11"},       {"born_place: x\n", "12"},
-      {"birth_place: x\n", "12"},      {"died_place: x\n", "14"},
-      {"died_sources: x\n", "46"},     {"!t sex: x\n", "10"},
-      {"'aliases': x\n", "1"},         {"Born: x\n", "other Born"},
-      {"'born ': x\n", "other born "}, {"1850: x\n", "other 1850"},
+      {"gedcom_id: x\n", "0"},
+      {"id: x\n", "0"},
+      {"birth_date: x\n", "11"},
+      {"born_place: x\n", "12"},
+      {"birth_place: x\n", "12"},
+      {"died_place: x\n", "14"},
+      {"died_sources: x\n", "46"},
+      {"!t sex: x\n", "10"},
+      {"'aliases': x\n", "1"},
+      {"Born: x\n", "other Born"},
+      {"'born ': x\n", "other born "},
+      {"1850: x\n", "other 1850"},
       {"[a, b]: x\n", "invalid type: sequence, expected field identifier"},
   };
   for (const auto& c : cases) {

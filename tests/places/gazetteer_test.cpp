@@ -26,10 +26,10 @@ TEST(ComparePlaceIds, NumberedFirstByNumberThenBytes) {
   };
   // Each pair in strictly ascending order.
   const Pair ascending[] = {
-      {"L9", "L10"},          {"L007", "L7"},        {"L7", "L08"},        {"L10", "Hilltop"},
-      {"L0", "L00"},          {max, "L"},            {"L99", max},         {max, beyond},
-      {"L1", long_run},       {beyond, long_run},    {"L", "L+12"},        {"L 12", "L12a"},
-      {"L12", "l12"},         {"L5", "L12a"},        {"", "a"},            {"L" + std::string(25, '0'), "L1"},
+      {"L9", "L10"},    {"L007", "L7"},     {"L7", "L08"}, {"L10", "Hilltop"},
+      {"L0", "L00"},    {max, "L"},         {"L99", max},  {max, beyond},
+      {"L1", long_run}, {beyond, long_run}, {"L", "L+12"}, {"L 12", "L12a"},
+      {"L12", "l12"},   {"L5", "L12a"},     {"", "a"},     {"L" + std::string(25, '0'), "L1"},
   };
   for (const Pair& p : ascending) {
     EXPECT_EQ(compare_place_ids(p.a, p.b), std::strong_ordering::less) << p.a << " < " << p.b;
@@ -190,8 +190,10 @@ TEST(LoadGazetteer, AliasKeysGoToTheLastPlaceEntered) {
 
 TEST(SortPlaceNotes, CanonicalNotesLastInTheirOrder) {
   const std::vector<notes::PlaceNote> notes = {
-      place_note("L1", "id: L1\nname: a\n"), place_note("x", "id: L2\nname: b\n"),
-      place_note("L3", "id: L3\nname: c\n"), place_note("L4", "name: d\n"),
+      place_note("L1", "id: L1\nname: a\n"),
+      place_note("x", "id: L2\nname: b\n"),
+      place_note("L3", "id: L3\nname: c\n"),
+      place_note("L4", "name: d\n"),
   };
   std::vector<std::string> order;
   for (const notes::PlaceNote* n : sort_place_notes(notes)) order.push_back(n->front_matter.name);

@@ -26,7 +26,9 @@ using test_support::HttpsTestServer;
 std::string era_file(std::string_view folder, std::int32_t year) {
   return std::string(folder) + "/world_" + std::to_string(year) + ".geojson";
 }
-std::string body_of(std::int32_t year) { return "{\"type\":\"FeatureCollection\",\"year\":" + std::to_string(year) + "}"; }
+std::string body_of(std::int32_t year) {
+  return "{\"type\":\"FeatureCollection\",\"year\":" + std::to_string(year) + "}";
+}
 std::string nested_arrays(int depth) { return std::string(depth, '[') + std::string(depth, ']'); }
 
 class MapPacks : public ::testing::Test {
@@ -164,7 +166,11 @@ TEST_F(MapPacks, BodiesTakenAndRefused) {
       {nested_arrays(127), "", "", ""},
       {nested_arrays(128), "", "world_1000: nesting deeper than 127 levels at line 1, column 128", ""},
       {"\xEF\xBB\xBF{}", "", "world_1000: byte-order mark before the value at line 1, column 1", ""},
-      {"[\"a\xFF" "b\xE2\x82\"]", "", "", "[\"a\xEF\xBF\xBD" "b\xEF\xBF\xBD\"]"},
+      {"[\"a\xFF"
+       "b\xE2\x82\"]",
+       "", "",
+       "[\"a\xEF\xBF\xBD"
+       "b\xEF\xBF\xBD\"]"},
   };
   for (const Case& c : cases) {
     fs::remove_all(maps());
@@ -276,7 +282,7 @@ TEST_F(MapPacks, EraFolderOrMapFileThatCannotBeMade) {
     int error;               // the OS error the run ends with
   };
   const Case cases[] = {
-      {"world-1000", "world-1000", ENOTDIR},                                   // a file for the era's folder
+      {"world-1000", "world-1000", ENOTDIR},                                 // a file for the era's folder
       {"world-1000/admin0.geojson", "world-1000/admin0.geojson/x", EISDIR},  // a folder for its map
   };
   for (const Case& c : cases) {

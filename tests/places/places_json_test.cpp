@@ -85,7 +85,8 @@ TEST(PlacesJson, AcceptedAndRefusedTexts) {
       {one(R"({"raw_first_seen":"Ulm","coord":{"lat":1,"lon":2,"source":{"guessed":1}}})"), false},
       {one(R"({"raw_first_seen":"Ulm","coord":{"lat":1,"lon":2,"source":{"guessed":null,"online":null}}})"), false},
       {one(R"({"raw_first_seen":"Ulm","coord":{"lat":1,"lon":2,"source":null}})"), false},
-      {one(R"({"raw_first_seen":"Ulm","coord":{"lat":1,"lon":2,"source":"online","region":null,"country":"DE"}})"), true},
+      {one(R"({"raw_first_seen":"Ulm","coord":{"lat":1,"lon":2,"source":"online","region":null,"country":"DE"}})"),
+       true},
       {one(R"({"raw_first_seen":"Ulm","coord":{"lat":1,"lon":2,"source":"online","region":3}})"), false},
       // Hierarchy.
       {one(R"({"raw_first_seen":"Ulm","hierarchy":[null,null,null,null]})"), true},

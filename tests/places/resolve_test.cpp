@@ -123,7 +123,7 @@ TEST(ResolvePlace, OnlyPlaceNoteIdsResolve) {
 
 TEST(ResolvePlace, LenientMatchPassesOverPrefixesWithoutCoordinate) {
   const Gazetteer g = index_of_entries({
-      {"a", place("Au, Inn")},      // no coordinate
+      {"a", place("Au, Inn")},  // no coordinate
       {"b", place("Au", {}, 7)},
   });
   EXPECT_EQ(match_place_text(g, "Au, Inn, Bavaria", true), (PlaceNameMatch{"a", 2, false, "au, inn"}));

@@ -5,13 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <csignal>
 #include <filesystem>
 #include <set>
 #include <string>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "support/child_process.h"
 #include "support/temp_dir.h"
@@ -28,8 +28,7 @@ class AtomicFileTest : public ::testing::TestWithParam<bool> {
   void SetUp() override { old_mask_ = ::umask(022); }
   void TearDown() override { ::umask(old_mask_); }
 
-  AtomicFileOptions options(std::optional<unsigned> mode = std::nullopt,
-                            LinkPolicy links = LinkPolicy::Follow) const {
+  AtomicFileOptions options(std::optional<unsigned> mode = std::nullopt, LinkPolicy links = LinkPolicy::Follow) const {
     return AtomicFileOptions{mode, links, GetParam()};
   }
   std::expected<void, OsError> write(const fs::path& target, std::string_view bytes, AtomicFileOptions o) const {
@@ -96,8 +95,9 @@ TEST_P(AtomicFileTest, AbandonedWritesLeaveNothing) {
   EXPECT_EQ(read_file(target).value(), "old");
   EXPECT_EQ(names(dir), std::set<std::string>{"out.txt"});
 
-  auto refused = write_file_atomic(target, "new", options(),
-                                   [] { return std::expected<void, OsError>(std::unexpected(OsError{0, "no"})); });
+  auto refused = write_file_atomic(target, "new", options(), [] {
+    return std::expected<void, OsError>(std::unexpected(OsError{0, "no"}));
+  });
   ASSERT_FALSE(refused);
   EXPECT_EQ(refused.error().message, "no");
   EXPECT_EQ(read_file(target).value(), "old");

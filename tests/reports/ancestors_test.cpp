@@ -39,8 +39,9 @@ Tree collapse_tree() {
 
 TEST(Ancestors, CollapsedLineIsWalkedOnceSecondSlotLineFirst) {
   const Tree t = collapse_tree();
-  const std::vector<std::pair<std::uint64_t, std::string>> expected = {
-      {1, "@I1@"}, {2, "@I2@"}, {3, "@I3@"}, {4, "@I4@"}, {5, "@I5@"}, {6, "@I4@"}, {7, "@I6@"}, {12, "@I7@"}, {13, "@I8@"}};
+  const std::vector<std::pair<std::uint64_t, std::string>> expected = {{1, "@I1@"}, {2, "@I2@"},  {3, "@I3@"},
+                                                                       {4, "@I4@"}, {5, "@I5@"},  {6, "@I4@"},
+                                                                       {7, "@I6@"}, {12, "@I7@"}, {13, "@I8@"}};
   EXPECT_EQ(numbered(collect_ancestors(t, "@I1@", 6)), expected);
   // Three generations stop at 15: I4's parents under 12 and 13 stay (generation 3).
   EXPECT_EQ(numbered(collect_ancestors(t, "@I1@", 3)), expected);
@@ -61,9 +62,9 @@ TEST(Ancestors, LonePartnersAndStrangersKeepTheirPlaces) {
   add_person(t, "@I2@", "Mother", Sex::Female);
   add_person(t, "@I3@", "Parent", Sex::Unknown);
   add_person(t, "@I4@", "Grandfather", Sex::Male);
-  add_family(t, 1, "@I2@", std::nullopt, {"@I1@"});          // a lone mother is 3
-  add_family(t, 2, "@I3@", std::nullopt, {"@I2@"});          // a lone parent of unknown sex is 6
-  add_family(t, 3, "@I4@", "@X9@", {"@I3@"});                // a stranger keeps the second slot
+  add_family(t, 1, "@I2@", std::nullopt, {"@I1@"});  // a lone mother is 3
+  add_family(t, 2, "@I3@", std::nullopt, {"@I2@"});  // a lone parent of unknown sex is 6
+  add_family(t, 3, "@I4@", "@X9@", {"@I3@"});        // a stranger keeps the second slot
   const std::vector<std::pair<std::uint64_t, std::string>> expected = {
       {1, "@I1@"}, {3, "@I2@"}, {6, "@I3@"}, {12, "@I4@"}, {13, "@X9@"}};
   EXPECT_EQ(numbered(collect_ancestors(t, "@I1@", 6)), expected);
@@ -95,14 +96,27 @@ TEST(AhnentafelLines, HeadingsPerGenerationUpToTheSeventh) {
   // A line of fathers eight generations long: the report stops at 64.
   Tree t;
   for (int i = 0; i <= 8; ++i) add_person(t, "@I" + std::to_string(i) + "@", "Man " + std::to_string(i), Sex::Male);
-  for (int i = 0; i < 8; ++i) add_family(t, i, "@I" + std::to_string(i + 1) + "@", std::nullopt, {"@I" + std::to_string(i) + "@"});
+  for (int i = 0; i < 8; ++i)
+    add_family(t, i, "@I" + std::to_string(i + 1) + "@", std::nullopt, {"@I" + std::to_string(i) + "@"});
   const std::vector<ReportLine> lines = build_ahnentafel_lines(t, "@I0@");
   std::vector<std::string> texts;
   for (const ReportLine& l : lines) texts.push_back(l.text);
-  const std::vector<std::string> expected = {
-      "Ahnentafel \xE2\x80\x94 Man 0", "", "Subject", "1. Man 0", "Parents", "2. Man 1", "Grandparents", "4. Man 2",
-      "Great-grandparents", "8. Man 3", "Generation 5", "16. Man 4", "Generation 6", "32. Man 5", "Generation 7",
-      "64. Man 6"};
+  const std::vector<std::string> expected = {"Ahnentafel \xE2\x80\x94 Man 0",
+                                             "",
+                                             "Subject",
+                                             "1. Man 0",
+                                             "Parents",
+                                             "2. Man 1",
+                                             "Grandparents",
+                                             "4. Man 2",
+                                             "Great-grandparents",
+                                             "8. Man 3",
+                                             "Generation 5",
+                                             "16. Man 4",
+                                             "Generation 6",
+                                             "32. Man 5",
+                                             "Generation 7",
+                                             "64. Man 6"};
   EXPECT_EQ(texts, expected);
 }
 

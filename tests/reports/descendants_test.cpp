@@ -44,8 +44,9 @@ Tree family_tree() {
 TEST(Descendants, RegisterOrderAndLabels) {
   const Tree t = family_tree();
   const std::vector<std::string> expected = {
-      "1 @I1@ 0",      "1.1 @I6@ 1", "1.1.1 @I9@ 2", "1.2 @I3@ 1", "1.2.2 @I8@ 2",  // I9 keeps its first place; 1.2.1 is skipped
-      "1.3 @I5@ 1",    "1.4 @I4@ 1"};
+      "1 @I1@ 0",   "1.1 @I6@ 1",   "1.1.1 @I9@ 2",
+      "1.2 @I3@ 1", "1.2.2 @I8@ 2",  // I9 keeps its first place; 1.2.1 is skipped
+      "1.3 @I5@ 1", "1.4 @I4@ 1"};
   EXPECT_EQ(labelled(collect_descendants(t, "@I1@")), expected);
   EXPECT_TRUE(collect_descendants(t, "I1").empty());
   EXPECT_TRUE(collect_descendants(Tree{}, "@I1@").empty());
@@ -53,8 +54,8 @@ TEST(Descendants, RegisterOrderAndLabels) {
 
 TEST(Descendants, BirthYearOrder) {
   const Tree t = family_tree();
-  EXPECT_TRUE(compare_by_birth_year(t, "@I6@", "@I3@"));   // 1840 before 1850
-  EXPECT_TRUE(compare_by_birth_year(t, "@I3@", "@I5@"));   // same year: identity bytes
+  EXPECT_TRUE(compare_by_birth_year(t, "@I6@", "@I3@"));  // 1840 before 1850
+  EXPECT_TRUE(compare_by_birth_year(t, "@I3@", "@I5@"));  // same year: identity bytes
   EXPECT_FALSE(compare_by_birth_year(t, "@I5@", "@I3@"));
   EXPECT_TRUE(compare_by_birth_year(t, "@I5@", "@I4@"));   // an unknown year comes last
   EXPECT_TRUE(compare_by_birth_year(t, "@I10@", "@I4@"));  // both unknown: bytes, "1" < "4"
@@ -65,7 +66,8 @@ TEST(Descendants, BirthYearOrder) {
 TEST(Descendants, SixGenerationsBelowTheSubjectAreListedNoMore) {
   Tree t;
   for (int i = 0; i <= 8; ++i) add_person(t, "@I" + std::to_string(i) + "@", "P" + std::to_string(i));
-  for (int i = 0; i < 8; ++i) add_family(t, i, "@I" + std::to_string(i) + "@", std::nullopt, {"@I" + std::to_string(i + 1) + "@"});
+  for (int i = 0; i < 8; ++i)
+    add_family(t, i, "@I" + std::to_string(i) + "@", std::nullopt, {"@I" + std::to_string(i + 1) + "@"});
   const auto entries = collect_descendants(t, "@I0@");
   ASSERT_EQ(entries.size(), 7u);
   EXPECT_EQ(entries.back().label, "1.1.1.1.1.1.1");

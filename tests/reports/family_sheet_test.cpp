@@ -56,7 +56,8 @@ TEST(FamilySheet, MissingFamiliesAndLoneSubjects) {
   add_family(t, 9, "@I1@", std::nullopt);
   t.persons["@I1@"].own_families = {"@F8@", "@F9@"};
   EXPECT_EQ(build_family_sheet_lines(t, "@I1@"),
-            (std::vector<ReportLine>{kTitle, {"", std::nullopt, 6, 0, false}, {"Alone  (b. 1900)", std::nullopt, 12, 0, true}}));
+            (std::vector<ReportLine>{
+                kTitle, {"", std::nullopt, 6, 0, false}, {"Alone  (b. 1900)", std::nullopt, 12, 0, true}}));
 }
 
 TEST(FamilySheet, MarriageLineIsTrimmed) {

@@ -94,7 +94,8 @@ TEST(FanPage, ArcsInPiecesOfAtMostAQuarterOfPi) {
   // The Bézier handles are 4/3·tan(π/16)·r long for a quarter of π.
   const PathPoint& start = paths[2].points[0];
   const PathPoint& handle = paths[2].points[1];
-  EXPECT_NEAR(std::hypot(handle.x - start.x, handle.y - start.y), mm(50.125f) * 4.0 / 3 * std::tan(std::numbers::pi / 16), 1e-3);
+  EXPECT_NEAR(std::hypot(handle.x - start.x, handle.y - start.y),
+              mm(50.125f) * 4.0 / 3 * std::tan(std::numbers::pi / 16), 1e-3);
   EXPECT_EQ(paths.back(), (StrokedPath{{{mm(8), mm(8), false}, {mm(289), mm(8), false}}, false}));
 }
 
@@ -104,7 +105,8 @@ TEST(FanPage, LabelsAndTheirPlaces) {
   const Page page = build_fan_page(t, "@I1@", fonts);
   EXPECT_EQ(runs_of(page.ops), (std::vector<std::string>{
                                    "Fan chart \xE2\x80\x94 Otto Weber  (b. 1875 \xE2\x80\x93 d. 1944)",
-                                   "Otto Weber 1875\xE2\x80\x93" "1944",
+                                   "Otto Weber 1875\xE2\x80\x93"
+                                   "1944",
                                    "Karl Weber b. 1850",
                                    "Luise Brandt d. 1930",
                                    "Friedrich Brandt",

@@ -48,14 +48,16 @@ TEST(LineWrap, RoomRunsFromTheIndentToTheRightMargin) {
 }
 
 TEST(LineWrap, LinesThatFitStayAsTheyAre) {
-  const std::vector<ReportLine> lines = {{"Short", "@I1@", 10, 4, true}, {"", std::nullopt, 9, 0, false},
+  const std::vector<ReportLine> lines = {{"Short", "@I1@", 10, 4, true},
+                                         {"", std::nullopt, 9, 0, false},
                                          {"  indented note line", std::nullopt, 9.5f, 4, false}};
   EXPECT_EQ(wrap_report_lines(lines, metrics()), lines);
 }
 
 TEST(LineWrap, LongLineGoesOnInContinuationLinesSetFurtherIn) {
-  for (const ReportLine& original : {ReportLine{words(40), "@I7@", 10, 4, false}, ReportLine{words(25), std::nullopt, 16, 0, true},
-                                     ReportLine{words(30), std::nullopt, 8.5f, 34, false}}) {
+  for (const ReportLine& original :
+       {ReportLine{words(40), "@I7@", 10, 4, false}, ReportLine{words(25), std::nullopt, 16, 0, true},
+        ReportLine{words(30), std::nullopt, 8.5f, 34, false}}) {
     const auto out = wrap_report_lines({original}, metrics());
     ASSERT_GT(out.size(), 1u) << original.text;
     std::string joined;
@@ -138,7 +140,10 @@ TEST(LineWrap, TextsAreDrawnOnOneLineWithoutControlCharacters) {
 
 TEST(LineWrap, WordWiderThanTheRoomIsBrokenBetweenCharacters) {
   std::string word;
-  for (int i = 0; i < 60; ++i) word += "\xC3\x9F" "abc";  // ß keeps the breaks on character bounds
+  for (int i = 0; i < 60; ++i)
+    word +=
+        "\xC3\x9F"
+        "abc";  // ß keeps the breaks on character bounds
   const auto out = wrap_report_lines({{word, std::nullopt, 12, 0, false}}, metrics());
   ASSERT_GT(out.size(), 1u);
   std::string joined;

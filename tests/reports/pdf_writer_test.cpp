@@ -59,9 +59,11 @@ struct PageBox {
 };
 
 std::string unescape(std::string s) {
-  const std::pair<std::string, std::string> entities[] = {{"&amp;", "&"}, {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}};
+  const std::pair<std::string, std::string> entities[] = {
+      {"&amp;", "&"}, {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}};
   for (const auto& [from, to] : entities) {
-    for (std::size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size())) s.replace(at, from.size(), to);
+    for (std::size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
+      s.replace(at, from.size(), to);
   }
   return s;
 }
@@ -76,7 +78,8 @@ std::vector<PageBox> read_bbox(const std::string& html) {
   std::istringstream in(html);
   std::string line;
   while (std::getline(in, line)) {
-    if (line.find("<page ") != std::string::npos) pages.push_back({attribute(line, "width"), attribute(line, "height"), {}});
+    if (line.find("<page ") != std::string::npos)
+      pages.push_back({attribute(line, "width"), attribute(line, "height"), {}});
     const std::size_t open = line.find("<word ");
     if (open == std::string::npos || pages.empty()) continue;
     const std::size_t text = line.find('>', open) + 1;
@@ -136,7 +139,8 @@ TEST_F(PdfReaders, EveryReportIsWellFormedWithBothFacesEmbedded) {
       const std::size_t at = fonts.out.find(std::string("+") + face);
       ASSERT_NE(at, std::string::npos) << def.id << " lacks " << face << "\n" << fonts.out;
       const std::string row = fonts.out.substr(at, fonts.out.find('\n', at) - at);
-      EXPECT_NE(row.find("yes yes yes"), std::string::npos) << def.id << ": embedded, subset, with Unicode map\n" << row;
+      EXPECT_NE(row.find("yes yes yes"), std::string::npos) << def.id << ": embedded, subset, with Unicode map\n"
+                                                            << row;
     }
   }
 }
@@ -259,7 +263,8 @@ TEST_F(PdfReaders, ChartLinesWhereTheyBelongInTheirGreyAndWidth) {
       const float x = c.x + c.width;
       const float y = c.y + c.height / 2;
       const float parent_y = p.y + p.height / 2;
-      pedigree.push_back({{0.55, 0.55, 0.55}, 0.8, "mlll", {pt(x, y), pt(x + 4, y), pt(x + 4, parent_y), pt(p.x, parent_y)}});
+      pedigree.push_back(
+          {{0.55, 0.55, 0.55}, 0.8, "mlll", {pt(x, y), pt(x + 4, y), pt(x + 4, parent_y), pt(p.x, parent_y)}});
     }
   }
   for (std::uint64_t n = 1; n <= 15; ++n) {
@@ -301,7 +306,8 @@ TEST_F(PdfReaders, ChartLinesWhereTheyBelongInTheirGreyAndWidth) {
   for (std::size_t i = 0; i < fan.size(); ++i) {
     const PdfStroke& s = fan[i];
     SCOPED_TRACE(::testing::Message() << "fan stroke " << i << " " << s.shape);
-    const bool arc = s.shape.size() > 2 && s.shape.find_first_not_of('c', 1) == s.shape.size() - 1 && s.shape.back() == 'l';
+    const bool arc =
+        s.shape.size() > 2 && s.shape.find_first_not_of('c', 1) == s.shape.size() - 1 && s.shape.back() == 'l';
     ++shapes[arc ? "arc" : s.shape];
     for (int k = 0; k < 3; ++k) EXPECT_NEAR(s.colour[k], 0.45, 0.005);
     EXPECT_NEAR(s.width, 0.7, 0.005);
@@ -340,13 +346,20 @@ TEST(PdfWriter, WidthsOfTheWriterAreTheMeasuredOnes) {
 
 TEST(PdfWriter, BrokenTextIsShownAsReplacementCharactersAndControlsAsPageText) {
   Page page = a4_portrait_page();
-  page.ops = {BeginText{}, TextPosition{100, 400, std::nullopt}, FontAndSize{Face::Regular, 10},
-              TextRun{std::string("ab\xFF") + "cd"}, TextPosition{100, 300, std::nullopt}, TextRun{"after\nall\x07"},
+  page.ops = {BeginText{},
+              TextPosition{100, 400, std::nullopt},
+              FontAndSize{Face::Regular, 10},
+              TextRun{std::string("ab\xFF") + "cd"},
+              TextPosition{100, 300, std::nullopt},
+              TextRun{"after\nall\x07"},
               EndText{}};
   zr::testing::TempDir dir("zr-pdf");
   const std::string path = dir.write("b.pdf", write_pdf(Document{"B", {page}})).string();
   const ToolRun text = run_tool(dir, "pdftotext", {path, "-"});
-  EXPECT_NE(text.out.find("ab\xEF\xBF\xBD" "cd"), std::string::npos) << text.out;
+  EXPECT_NE(text.out.find("ab\xEF\xBF\xBD"
+                          "cd"),
+            std::string::npos)
+      << text.out;
   EXPECT_NE(text.out.find("after all\n"), std::string::npos) << text.out;
 }
 

@@ -26,7 +26,7 @@ TEST(Pedigree, BoxGeometry) {
     float x;
     float y;
   } cases[] = {
-      {1, 10, 89.5f}, {2, 81.25f, 133.5f}, {3, 81.25f, 45.5f}, {4, 152.5f, 155.5f},
+      {1, 10, 89.5f},     {2, 81.25f, 133.5f},  {3, 81.25f, 45.5f},   {4, 152.5f, 155.5f},
       {7, 152.5f, 23.5f}, {8, 223.75f, 166.5f}, {15, 223.75f, 12.5f},
   };
   for (const Case& c : cases) {
@@ -55,11 +55,18 @@ TEST(Pedigree, OperationsInOrder) {
       outline(10, 89.5f),
       outline(81.25f, 133.5f),
       BeginText{},
-      TextPosition{mm(10), mm(196), std::nullopt}, FontAndSize{Face::Bold, 14},
+      TextPosition{mm(10), mm(196), std::nullopt},
+      FontAndSize{Face::Bold, 14},
       TextRun{"Pedigree \xE2\x80\x94 Otto Weber  (b. 1875 \xE2\x80\x93 d. 1944)"},
-      TextPosition{mm(12), mm(101.5f), std::nullopt}, FontAndSize{Face::Bold, 8.5f}, TextRun{"1. Otto Weber"},
-      TextPosition{mm(12), mm(96), std::nullopt}, FontAndSize{Face::Regular, 7.5f}, TextRun{"b. 1875 \xC2\xB7 d. 1944"},
-      TextPosition{mm(83.25f), mm(145.5f), std::nullopt}, FontAndSize{Face::Bold, 8.5f}, TextRun{"2. Karl Weber"},
+      TextPosition{mm(12), mm(101.5f), std::nullopt},
+      FontAndSize{Face::Bold, 8.5f},
+      TextRun{"1. Otto Weber"},
+      TextPosition{mm(12), mm(96), std::nullopt},
+      FontAndSize{Face::Regular, 7.5f},
+      TextRun{"b. 1875 \xC2\xB7 d. 1944"},
+      TextPosition{mm(83.25f), mm(145.5f), std::nullopt},
+      FontAndSize{Face::Bold, 8.5f},
+      TextRun{"2. Karl Weber"},
       EndText{},
   };
   EXPECT_EQ(page.ops, expected);
@@ -77,12 +84,12 @@ TEST(Pedigree, ConnectorsFollowTheParentBoxesThatExist) {
   const ReportFonts fonts = load_report_fonts();
   const Page page = build_pedigree_page(t, "@I1@", fonts);
   const auto paths = ops_of<StrokedPath>(page.ops);
-  ASSERT_EQ(paths.size(), 3u + 4u);  // connectors 1→3, 3→6, 3→7; four outlines
-  EXPECT_EQ(paths[0].points.back(), at(81.25f, 54));   // into box 3
-  EXPECT_EQ(paths[1].points.back(), at(152.5f, 76));   // into box 6
-  EXPECT_EQ(paths[2].points.back(), at(152.5f, 32));   // into box 7
+  ASSERT_EQ(paths.size(), 3u + 4u);                   // connectors 1→3, 3→6, 3→7; four outlines
+  EXPECT_EQ(paths[0].points.back(), at(81.25f, 54));  // into box 3
+  EXPECT_EQ(paths[1].points.back(), at(152.5f, 76));  // into box 6
+  EXPECT_EQ(paths[2].points.back(), at(152.5f, 32));  // into box 7
   EXPECT_EQ(runs_of(page.ops), (std::vector<std::string>{"Pedigree \xE2\x80\x94 Child", "1. Child", "3. Mother",
-                                                          "6. Grandfather", "7. Grandmother"}));
+                                                         "6. Grandfather", "7. Grandmother"}));
 }
 
 TEST(Pedigree, NameThatWouldLeaveThePageIsCut) {

@@ -19,7 +19,7 @@ constexpr ReportKind kKinds[] = {ReportKind::FamilySheet, ReportKind::Ahnentafel
 
 TEST(ReportEngine, NamesAndTitles) {
   const char* names[] = {"Family Group Sheet", "Ahnentafel", "Descendant register", "Pedigree chart",
-                         "Individual summary", "Fan chart", "Family book"};
+                         "Individual summary", "Fan chart",  "Family book"};
   for (std::size_t i = 0; i < std::size(kKinds); ++i) {
     EXPECT_EQ(report_name(kKinds[i]), names[i]);
     EXPECT_EQ(document_title(kKinds[i]), product_identity().display_name + " \xE2\x80\x94 " + names[i]);

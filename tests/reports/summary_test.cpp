@@ -167,7 +167,8 @@ TEST(Summary, MaidenNameNeedsAMarriedSurname) {
   p.birth_surname = "Keller";
   p.married_surname = "  ";
   p.body = " \n \n";  // blank: no Notes section
-  EXPECT_EQ(build_summary_lines(t, "@I1@"), (std::vector<ReportLine>{line("Anna Keller", 16, 0, true), line("", 9, 0)}));
+  EXPECT_EQ(build_summary_lines(t, "@I1@"),
+            (std::vector<ReportLine>{line("Anna Keller", 16, 0, true), line("", 9, 0)}));
   EXPECT_TRUE(build_summary_lines(t, "@I2@").empty());
 }
 

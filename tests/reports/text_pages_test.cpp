@@ -35,14 +35,11 @@ TEST(TextPages, PageBreaks) {
     float size;
     std::vector<std::size_t> per_page;
   } cases[] = {
-      {0, 10, {0}},          // an empty list is one empty page
-      {1, 10, {1}},
-      {47, 10, {47}},        // 47 ten-point lines fit; the list ends at the break without an empty page
-      {48, 10, {47, 1}},     // the 48th starts a new page
-      {94, 10, {47, 47}},
-      {95, 10, {47, 47, 1}},
-      {40, 12, {39, 1}},     // 12-point lines: 39 to a page
-      {98, 9.5f, {49, 49}},  // 9.5-point lines: 49 to a page
+      {0, 10, {0}},                          // an empty list is one empty page
+      {1, 10, {1}},         {47, 10, {47}},  // 47 ten-point lines fit; the list ends at the break without an empty page
+      {48, 10, {47, 1}},                     // the 48th starts a new page
+      {94, 10, {47, 47}},   {95, 10, {47, 47, 1}}, {40, 12, {39, 1}},  // 12-point lines: 39 to a page
+      {98, 9.5f, {49, 49}},                                            // 9.5-point lines: 49 to a page
   };
   for (const Case& c : cases) {
     const auto pages = paginate_report_lines(numbered(c.lines, c.size));
@@ -74,8 +71,12 @@ TEST(TextPages, OperationsOfOnePage) {
   const float second = lower_baseline(lower_baseline(280, 16), 10);
   const std::vector<PageOp> expected = {
       BeginText{},
-      TextPosition{20 * kMmToPt, 280 * kMmToPt, std::nullopt}, FontAndSize{Face::Bold, 16}, TextRun{"Title"},
-      TextPosition{24 * kMmToPt, second * kMmToPt, std::nullopt}, FontAndSize{Face::Regular, 10}, TextRun{"1. Entry"},
+      TextPosition{20 * kMmToPt, 280 * kMmToPt, std::nullopt},
+      FontAndSize{Face::Bold, 16},
+      TextRun{"Title"},
+      TextPosition{24 * kMmToPt, second * kMmToPt, std::nullopt},
+      FontAndSize{Face::Regular, 10},
+      TextRun{"1. Entry"},
       EndText{},
   };
   EXPECT_EQ(build_text_page_ops(lines, fonts, std::nullopt), expected);

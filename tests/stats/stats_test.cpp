@@ -73,11 +73,11 @@ TEST(StatsRank, OrdersByCountThenBytesAndKeepsEight) {
 TEST(StatsCompute, CountsYearsLifespansAndRange) {
   const Tree tree = tree_of(
       {
-          {"@I1@", "1820-03-01", "1890"},        // 70
-          {"@I2@", "12 May 1850", "1850-12-01"}, // same year: lifespan 0
-          {"@I3@", "1900", "1890"},              // death before birth: no lifespan
-          {"@I4@", "1700/01", std::nullopt},     // dual year: 1701, widens the range
-          {"@I5@", "about then", "d. 1950"},     // no birth year, death known
+          {"@I1@", "1820-03-01", "1890"},         // 70
+          {"@I2@", "12 May 1850", "1850-12-01"},  // same year: lifespan 0
+          {"@I3@", "1900", "1890"},               // death before birth: no lifespan
+          {"@I4@", "1700/01", std::nullopt},      // dual year: 1701, widens the range
+          {"@I5@", "about then", "d. 1950"},      // no birth year, death known
           {"@I6@", std::nullopt, std::nullopt},
       },
       3);
@@ -92,9 +92,9 @@ TEST(StatsCompute, CountsYearsLifespansAndRange) {
 }
 
 TEST(StatsCompute, UncertainPersonsCountNowhereButFamiliesStill) {
-  const Tree tree = tree_of({{"@I1@", "1800", "1850", "Weber", std::nullopt, true},
-                             {"@I2@", "1801", "1870", std::nullopt, "Keller", true}},
-                            2);
+  const Tree tree = tree_of(
+      {{"@I1@", "1800", "1850", "Weber", std::nullopt, true}, {"@I2@", "1801", "1870", std::nullopt, "Keller", true}},
+      2);
   VaultStats expected;
   expected.family_count = 2;
   EXPECT_EQ(compute_vault_stats(tree), expected);
@@ -102,10 +102,10 @@ TEST(StatsCompute, UncertainPersonsCountNowhereButFamiliesStill) {
 
 TEST(StatsCompute, SurnamePrefersMarriedAndKeepsInnerSpacingAndCase) {
   const Tree tree = tree_of({
-      {"@I1@", {}, {}, "Weber", "Keller"},        // married only
-      {"@I2@", {}, {}, " Weber\t", std::nullopt}, // trimmed at the ends
-      {"@I3@", {}, {}, "  ", "Keller"},           // blank married falls back
-      {"@I4@", {}, {}, std::nullopt, "weber"},    // case counts
+      {"@I1@", {}, {}, "Weber", "Keller"},         // married only
+      {"@I2@", {}, {}, " Weber\t", std::nullopt},  // trimmed at the ends
+      {"@I3@", {}, {}, "  ", "Keller"},            // blank married falls back
+      {"@I4@", {}, {}, std::nullopt, "weber"},     // case counts
       {"@I5@", {}, {}, std::nullopt, "van  Dijk"},
       {"@I6@", {}, {}, std::nullopt, "van Dijk"},
       {"@I7@", {}, {}, std::nullopt, std::nullopt},
@@ -117,10 +117,8 @@ TEST(StatsCompute, SurnamePrefersMarriedAndKeepsInnerSpacingAndCase) {
 }
 
 TEST(StatsCompute, MeanIsTheSinglePrecisionQuotient) {
-  const Tree tree = tree_of({{"@I1@", "1800", "1870"},
-                             {"@I2@", "1800", "1872"},
-                             {"@I3@", "1800", "1873"},
-                             {"@I4@", "1800", "1874"}});
+  const Tree tree =
+      tree_of({{"@I1@", "1800", "1870"}, {"@I2@", "1800", "1872"}, {"@I3@", "1800", "1873"}, {"@I4@", "1800", "1874"}});
   const VaultStats s = compute_vault_stats(tree);
   ASSERT_TRUE(s.mean_lifespan);
   EXPECT_EQ(*s.mean_lifespan, 289.0f / 4.0f);
@@ -137,7 +135,8 @@ TEST(StatsCompute, OneThreadAndAllGiveTheSameFigures) {
     Person p;
     p.id = fmt::format("@I{}@", i);
     if (i % 3 != 0) p.birth = vital(EventKind::Birth, fmt::format("{}", 1500 + (i * 7) % 400));
-    if (i % 4 != 0) p.death = vital(EventKind::Death, i % 11 == 0 ? "unknown" : fmt::format("{}", 1520 + (i * 13) % 420));
+    if (i % 4 != 0)
+      p.death = vital(EventKind::Death, i % 11 == 0 ? "unknown" : fmt::format("{}", 1520 + (i * 13) % 420));
     if (i % 5 == 0) p.married_surname = i % 10 == 0 ? " " : fmt::format("M{}", i % 17);
     if (i % 2 == 0) p.birth_surname = fmt::format("B{}", i % 23);
     p.research = i % 29 == 0;

@@ -158,8 +158,8 @@ ChildOutcome run_program(const ProgramRun& run) {
     const int err_fd = ::open(run.stderr_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (err_fd < 0) report(fds[1], kStderr, errno), ::_exit(127);
     if (!run.dir.empty() && ::chdir(run.dir.c_str()) != 0) report(fds[1], kDir, errno), ::_exit(127);
-    for (const auto& [resource, bytes] : {std::pair{RLIMIT_DATA, run.data_limit},
-                                           std::pair{RLIMIT_AS, run.address_space_limit}}) {
+    for (const auto& [resource, bytes] :
+         {std::pair{RLIMIT_DATA, run.data_limit}, std::pair{RLIMIT_AS, run.address_space_limit}}) {
       const rlimit limit{bytes, bytes};
       if (bytes != 0 && ::setrlimit(resource, &limit) != 0) report(fds[1], kLimit, errno), ::_exit(127);
     }

@@ -30,7 +30,8 @@ TempDir::~TempDir() {
 fs::path TempDir::write(std::string_view rel, std::string_view bytes) const {
   const fs::path path = root_ / rel;
   fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(path, std::ios::binary | std::ios::trunc)
+      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   return path;
 }
 

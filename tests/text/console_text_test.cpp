@@ -25,11 +25,13 @@ TEST(ConsoleText, LineBreaksBecomeOneBlankAndOtherControlsTheReplacementCharacte
       {"a\r\n\r\nb", "a  b"},
       {"\n", " "},
       {"end\r", "end "},
-      {"\x1b[31mRED\x1b]0;pwned\a", std::string(kFffd) + "[31mRED" + std::string(kFffd) + "]0;pwned" + std::string(kFffd)},
+      {"\x1b[31mRED\x1b]0;pwned\a",
+       std::string(kFffd) + "[31mRED" + std::string(kFffd) + "]0;pwned" + std::string(kFffd)},
       {"nul\0x"sv, "nul" + std::string(kFffd) + "x"},
       {"\x01\x1f\x7f", std::string(kFffd) + std::string(kFffd) + std::string(kFffd)},
-      {"\xC2\x80 \xC2\x85 \xC2\x9B" "31m \xC2\x9F", std::string(kFffd) + " " + std::string(kFffd) + " " +
-                                                    std::string(kFffd) + "31m " + std::string(kFffd)},
+      {"\xC2\x80 \xC2\x85 \xC2\x9B"
+       "31m \xC2\x9F",
+       std::string(kFffd) + " " + std::string(kFffd) + " " + std::string(kFffd) + "31m " + std::string(kFffd)},
       // Tab stays; so do the neighbours of the C1 block and other characters of two bytes.
       {"a\tb", "a\tb"},
       {"\xC2\xA0 \xC2\xBF \xC3\x97 \xC3\x85 ~", "\xC2\xA0 \xC2\xBF \xC3\x97 \xC3\x85 ~"},
@@ -46,7 +48,9 @@ TEST(ConsoleText, LineBreaksBecomeOneBlankAndOtherControlsTheReplacementCharacte
 
 // The common case costs a scan and no copy.
 TEST(ConsoleText, TextWithoutControlsIsShownInPlace) {
-  const std::string name = "Jürgen Weber \xC2\xA0\t(1800\xE2\x80\x93" "1870)";
+  const std::string name =
+      "Jürgen Weber \xC2\xA0\t(1800\xE2\x80\x93"
+      "1870)";
   const ConsoleText shown(name);
   EXPECT_EQ(shown.view().data(), name.data());
   EXPECT_EQ(shown.view().size(), name.size());

@@ -18,12 +18,25 @@ TEST(TextNameKey, Cases) {
       {"Krak\xC3\xB3w,  Poland ,", "krak\xC3\xB3w, poland"},
       {"A , B", "a , b"},
       {"Smith,John", "smith,john"},
-      {"\xC3\x85SA\xE3\x80\x80\xE2\x80\x83\xC3\x96" "berg", "\xC3\xA5sa \xC3\xB6" "berg"},
+      {"\xC3\x85SA\xE3\x80\x80\xE2\x80\x83\xC3\x96"
+       "berg",
+       "\xC3\xA5sa \xC3\xB6"
+       "berg"},
       {"a\t\nb", "a b"},
       {",\xC2\xA0,a\xC2\x85,", "a"},  // commas and white space alternate at the ends
       // Zero-width space, BOM and U+001C..U+001F are not white space.
-      {"\xE2\x80\x8B" "A" "\xEF\xBB\xBF", "\xE2\x80\x8B" "a" "\xEF\xBB\xBF"},
-      {"\x1C" "A\x1F" "B", "\x1C" "a\x1F" "b"},
+      {"\xE2\x80\x8B"
+       "A"
+       "\xEF\xBB\xBF",
+       "\xE2\x80\x8B"
+       "a"
+       "\xEF\xBB\xBF"},
+      {"\x1C"
+       "A\x1F"
+       "B",
+       "\x1C"
+       "a\x1F"
+       "b"},
       // No final-sigma rule.
       {"\xCE\x9F\xCE\x94\xCE\xA5\xCE\xA3\xCE\xA3\xCE\x95\xCE\xA5\xCE\xA3",
        "\xCE\xBF\xCE\xB4\xCF\x85\xCF\x83\xCF\x83\xCE\xB5\xCF\x85\xCF\x83"},
@@ -32,7 +45,10 @@ TEST(TextNameKey, Cases) {
       // Title-case DŽ (U+01C5) lower-cases to dž (U+01C6); ß stays.
       {"\xC7\x85\xC3\x9F", "\xC7\x86\xC3\x9F"},
       // Broken bytes are kept, not dropped.
-      {"A\xFF" "B", "a\xFF" "b"},
+      {"A\xFF"
+       "B",
+       "a\xFF"
+       "b"},
   };
   for (const auto& c : cases) EXPECT_EQ(name_key(c.in), c.out) << c.in;
 }
@@ -48,7 +64,7 @@ TEST(TextStripXrefAts, Table) {
     const char* in;
     const char* out;
   } cases[] = {
-      {"@I1@", "I1"}, {"@", "@"},       {"@@", "@@"},     {"@@@", "@"},    {"@@I1@@", "@I1@"},
+      {"@I1@", "I1"}, {"@", "@"},     {"@@", "@@"},       {"@@@", "@"}, {"@@I1@@", "@I1@"},
       {"@I1", "@I1"}, {"I1@", "I1@"}, {" @I1@", " @I1@"}, {"", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(strip_xref_ats(c.in), c.out) << c.in;
@@ -88,8 +104,8 @@ TEST(TextJoinWithSpace, Cases) {
 
 // The key of every comma prefix, made in one pass, is the key of that prefix.
 TEST(TextNameKey, CommaPrefixKeysAgreeWithNameKey) {
-  const std::string_view pieces[] = {",", " ", "\t", "\xC2\xA0", "A", "b", "\xC4\xB0", "\xE2\x80\x83",
-                                     "\xE2\x82", "\xFF", "Ulm", ", ,", "  "};
+  const std::string_view pieces[] = {",",        " ",    "\t",  "\xC2\xA0", "A", "b", "\xC4\xB0", "\xE2\x80\x83",
+                                     "\xE2\x82", "\xFF", "Ulm", ", ,",      "  "};
   std::uint64_t seed = 7;
   auto next = [&] {
     seed = seed * 6364136223846793005ull + 1442695040888963407ull;

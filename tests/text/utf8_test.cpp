@@ -15,14 +15,18 @@ TEST(Utf8, TellsTextFromBrokenBytes) {
   const std::pair<std::string_view, bool> cases[] = {
       {"", true},
       {"plain ASCII text, long enough for several words", true},
-      {"Stra\xC3\x9F" "e \xE2\x82\xAC \xF0\x9F\x98\x80", true},
-      {"\xEF\xBF\xBD", true},                  // U+FFFD itself
-      {"12345678\xFF", false},                 // right after a whole word
-      {"1234567\xFF" "12345678", false},        // inside the first word
-      {"123456789012345\xC3", false},          // cut off at the end
-      {"\xC0\xAF", false},                     // overlong
-      {"\xED\xA0\x80", false},                 // surrogate
-      {"\xF4\x90\x80\x80", false},             // above U+10FFFF
+      {"Stra\xC3\x9F"
+       "e \xE2\x82\xAC \xF0\x9F\x98\x80",
+       true},
+      {"\xEF\xBF\xBD", true},   // U+FFFD itself
+      {"12345678\xFF", false},  // right after a whole word
+      {"1234567\xFF"
+       "12345678",
+       false},                         // inside the first word
+      {"123456789012345\xC3", false},  // cut off at the end
+      {"\xC0\xAF", false},             // overlong
+      {"\xED\xA0\x80", false},         // surrogate
+      {"\xF4\x90\x80\x80", false},     // above U+10FFFF
   };
   for (const auto& [bytes, valid] : cases) EXPECT_EQ(is_valid(bytes), valid) << bytes;
 }

@@ -32,9 +32,9 @@ TEST(TomlNesting, CountsKeysHeadersArraysAndInlineTables) {
   };
   const Case cases[] = {
       {"a.b.c = 1\n", 3, "ok"},
-      {"a.b.c = 1\n", 2, "1:4"},                       // the second dot
-      {"a . \"b.c\" . 'd.e' = 1\n", 3, "ok"},          // quoted parts are one each
-      {"[a.b]\nc = 1\n", 5, "ok"},                     // a header part may be an array of tables: twice
+      {"a.b.c = 1\n", 2, "1:4"},               // the second dot
+      {"a . \"b.c\" . 'd.e' = 1\n", 3, "ok"},  // quoted parts are one each
+      {"[a.b]\nc = 1\n", 5, "ok"},             // a header part may be an array of tables: twice
       {"[a.b]\nc = 1\n", 4, "2:3"},
       {"[[a.b.c]]\n", 5, "1:6"},
       {"x = [[1], [2, [3]]]\n", 4, "ok"},

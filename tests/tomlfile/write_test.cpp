@@ -34,7 +34,8 @@ TEST(TomlWrite, EveryKindReadsBackEqual) {
        "a = []\nb = [ 1, [ 2, \"x\" ], { k = 1 }, {} ]\n\n[c]\n\n[d]\n\n[d.\"q k\"]\nx = []\n"},
       {"[t]\nx = 1\n[t.\"sub table\"]\ny = 2\n[[t.list]]\nz = 1\n[t.list.in]\nw = 1\n[[t.list]]\n[e]\n",
        "\n[e]\n\n[t]\nx = 1\n\n[[t.list]]\nz = 1\n\n[t.list.in]\nw = 1\n\n[[t.list]]\n\n[t.\"sub table\"]\ny = 2\n"},
-      {"top = 1\n[[arr]]\na = 1\n[[arr]]\nb = [{c = 1}]\n", "top = 1\n\n[[arr]]\na = 1\n\n[[arr]]\n\n[[arr.b]]\nc = 1\n"},
+      {"top = 1\n[[arr]]\na = 1\n[[arr]]\nb = [{c = 1}]\n",
+       "top = 1\n\n[[arr]]\na = 1\n\n[[arr]]\n\n[[arr.b]]\nc = 1\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.given);

@@ -22,11 +22,27 @@ namespace {
 
 TEST(VaultCounters, ParsesPrefixedIdentityNumbers) {
   const std::pair<const char*, std::optional<std::uint64_t>> cases[] = {
-      {"I12", 12}, {"@I12@", 12}, {"I007", 7}, {"I+5", 5}, {"I0", 0},
-      {"I", {}}, {"@I@", {}}, {"@@", {}}, {"", {}}, {"@", {}},
-      {"I+", {}}, {"I-", {}}, {"I-5", {}}, {"I5a", {}}, {"I 5", {}},
-      {"@I12", {}}, {"I12@", {}}, {"i12", {}}, {"S12", {}},
-      {"I18446744073709551615", 18446744073709551615ull}, {"I18446744073709551616", {}},
+      {"I12", 12},
+      {"@I12@", 12},
+      {"I007", 7},
+      {"I+5", 5},
+      {"I0", 0},
+      {"I", {}},
+      {"@I@", {}},
+      {"@@", {}},
+      {"", {}},
+      {"@", {}},
+      {"I+", {}},
+      {"I-", {}},
+      {"I-5", {}},
+      {"I5a", {}},
+      {"I 5", {}},
+      {"@I12", {}},
+      {"I12@", {}},
+      {"i12", {}},
+      {"S12", {}},
+      {"I18446744073709551615", 18446744073709551615ull},
+      {"I18446744073709551616", {}},
   };
   for (const auto& [text, want] : cases) EXPECT_EQ(parse_prefixed_id_number('I', text), want) << text;
 }
@@ -134,8 +150,9 @@ TEST(VaultCounters, ReadsFamiliesAndResearchNotesOfALoadedVault) {
           "---\ntype: person\ngedcom_id: A\nmarriages:\n  - spouse: '[[B]]'\n    sources: [{source: S3}]\n"
           "    events: [{kind: census, with: [I12], place: '[[L2|Here]]'}]\n---\n");
   v.write("Persons/B.md", "---\ntype: person\ngedcom_id: B\n---\n");
-  v.write("Research/Why.md",
-          "---\ntype: research\ngedcom_id: '@Q4@'\npeople: [I13]\nsearches: [{found: S14}, {found: 'S15 text'}]\n---\n");
+  v.write(
+      "Research/Why.md",
+      "---\ntype: research\ngedcom_id: '@Q4@'\npeople: [I13]\nsearches: [{found: S14}, {found: 'S15 text'}]\n---\n");
   ASSERT_TRUE(load_vault(v.root()));
   EXPECT_EQ(v.read("counters.toml"), "person = 13\nsource = 14\nresearch = 4\nplace = 2\n");
 }
@@ -144,10 +161,12 @@ TEST(VaultCounters, ReadsFamiliesAndResearchNotesOfALoadedVault) {
 // the event it leaves counts as any other.
 TEST(VaultCounters, SharedEventCopyThatGoesLeavesNoNumber) {
   testing::TempDir v;
-  v.write("Persons/A.md", "---\ntype: person\ngedcom_id: '@I1@'\n"
-                          "events: [{kind: census, date: '1900', with: ['[[B]]'], sources: [{source: S6}]}]\n---\n");
-  v.write("Persons/B.md", "---\ntype: person\ngedcom_id: '@I2@'\n"
-                          "events: [{kind: census, date: '1900', with: ['[[A]]', I90], sources: [{source: S6}]}]\n---\n");
+  v.write("Persons/A.md",
+          "---\ntype: person\ngedcom_id: '@I1@'\n"
+          "events: [{kind: census, date: '1900', with: ['[[B]]'], sources: [{source: S6}]}]\n---\n");
+  v.write("Persons/B.md",
+          "---\ntype: person\ngedcom_id: '@I2@'\n"
+          "events: [{kind: census, date: '1900', with: ['[[A]]', I90], sources: [{source: S6}]}]\n---\n");
   auto tree = load_vault(v.root());
   ASSERT_TRUE(tree);
   EXPECT_TRUE(tree->tree.persons.at("@I2@").events.empty());
@@ -215,9 +234,32 @@ class RandomToml {
   explicit RandomToml(std::uint32_t seed) : rng_(seed) {}
 
   std::string text() {
-    static const char* const pieces[] = {"a", "Z", "0", "_", "-", " ", ".", "'", "\"", "\\", "\n", "\r", "\t",
-                                         "'''", "\"\"\"", "#", "=", "[", "]", "\x01", "\x7f", "\xc3\xa9",
-                                         "\xe2\x80\xa8", "\xf0\x9f\x8c\xb3", "\\u0041", "person"};
+    static const char* const pieces[] = {"a",
+                                         "Z",
+                                         "0",
+                                         "_",
+                                         "-",
+                                         " ",
+                                         ".",
+                                         "'",
+                                         "\"",
+                                         "\\",
+                                         "\n",
+                                         "\r",
+                                         "\t",
+                                         "'''",
+                                         "\"\"\"",
+                                         "#",
+                                         "=",
+                                         "[",
+                                         "]",
+                                         "\x01",
+                                         "\x7f",
+                                         "\xc3\xa9",
+                                         "\xe2\x80\xa8",
+                                         "\xf0\x9f\x8c\xb3",
+                                         "\\u0041",
+                                         "person"};
     std::string s;
     for (int n = pick(0, 6); n > 0; --n) s += pieces[pick(0, std::size(pieces) - 1)];
     return s;
@@ -266,8 +308,15 @@ class RandomToml {
  private:
   int pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
   double number() {
-    static const double special[] = {0.0, -0.0, 1.0, 0.1, 1e300, 5e-324, std::numeric_limits<double>::infinity(),
-                                     -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()};
+    static const double special[] = {0.0,
+                                     -0.0,
+                                     1.0,
+                                     0.1,
+                                     1e300,
+                                     5e-324,
+                                     std::numeric_limits<double>::infinity(),
+                                     -std::numeric_limits<double>::infinity(),
+                                     std::numeric_limits<double>::quiet_NaN()};
     if (pick(0, 1) == 0) return special[pick(0, std::size(special) - 1)];
     return std::bit_cast<double>((std::uint64_t{rng_()} << 32) | rng_());
   }

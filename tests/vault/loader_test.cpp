@@ -99,8 +99,8 @@ TEST(VaultLoad, ChildKindsAndBirthFamiliesFirst) {
   const Family* cd = family_of(t, "C", "D");
   ASSERT_TRUE(ab && cd);
   EXPECT_EQ(ab->children, (std::vector<std::string>{"K", "L", "M"}));
-  EXPECT_EQ(ab->child_kinds, (std::map<std::string, ChildKind, std::less<>>{{"K", ChildKind::Foster},
-                                                                             {"M", ChildKind::Step}}));
+  EXPECT_EQ(ab->child_kinds,
+            (std::map<std::string, ChildKind, std::less<>>{{"K", ChildKind::Foster}, {"M", ChildKind::Step}}));
   // (A, B) is numbered before (C, D) but is not K's birth family.
   EXPECT_EQ(t.persons.at("K").parent_families, (std::vector<std::string>{cd->id, ab->id}));
 }
@@ -109,9 +109,10 @@ TEST(VaultLoad, KeepsLinksThatNameNoPersonNote) {
   testing::TempDir v;
   v.write("Persons/Anna Kos.md", person("@I2@"));
   v.write("Persons/Jan Kos.md", person("@I1@"));
-  v.write("Persons/I3.md", person("@I3@", "parents: [[\"[[Anna Kos]]\", \"[[Nobody]]\"], [\"[[ ]]\", \"\", \"[[|x]]\"], "
-                                          "[\"@I1@\"]]\n"
-                                          "marriages:\n  - spouse: \"[[Nobody Else]]\"\n    married: 1900\n"));
+  v.write("Persons/I3.md", person("@I3@",
+                                  "parents: [[\"[[Anna Kos]]\", \"[[Nobody]]\"], [\"[[ ]]\", \"\", \"[[|x]]\"], "
+                                  "[\"@I1@\"]]\n"
+                                  "marriages:\n  - spouse: \"[[Nobody Else]]\"\n    married: 1900\n"));
   v.write("Persons/I4.md", person("@I4@", "parents: [[\"[[Jan Kos]]\", \"[[Anna Kos]]\", \"[[I3]]\"]]\n"));
   Tree t = load_ok(v);
   const Person& p = t.persons.at("@I3@");
@@ -141,12 +142,13 @@ TEST(VaultLoad, MarriagesAroundUnresolvedOnesKeepTheirOrder) {
   testing::TempDir v;
   v.write("Persons/Anna Kos.md", person("@I2@"));
   v.write("Persons/Jan Kos.md", person("@I1@"));
-  v.write("Persons/I5.md", person("@I5@", "marriages:\n"
-                                          "  - {spouse: \"[[Ghost One]]\", married: 1901}\n"
-                                          "  - {spouse: \"[[Jan Kos]]\", married: 1902}\n"
-                                          "  - {spouse: \"[[Ghost Two]]\", married: 1903}\n"
-                                          "  - {spouse: \"[[Anna Kos]]\", married: 1904}\n"
-                                          "  - {spouse: \"[[Jan Kos]]\", divorced: 1910}\n"));
+  v.write("Persons/I5.md", person("@I5@",
+                                  "marriages:\n"
+                                  "  - {spouse: \"[[Ghost One]]\", married: 1901}\n"
+                                  "  - {spouse: \"[[Jan Kos]]\", married: 1902}\n"
+                                  "  - {spouse: \"[[Ghost Two]]\", married: 1903}\n"
+                                  "  - {spouse: \"[[Anna Kos]]\", married: 1904}\n"
+                                  "  - {spouse: \"[[Jan Kos]]\", divorced: 1910}\n"));
   Tree t = load_ok(v);
   const Person& p = t.persons.at("@I5@");
   ASSERT_EQ(p.unresolved_links->marriages.size(), 2u);
@@ -179,14 +181,15 @@ TEST(VaultLoad, MergesMarriageEntriesOfBothPartners) {
                  "    media: [a.jpg]\n    custom: mine\n    type: dropped\n"
                  "    events:\n      - {kind: other, type: Honeymoon, date: '1900'}\n"
                  "      - {kind: census, date: '1901'}\n      - {kind: census, place: Kraków, note: n}\n"));
-  v.write("Persons/Anna Kos.md",
-          person("@I2@",
-                 "marriages:\n"
-                 "  - spouse: \"[[Jan Kos]]\"\n    union: partners\n    married: \"1901\"\n    married_place: Kraków\n"
-                 "    married_sources: [{source: S2}, {source: S3}]\n    sources: [{source: S9}]\n"
-                 "    media: [a.jpg, b.jpg]\n    custom: theirs\n    other: x\n"
-                 "    events:\n      - {kind: other, type: Feast}\n      - {kind: other, type: Honeymoon, note: sunny}\n"
-                 "    divorced_sources: [{source: S4}]\n"));
+  v.write(
+      "Persons/Anna Kos.md",
+      person("@I2@",
+             "marriages:\n"
+             "  - spouse: \"[[Jan Kos]]\"\n    union: partners\n    married: \"1901\"\n    married_place: Kraków\n"
+             "    married_sources: [{source: S2}, {source: S3}]\n    sources: [{source: S9}]\n"
+             "    media: [a.jpg, b.jpg]\n    custom: theirs\n    other: x\n"
+             "    events:\n      - {kind: other, type: Feast}\n      - {kind: other, type: Honeymoon, note: sunny}\n"
+             "    divorced_sources: [{source: S4}]\n"));
   v.write("Persons/Solo.md", person("@I3@", "marriages:\n  - spouse: \"  \"\n    married: 1920\n"));
   v.write("Persons/Child.md", person("@I4@", "parents: [[\"[[Solo]]\"]]\n"));
   Tree t = load_ok(v);
@@ -230,9 +233,10 @@ TEST(VaultLoad, MergesMarriageEntriesOfBothPartners) {
 
 TEST(VaultLoad, UnionKindWords) {
   const std::pair<std::optional<std::string>, UnionKind> cases[] = {
-      {" Civil Union ", UnionKind::Civil}, {"registered partnership", UnionKind::Civil},
-      {"Partnership", UnionKind::Partners}, {"COHABITATION", UnionKind::Partners},
-      {"married", UnionKind::Marriage}, {std::nullopt, UnionKind::Marriage}, {"civil  union", UnionKind::Marriage},
+      {" Civil Union ", UnionKind::Civil},   {"registered partnership", UnionKind::Civil},
+      {"Partnership", UnionKind::Partners},  {"COHABITATION", UnionKind::Partners},
+      {"married", UnionKind::Marriage},      {std::nullopt, UnionKind::Marriage},
+      {"civil  union", UnionKind::Marriage},
   };
   for (const auto& [word, kind] : cases) EXPECT_EQ(union_kind_from_word(word), kind) << word.value_or("<none>");
 }
@@ -310,7 +314,8 @@ TEST(VaultLoad, RecordsUnreadableNotesWithLineAndReason) {
   EXPECT_EQ(t.unreadable_notes[3].line, 3u);
   // A syntax error on the second front-matter line is on the file's third.
   EXPECT_EQ(t.unreadable_notes[4].line, 3u);
-  EXPECT_TRUE(t.unreadable_notes[4].reason.starts_with("mapping values are not allowed")) << t.unreadable_notes[4].reason;
+  EXPECT_TRUE(t.unreadable_notes[4].reason.starts_with("mapping values are not allowed"))
+      << t.unreadable_notes[4].reason;
   EXPECT_NE(t.unreadable_notes[5].reason.find("duplicate entry with key \"spouse\""), std::string::npos);
   EXPECT_EQ(t.unreadable_notes[6].line, 4u);
   EXPECT_TRUE(t.persons.empty());
@@ -394,10 +399,12 @@ TEST(VaultLoad, RewritesReferencesAndRemovesSharedEventCopies) {
                  "events:\n  - {kind: census, date: '1900', with: ['[[Jane Doe]]', '@I7@', Nobody]}\n"
                  "  - {kind: residence, date: '1901', with: ['[[Jane Doe]]']}\n"
                  "relations:\n  - {kind: friend, person: '[[Jane Doe]]'}\n  - {kind: friend, person: jane doe}\n"));
-  v.write("Persons/I9.md", person("@I9@", "research: true\n"
-                                          "events:\n  - {kind: census, date: '1910', with: ['[[I10]]']}\n"));
-  v.write("Persons/I10.md", person("@I10@", "events:\n  - {kind: census, date: '1910', with: ['[[I9]]']}\n"
-                                            "parents: [[I9]]\n"));
+  v.write("Persons/I9.md", person("@I9@",
+                                  "research: true\n"
+                                  "events:\n  - {kind: census, date: '1910', with: ['[[I10]]']}\n"));
+  v.write("Persons/I10.md", person("@I10@",
+                                   "events:\n  - {kind: census, date: '1910', with: ['[[I9]]']}\n"
+                                   "parents: [[I9]]\n"));
   Tree t = load_ok(v);
   const Person& i1 = t.persons.at("@I1@");
   ASSERT_EQ(i1.events.size(), 2u);
@@ -577,7 +584,8 @@ TEST(VaultLoad, ManyCouplesNumberInByteOrderAndMergeInPersonOrder) {
                    fmt::format("marriages:\n  - spouse: \"[[H{}]]\"\n    married: '1800'\n    note: w\n"
                                "    married_place: P{}\n",
                                k, k)));
-    v.write(fmt::format("Persons/C{}.md", k), person(fmt::format("@C{}@", k), fmt::format("parents: [[W{0}, H{0}]]\n", k)));
+    v.write(fmt::format("Persons/C{}.md", k),
+            person(fmt::format("@C{}@", k), fmt::format("parents: [[W{0}, H{0}]]\n", k)));
   }
   Tree t = load_ok(v);
   ASSERT_EQ(t.families.size(), 60u);
@@ -651,27 +659,32 @@ namespace {
 // records, links that resolve and links that do not, shared events, unusual
 // values that take the reader's slower paths.
 std::string mixed_person(int i) {
-  std::string yaml = fmt::format("given: \"Name {0}\"\nsurname: Kos{1}\nsex: {2}\nborn: \" 18{3:02} \"\n"
-                                 "birthplace: \"[[L{4}|Town {4}]]\"\nborn_sources: [\"[[S{5}|Book]]\", free text {0}]\n",
-                                 i, i % 7, i % 2 ? "male" : "female", i % 100, i % 5, i % 9 + 1);
+  std::string yaml = fmt::format(
+      "given: \"Name {0}\"\nsurname: Kos{1}\nsex: {2}\nborn: \" 18{3:02} \"\n"
+      "birthplace: \"[[L{4}|Town {4}]]\"\nborn_sources: [\"[[S{5}|Book]]\", free text {0}]\n",
+      i, i % 7, i % 2 ? "male" : "female", i % 100, i % 5, i % 9 + 1);
   if (i % 3 == 0) yaml += fmt::format("died: 19{:02}\ndeath_place: Town {}\ndied_note: \" gone \"\n", i % 100, i % 4);
   if (i > 4) yaml += fmt::format("parents: [[I{}, \"[[I{}]]\"]]\n", i / 2, i / 2 + 1);
   if (i % 11 == 0) yaml += fmt::format("step_parents:\n  - [I{}, Nobody{}]\n", i / 3 + 1, i);
   if (i % 13 == 0) yaml += "foster_parents: \"[[Ghost]]\"\n";
   const int spouse = i % 2 ? i + 1 : i - 1;
-  yaml += fmt::format("marriages:\n  - spouse: \"[[I{}]]\"\n    union: {}\n    married: {}\n    married_place: P{}\n"
-                      "    married_sources: [S{}]\n    events:\n      - kind: census\n        date: 19{:02}\n"
-                      "    custom: {{a: 1, b: [x, 2.50]}}\n",
-                      spouse, i % 4 == 0 ? "Civil Union" : "marriage", i % 2 ? "1900" : "'1901'", i % 3, i % 9 + 1,
-                      i % 50);
+  yaml += fmt::format(
+      "marriages:\n  - spouse: \"[[I{}]]\"\n    union: {}\n    married: {}\n    married_place: P{}\n"
+      "    married_sources: [S{}]\n    events:\n      - kind: census\n        date: 19{:02}\n"
+      "    custom: {{a: 1, b: [x, 2.50]}}\n",
+      spouse, i % 4 == 0 ? "Civil Union" : "marriage", i % 2 ? "1900" : "'1901'", i % 3, i % 9 + 1, i % 50);
   if (i % 17 == 0) yaml += "  - spouse: \"[[Unknown Spouse]]\"\n    divorced: 1920\n  - spouse: ''\n    annulled: x\n";
-  yaml += fmt::format("events:\n  - kind: residence\n    date: 19{:02}\n    with: [\"[[I{}]]\", I{}, '']\n"
-                      "    sources:\n      - source: \"[[S{}#p|S]]\"\n        page: 0x1F\n        certainty: primary\n"
-                      "  - kind: Feast\n    type: ~\n    value: TRUE\n    extra_key: [1, {{k: v}}]\n",
-                      i % 30, spouse, spouse, i % 9 + 1);
-  if (i % 5 == 0) yaml += "facts:\n  - kind: occupation\n    value: Smith\n  - kind: hobby\n    type: x\n    place: Here\n";
+  yaml += fmt::format(
+      "events:\n  - kind: residence\n    date: 19{:02}\n    with: [\"[[I{}]]\", I{}, '']\n"
+      "    sources:\n      - source: \"[[S{}#p|S]]\"\n        page: 0x1F\n        certainty: primary\n"
+      "  - kind: Feast\n    type: ~\n    value: TRUE\n    extra_key: [1, {{k: v}}]\n",
+      i % 30, spouse, spouse, i % 9 + 1);
+  if (i % 5 == 0)
+    yaml += "facts:\n  - kind: occupation\n    value: Smith\n  - kind: hobby\n    type: x\n    place: Here\n";
   if (i % 7 == 0) yaml += fmt::format("relations:\n  - kind: godparent\n    person: \"[[I{}]]\"\n    type: t\n", i + 3);
-  if (i % 9 == 0) yaml += fmt::format("aliases: [I{}, Other {}]\nphoto_tags:\n  - {{photo: a.jpg, x: 0.1, y: 1e-3, w: .5, h: 1}}\n", i, i);
+  if (i % 9 == 0)
+    yaml += fmt::format("aliases: [I{}, Other {}]\nphoto_tags:\n  - {{photo: a.jpg, x: 0.1, y: 1e-3, w: .5, h: 1}}\n",
+                        i, i);
   if (i % 19 == 0) yaml += "occupation: Baker\nresearch: true\nno_descendants: false\nrestriction: ' private '\n";
   yaml += "tags: [a, 1, true]\nmedia: [m.jpg]\nunknown_key: {deep: [1, 2, {x: null}]}\n";
   return person(fmt::format("@I{}@", i), yaml, fmt::format("Body of {}.\r\n\r\nMore.\n", i));
@@ -682,20 +695,24 @@ TEST(VaultLoad, WholeTreeIsTheSameOnOneThreadAndOnAll) {
     GTEST_SKIP() << "one worker only (one core, or a taskset of one): all threads would be one";
   }
   testing::TempDir v;
-  for (int i = 1; i <= 400; ++i) v.write(fmt::format("{}/I{}.md", i % 23 == 0 ? "Archive" : "Persons", i), mixed_person(i));
+  for (int i = 1; i <= 400; ++i)
+    v.write(fmt::format("{}/I{}.md", i % 23 == 0 ? "Archive" : "Persons", i), mixed_person(i));
   // Notes that declare one identity, notes named otherwise, notes that do not read.
   v.write("Persons/I5 copy.md", mixed_person(5));
   v.write("Old/I7.md", mixed_person(7));
   v.write("Persons/Bad1.md", "---\ntype: person\ngedcom_id: [x]\n---\n");
   v.write("Persons/I999.md", "---\ntype: person\ngedcom_id: '@I999@'\nborn: [unclosed\n---\n");
   v.write("Persons/Dup.md", "---\ntype: person\ngedcom_id: '@I998@'\ngiven: a\ngiven: b\n---\n");
-  v.write("Persons/Anchor.md", "---\ntype: person\ngedcom_id: '@I997@'\ngiven: &g Ann\nnickname: *g\ntags: !x [a]\n---\n");
+  v.write("Persons/Anchor.md",
+          "---\ntype: person\ngedcom_id: '@I997@'\ngiven: &g Ann\nnickname: *g\ntags: !x [a]\n---\n");
   for (int s = 1; s <= 9; ++s) {
-    v.write(fmt::format("Sources/S{}.md", s), fmt::format("---\ntype: source\ngedcom_id: S{0}\ntitle: Book {0}\n---\n", s));
+    v.write(fmt::format("Sources/S{}.md", s),
+            fmt::format("---\ntype: source\ngedcom_id: S{0}\ntitle: Book {0}\n---\n", s));
   }
   v.write("Sources/Loose.md", "---\ntype: source\ntitle: Loose\naliases: Book\n---\nText.\n");
-  v.write("Research/Q1.md", "---\ntype: research\ngedcom_id: Q1\npeople: [\"[[I3]]\", Nobody]\n"
-                            "searches:\n  - found: \"[[S2]]\"\n    kinds: [b, M]\n---\n");
+  v.write("Research/Q1.md",
+          "---\ntype: research\ngedcom_id: Q1\npeople: [\"[[I3]]\", Nobody]\n"
+          "searches:\n  - found: \"[[S2]]\"\n    kinds: [b, M]\n---\n");
   v.write("Places/L1.md", "---\ntype: place\nid: L1\nname: Town 1\n---\n");
 
   auto load_with = [&](std::size_t threads) {
@@ -746,7 +763,7 @@ TEST(VaultLoad, StepTimesReachTheSinkOncePerStep) {
   ASSERT_TRUE(loaded);
   EXPECT_EQ(loaded->tree.families.size(), 1u);
   const std::multiset<std::string> all{"read and parse notes", "collate persons", "register sources", "form families",
-                                       "cite sources", "links", "research", "counters",
+                                       "cite sources",         "links",           "research",         "counters",
                                        "duplicate identities"};
   EXPECT_EQ(steps, all);
   EXPECT_LE(sequential, whole);

@@ -85,8 +85,9 @@ TEST(VaultNames, NoteNameIndexGivesDistinctNames) {
             (Index{{"@I1@", "John Smith (1850)"}, {"@I2@", "John Smith (1860)"}}));
   EXPECT_EQ(index_of({person("@I1@", "John Smith", "1850", "1900"), person("@I2@", "John Smith", "1850")}),
             (Index{{"@I1@", "John Smith (1850\u20131900)"}, {"@I2@", "John Smith (1850)"}}));
-  EXPECT_EQ(index_of({person("@I1@", "John Smith", "1850", {}, "York"), person("@I2@", "John Smith", "1850", {}, "York")}),
-            (Index{{"@I1@", "John Smith (1850, York)"}, {"@I2@", "John Smith (1850, York) 2"}}));
+  EXPECT_EQ(
+      index_of({person("@I1@", "John Smith", "1850", {}, "York"), person("@I2@", "John Smith", "1850", {}, "York")}),
+      (Index{{"@I1@", "John Smith (1850, York)"}, {"@I2@", "John Smith (1850, York) 2"}}));
   EXPECT_EQ(index_of({person("@I1@", "Ann", "1850", "1900", "York")}), (Index{{"@I1@", "Ann"}}));
   EXPECT_EQ(index_of({person("@I1@", {}), person("@I2@", {}), person("@I3@", "")}),
             (Index{{"@I1@", "Unknown"}, {"@I2@", "Unknown 2"}, {"@I3@", "Unknown 3"}}));

@@ -30,9 +30,9 @@ std::vector<std::string> relative(const testing::TempDir& v, const std::vector<s
 
 TEST(VaultWalk, FindsNotesAndSkipsHiddenAndSystemFolders) {
   testing::TempDir v;
-  for (const char* f : {"Ann.md", "a.b.md", ".hidden.md", "Ann.MD", ".md", "Ann.md.txt", "Ann.", "x.md/in.md",
-                        ".git/g.md", "sub/.trash/t.md", "queries/q.md", "deep/graph/g.md", "Queries/q.md",
-                        "Graph/g.md", "deep/er/n.md"}) {
+  for (const char* f :
+       {"Ann.md", "a.b.md", ".hidden.md", "Ann.MD", ".md", "Ann.md.txt", "Ann.", "x.md/in.md", ".git/g.md",
+        "sub/.trash/t.md", "queries/q.md", "deep/graph/g.md", "Queries/q.md", "Graph/g.md", "deep/er/n.md"}) {
     v.write(f, "x");
   }
   auto notes = list_markdown_files(v.root());
@@ -45,9 +45,9 @@ TEST(VaultWalk, PathOrderComparesPartByPart) {
   for (const char* f : {"A.md", "A b.md", "A/x.md", "a.md", "B.md", "Persons-Old/Anne.md", "Persons/Zoe.md"}) {
     v.write(f, "x");
   }
-  EXPECT_EQ(relative(v, list_markdown_files(v.root())),
-            (std::vector<std::string>{"A/x.md", "A b.md", "A.md", "B.md", "Persons/Zoe.md", "Persons-Old/Anne.md",
-                                      "a.md"}));
+  EXPECT_EQ(
+      relative(v, list_markdown_files(v.root())),
+      (std::vector<std::string>{"A/x.md", "A b.md", "A.md", "B.md", "Persons/Zoe.md", "Persons-Old/Anne.md", "a.md"}));
   EXPECT_TRUE(path_order_less("v//A/x.md", "v/A b.md"));
   EXPECT_FALSE(path_order_less("v/A.md", "v/A.md"));
 }
@@ -55,12 +55,12 @@ TEST(VaultWalk, PathOrderComparesPartByPart) {
 // Walking each folder in name order yields what sorting the whole walk gives.
 TEST(VaultWalk, PathOrderWalkMatchesSortedWalk) {
   testing::TempDir v;
-  for (const char* f : {"A.md", "A b.md", "A/x.md", "A/B/y.md", "A-/z.md", "A.b/c.md", "a.md", "\xC3\xA4.md", "Z.md",
-                        "Persons/I10.md", "Persons/I1.md", "Persons/I2.md", "Persons/Old/I1.md", "Persons-2/I1.md",
-                        "b/c/d/e.md", "b/c.md", "b c/d.md",
-                        // Names alike in their first eight bytes, or shorter.
-                        "Persons1.md", "Persons12.md", "Persons1/x.md", "Persons1x/y.md", "PersonsA.md",
-                        "Persons\xC3\xA4.md", "Persons\xC3\xA4/z.md", "Personsa.md", "Pers.md", "Pers/p.md"}) {
+  for (const char* f :
+       {"A.md", "A b.md", "A/x.md", "A/B/y.md", "A-/z.md", "A.b/c.md", "a.md", "\xC3\xA4.md", "Z.md", "Persons/I10.md",
+        "Persons/I1.md", "Persons/I2.md", "Persons/Old/I1.md", "Persons-2/I1.md", "b/c/d/e.md", "b/c.md", "b c/d.md",
+        // Names alike in their first eight bytes, or shorter.
+        "Persons1.md", "Persons12.md", "Persons1/x.md", "Persons1x/y.md", "PersonsA.md", "Persons\xC3\xA4.md",
+        "Persons\xC3\xA4/z.md", "Personsa.md", "Pers.md", "Pers/p.md"}) {
     v.write(f, "x");
   }
   ASSERT_EQ(::symlink((v.root() / "A").c_str(), (v.root() / "Linked").c_str()), 0);
@@ -122,8 +122,8 @@ TEST(VaultWalk, FollowsLinksAndEndsOnLinkCycles) {
   std::vector<std::filesystem::path> out;
   ASSERT_TRUE(walk_markdown_files(v.root(), WalkMode::Strict, out));
   sort_in_path_order(out);
-  EXPECT_EQ(relative(v, out), (std::vector<std::string>{"alias.md", "broken.md", "file.md", "linked/n.md",
-                                                        "real/n.md"}));
+  EXPECT_EQ(relative(v, out),
+            (std::vector<std::string>{"alias.md", "broken.md", "file.md", "linked/n.md", "real/n.md"}));
 }
 
 // Gives up the capabilities that let root pass over a folder's permissions.

@@ -145,8 +145,8 @@ TEST(YamlGeneric, RepetitionBudgetIsAbsolute) {
     for (int i = 0; i < 400; ++i) text += i ? ", x" : "x";
     return text + "]\n";
   };
-  EXPECT_TRUE(read_generic(note(90)).has_value());                          // 90,180 nodes replayed
-  EXPECT_EQ(generic(note(150)), "error: repetition limit exceeded");      // 150,300
+  EXPECT_TRUE(read_generic(note(90)).has_value());                    // 90,180 nodes replayed
+  EXPECT_EQ(generic(note(150)), "error: repetition limit exceeded");  // 150,300
   Document doc = Document::parse(note(150));
   ASSERT_TRUE(doc.error());
   EXPECT_EQ(doc.error()->text(), "repetition limit exceeded");

@@ -10,11 +10,11 @@ namespace {
 
 // The key check that skips resolving must agree with resolving.
 TEST(YamlPlainKey, PlainKeyCheckAgreesWithResolving) {
-  const char* keys[] = {"type", "given", "born_sources", "x0", "e5", "E10", "inf", "nan", "Inf", "NaN",
-                        "true", "True", "TRUE", "tRue", "false", "False", "FALSE", "falsey", "null", "Null",
-                        "NULL", "nULL", "nulls", "yes", "no", "on", "off", "y", "n", "_x", "~", "1", "0x1F",
-                        "-1", "+1", ".5", ".inf", "-.inf", ".nan", "1e3", "007", "0o17", "0b101", "12:30",
-                        "a b", "Ab-c", "z"};
+  const char* keys[] = {"type", "given", "born_sources", "x0",    "e5",    "E10",   "inf",   "nan",    "Inf",  "NaN",
+                        "true", "True",  "TRUE",         "tRue",  "false", "False", "FALSE", "falsey", "null", "Null",
+                        "NULL", "nULL",  "nulls",        "yes",   "no",    "on",    "off",   "y",      "n",    "_x",
+                        "~",    "1",     "0x1F",         "-1",    "+1",    ".5",    ".inf",  "-.inf",  ".nan", "1e3",
+                        "007",  "0o17",  "0b101",        "12:30", "a b",   "Ab-c",  "z"};
   int checked = 0;
   for (const char* key : keys) {
     auto doc = zr::yaml::Document::parse(std::string(key) + ": 1\n");
@@ -46,15 +46,15 @@ TEST(YamlPlainKey, ReadsPlainly) {
       {"a: [1, {b: c, 'd': e}]\n", true},
       {"", true},
       {"- x\n- y: [z]\n", true},
-      {"a: &x 1\nb: *x\n", false},      // alias
-      {"a: !t 1\n", false},              // local tag
-      {"a: !!str 1\n", false},           // core tag
-      {"a: 1\na: 2\n", false},           // repeated key
-      {"a: 1\n'a': 2\n", false},         // repeated key text, other style
-      {"1: a\n", false},                 // a key that is no string
+      {"a: &x 1\nb: *x\n", false},  // alias
+      {"a: !t 1\n", false},         // local tag
+      {"a: !!str 1\n", false},      // core tag
+      {"a: 1\na: 2\n", false},      // repeated key
+      {"a: 1\n'a': 2\n", false},    // repeated key text, other style
+      {"1: a\n", false},            // a key that is no string
       {"null: a\n", false},
-      {"? [a]\n: b\n", false},           // a collection as key
-      {"a: [b, c\n", false},             // cut short
+      {"? [a]\n: b\n", false},  // a collection as key
+      {"a: [b, c\n", false},    // cut short
   };
   for (const auto& c : cases) {
     auto doc = zr::yaml::Document::parse(c.text);

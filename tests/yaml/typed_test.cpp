@@ -100,9 +100,31 @@ TEST(YamlTyped, OptionalTextIsOptionalThenText) {
     if (!t) return std::unexpected(t.error());
     return shown(std::optional<std::string>(*t));
   };
-  const char* values[] = {"", "~", "null", "Null", "NULL", "nULL", "'~'", "\"null\"", "''", "x", "' x '",
-                          "1850", "true", "!!null ~", "!!null x", "!!str ~", "!t x", "!t ~", "[a]", "{a: b}",
-                          "|\n  block\n", ">\n  folded\n", "&a x\nw: *a", "&a ~\nw: *a", "&a [b]\nw: *a"};
+  const char* values[] = {"",
+                          "~",
+                          "null",
+                          "Null",
+                          "NULL",
+                          "nULL",
+                          "'~'",
+                          "\"null\"",
+                          "''",
+                          "x",
+                          "' x '",
+                          "1850",
+                          "true",
+                          "!!null ~",
+                          "!!null x",
+                          "!!str ~",
+                          "!t x",
+                          "!t ~",
+                          "[a]",
+                          "{a: b}",
+                          "|\n  block\n",
+                          ">\n  folded\n",
+                          "&a x\nw: *a",
+                          "&a ~\nw: *a",
+                          "&a [b]\nw: *a"};
   for (const char* v : values) {
     for (const std::string& text : {std::string("v: ") + v + "\n", std::string("w: ") + v + "\nv: *a\n"}) {
       EXPECT_EQ(value_of(text, direct), value_of(text, composed)) << text;
@@ -138,7 +160,8 @@ TEST(YamlTyped, Float64) {
 TEST(YamlTyped, FoundValueWords) {
   auto text = [](const yaml::Reader& r) { return yaml::read_text(r); };
   EXPECT_EQ(value_of("v: {a: 1}\n", text), "error: v: invalid type: map, expected a string at line 1 column 4");
-  EXPECT_EQ(value_of("v: &a [1]\nw: *a\n", text), "error: v: invalid type: sequence, expected a string at line 1 column 4");
+  EXPECT_EQ(value_of("v: &a [1]\nw: *a\n", text),
+            "error: v: invalid type: sequence, expected a string at line 1 column 4");
   auto boolean = [](const yaml::Reader& r) -> yaml::Result<std::string> {
     auto b = yaml::read_bool(r);
     if (!b) return std::unexpected(b.error());
@@ -146,14 +169,17 @@ TEST(YamlTyped, FoundValueWords) {
   };
   EXPECT_EQ(value_of("v: \"a\\\"b\\n\\u0001é\"\n", boolean),
             "error: v: invalid type: string \"a\\\"b\\n\\u{1}é\", expected a boolean at line 1 column 4");
-  EXPECT_EQ(value_of("v: 1e300\n", boolean).size(), std::string("error: v: invalid type: floating point `").size() + 303 +
-                                                         std::string("`, expected a boolean at line 1 column 4").size());
+  EXPECT_EQ(value_of("v: 1e300\n", boolean).size(), std::string("error: v: invalid type: floating point `").size() +
+                                                        303 +
+                                                        std::string("`, expected a boolean at line 1 column 4").size());
   EXPECT_EQ(value_of("v: -18446744073709551616\n", boolean),
             "error: v: invalid type: floating point `-18446744073709552000.0`, expected a boolean at line 1 column 4");
   EXPECT_EQ(value_of("v: 0.0000001\n", boolean),
             "error: v: invalid type: floating point `0.0000001`, expected a boolean at line 1 column 4");
-  EXPECT_EQ(value_of("v: -7\n", boolean), "error: v: invalid type: integer `-7`, expected a boolean at line 1 column 4");
-  EXPECT_EQ(value_of("v: .nan\n", boolean), "error: v: invalid type: floating point `NaN`, expected a boolean at line 1 column 4");
+  EXPECT_EQ(value_of("v: -7\n", boolean),
+            "error: v: invalid type: integer `-7`, expected a boolean at line 1 column 4");
+  EXPECT_EQ(value_of("v: .nan\n", boolean),
+            "error: v: invalid type: floating point `NaN`, expected a boolean at line 1 column 4");
 }
 
 TEST(YamlTyped, ListsAndRecords) {
@@ -168,7 +194,8 @@ TEST(YamlTyped, ListsAndRecords) {
   EXPECT_EQ(value_of("v: []\n", list), "");
   EXPECT_EQ(value_of("v: [a, 1, ~, '']\n", list), "a;1;~;;");
   EXPECT_EQ(value_of("v: ~\n", list), "error: v: invalid type: unit value, expected a sequence at line 1 column 4");
-  EXPECT_EQ(value_of("v: [a, [b]]\n", list), "error: v[1]: invalid type: sequence, expected a string at line 1 column 8");
+  EXPECT_EQ(value_of("v: [a, [b]]\n", list),
+            "error: v[1]: invalid type: sequence, expected a string at line 1 column 8");
   EXPECT_EQ(value_of("- a\n", list), "error: invalid type: sequence, expected struct T");
   EXPECT_EQ(value_of("", list), "<absent>");
   EXPECT_EQ(value_of("v: [a\n", list).substr(0, 7), "error: ");
@@ -179,16 +206,27 @@ TEST(YamlTyped, ListsAndRecords) {
 // whose keys are too long to index by length reads the same.
 TEST(YamlTyped, RecordFieldsIdentifyKeys) {
   static constexpr std::string_view names[] = {"born", "died", "name", "born_place"};
-  static constexpr yaml::FieldKey keys[] = {
-      {"born", 0}, {"died", 1}, {"name", 2}, {"born_place", 3}, {"birth_place", 3}, {"bord", 1}};
+  static constexpr yaml::FieldKey keys[] = {{"born", 0},       {"died", 1},        {"name", 2},
+                                            {"born_place", 3}, {"birth_place", 3}, {"bord", 1}};
   static constexpr std::string_view long_names[] = {"a_key_far_longer_than_any_person_key", "born"};
   static constexpr yaml::FieldKey long_keys[] = {{"a_key_far_longer_than_any_person_key", 0}, {"born", 1}};
   const yaml::RecordFields fields(names, keys);
   const yaml::RecordFields long_fields(long_names, long_keys);
   const std::pair<std::string_view, int> cases[] = {
-      {"born", 0}, {"died", 1}, {"name", 2}, {"bord", 1}, {"born_place", 3}, {"birth_place", 3},
-      {"Born", -1}, {"bor", -1}, {"borne", -1}, {"born_plac", -1}, {"", -1}, {"born place", -1},
-      {std::string_view("born\0", 5), -1}, {"a_key_far_longer_than_any_person_key_and_more", -1},
+      {"born", 0},
+      {"died", 1},
+      {"name", 2},
+      {"bord", 1},
+      {"born_place", 3},
+      {"birth_place", 3},
+      {"Born", -1},
+      {"bor", -1},
+      {"borne", -1},
+      {"born_plac", -1},
+      {"", -1},
+      {"born place", -1},
+      {std::string_view("born\0", 5), -1},
+      {"a_key_far_longer_than_any_person_key_and_more", -1},
   };
   for (const auto& [text, field] : cases) EXPECT_EQ(fields.identify(text), field) << text;
   EXPECT_EQ(long_fields.identify("a_key_far_longer_than_any_person_key"), 0);
@@ -202,35 +240,36 @@ TEST(YamlTyped, RecordFieldsAndExtra) {
   static constexpr yaml::FieldKey keys[] = {{"title", 0}, {"name", 0}, {"year", 1}};
   static constexpr int required[] = {0};
   auto read = [](const std::string& text) -> std::string {
-    auto r = yaml::read_document(yaml::Document::parse(text), [](const yaml::Reader& root) -> yaml::Result<std::string> {
-      yaml::RecordFields fields(names, keys);
-      yaml::ExtraCollector extra;
-      std::string out;
-      yaml::ExtraKeys kept;
-      auto walked = yaml::read_record(
-          root, "struct S",
-          [&](const yaml::Reader& k, const yaml::Reader& v) -> yaml::Result<void> {
-            auto key = yaml::read_key_text(k);
-            if (!key) return std::unexpected(key.error());
-            int f = fields.identify(*key);
-            if (f < 0) return extra.add(std::string(*key), v);
-            if (auto t = fields.take(f); !t) return t;
-            auto s = yaml::read_optional_text(v);
-            if (!s) return std::unexpected(s.error());
-            out += std::string(names[f]) + "=" + s->value_or("none") + ";";
-            return {};
-          },
-          [&]() -> yaml::Result<void> {
-            if (auto m = fields.require(required); !m) return m;
-            auto b = std::move(extra).build();
-            if (!b) return std::unexpected(b.error());
-            kept = std::move(*b);
-            return {};
-          });
-      if (!walked) return std::unexpected(walked.error());
-      for (const auto& [k, v] : kept) out += "+" + k + "=" + yaml::debug_string(v) + ";";
-      return out;
-    });
+    auto r =
+        yaml::read_document(yaml::Document::parse(text), [](const yaml::Reader& root) -> yaml::Result<std::string> {
+          yaml::RecordFields fields(names, keys);
+          yaml::ExtraCollector extra;
+          std::string out;
+          yaml::ExtraKeys kept;
+          auto walked = yaml::read_record(
+              root, "struct S",
+              [&](const yaml::Reader& k, const yaml::Reader& v) -> yaml::Result<void> {
+                auto key = yaml::read_key_text(k);
+                if (!key) return std::unexpected(key.error());
+                int f = fields.identify(*key);
+                if (f < 0) return extra.add(std::string(*key), v);
+                if (auto t = fields.take(f); !t) return t;
+                auto s = yaml::read_optional_text(v);
+                if (!s) return std::unexpected(s.error());
+                out += std::string(names[f]) + "=" + s->value_or("none") + ";";
+                return {};
+              },
+              [&]() -> yaml::Result<void> {
+                if (auto m = fields.require(required); !m) return m;
+                auto b = std::move(extra).build();
+                if (!b) return std::unexpected(b.error());
+                kept = std::move(*b);
+                return {};
+              });
+          if (!walked) return std::unexpected(walked.error());
+          for (const auto& [k, v] : kept) out += "+" + k + "=" + yaml::debug_string(v) + ";";
+          return out;
+        });
     return r ? *r : "error: " + r.error().text();
   };
   EXPECT_EQ(read("name: A\nz: 1\n'': 2\nb: [x]\nz: 3\n"), "title=A;+=2;+b=[\"x\"];+z=3;");
