@@ -79,7 +79,11 @@ TEST(E2eExhaustion, EveryAddressSpaceLimitEndsInAResultOrAnInternalFault) {
                         (fault.starts_with("internal error: pthread_create has failed") &&
                          fault.find('\n') == fault.size() - 1))
                 << r.err;
-            EXPECT_EQ(r.out, "");
+            // A fault may come after stats printed its figures (the workers'
+            // end, at exit): then they are whole, never cut.
+            if (export_run || r.out != whole_stats.out) {
+              EXPECT_EQ(r.out, "");
+            }
             EXPECT_FALSE(fs::exists(target));
             break;
           }
