@@ -144,6 +144,36 @@ TEST(VaultCounters, ReadsEveryPlaceANumberCanStandInALoadedVault) {
   }
 }
 
+// A file that exists goes through another road than a missing one (it is
+// read again before the move): each counter must be raised there on its own.
+TEST(VaultCounters, EachCounterOfAnExistingFileIsRaisedOnItsOwn) {
+  struct Case {
+    const char* path;
+    const char* note;
+    const char* want;
+  };
+  const Case cases[] = {
+      {"Persons/A.md", "---\ntype: person\ngedcom_id: '@I17@'\n---\n",
+       "person = 17\nsource = 3\nresearch = 3\nplace = 3\n"},
+      {"Sources/S17.md", "---\ntype: source\ngedcom_id: S17\ntitle: Register\n---\n",
+       "person = 3\nsource = 17\nresearch = 3\nplace = 3\n"},
+      {"Research/Q17.md", "---\ntype: research\ngedcom_id: Q17\ntitle: Who?\n---\n",
+       "person = 3\nsource = 3\nresearch = 17\nplace = 3\n"},
+      {"Persons/A.md", "---\ntype: person\ngedcom_id: A\nborn: '1900'\nbirthplace: '[[L17|Town]]'\n---\n",
+       "person = 3\nsource = 3\nresearch = 3\nplace = 17\n"},
+      {"Places/L17.md", "---\ntype: place\nid: L17\nname: Town\n---\n",
+       "person = 3\nsource = 3\nresearch = 3\nplace = 17\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.note);
+    testing::TempDir v;
+    v.write("counters.toml", "person = 3\nsource = 3\nresearch = 3\nplace = 3\n");
+    v.write(c.path, c.note);
+    ASSERT_TRUE(load_vault(v.root()));
+    EXPECT_EQ(v.read("counters.toml"), c.want);
+  }
+}
+
 TEST(VaultCounters, ReadsFamiliesAndResearchNotesOfALoadedVault) {
   testing::TempDir v;
   v.write("Persons/A.md",
