@@ -156,6 +156,50 @@ TEST(E2eExport, LivingPersonsFollowTheSetting) {
   }
 }
 
+// A union with a living partner, in the first slot of the family or the
+// second, shows neither its marriage nor its note: not in the export, not in
+// a report. With both partners dead it shows both.
+TEST(E2eExport, ALivingPartnerInEitherSlotHidesTheUnion) {
+  struct Case {
+    const char* living;   // "1" or "2"; none: both dead
+    const char* subject;  // whose family sheet is made: a dead partner when there is one
+  };
+  const Case cases[] = {{"1", "@I2@"}, {"2", "@I1@"}, {nullptr, "@I1@"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.living ? c.living : "none");
+    Scratch s;
+    const fs::path persons = s.root() / "vault" / "Persons";
+    fs::create_directories(persons);
+    for (const std::string n : {"1", "2"}) {
+      std::ofstream note(persons / ("I" + n + ".md"));
+      note << "---\ntype: person\ngedcom_id: \"@I" << n << "@\"\ngiven: " << (n == "1" ? "Paul" : "Rosa")
+           << "\nsurname: Kern\nsex: " << (n == "1" ? "male" : "female") << "\n";
+      note << (c.living && n == c.living ? "born: 1960\n" : "born: 1950\ndied: 2010\n");
+      if (n == "1")
+        note << "marriages:\n  - spouse: \"[[I2]]\"\n    married: 1985\n    married_place: Trieste\n"
+                "    note: Eloped\n";
+      note << "---\n";
+    }
+    const RunResult exported = s.run({"vault", "export", "tree.ged"});
+    ASSERT_EQ(exported.exit_code, 0) << exported.err;
+    const std::string file = read_export(s.root() / "tree.ged");
+    const std::string family = record(file, "0 @F1@ FAM");
+    const RunResult report = s.run({"vault", "report", "family_sheet", c.subject, "sheet.pdf"});
+    ASSERT_EQ(report.exit_code, 0) << report.err;
+    const std::string sheet = pdf_text(s, s.root() / "sheet.pdf");
+    if (c.living) {
+      EXPECT_EQ(family, "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n");
+      for (const char* hidden : {"1985", "Trieste", "Eloped"})
+        EXPECT_EQ(file.find(hidden), std::string::npos) << hidden;
+      EXPECT_EQ(sheet.find("married"), std::string::npos) << sheet;
+      EXPECT_EQ(sheet.find("Trieste"), std::string::npos) << sheet;
+    } else {
+      EXPECT_EQ(family, "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 MARR\n2 DATE 1985\n2 PLAC Trieste\n1 NOTE Eloped\n");
+      EXPECT_NE(sheet.find("married 1985 Trieste"), std::string::npos) << sheet;
+    }
+  }
+}
+
 // The vault holds a record of every kind and the faults the writer mends:
 // identities that are no valid pointers (a blank in a person's identity, a
 // source known by its file stem), line breaks in a free-text citation and a

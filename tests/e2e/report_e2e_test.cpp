@@ -18,19 +18,6 @@ namespace {
 
 constexpr std::string_view kVaultLine = "vault: vault (5 persons, 2 families, 1 sources)\n";
 
-// What one of the PDF tools of the setup script prints.
-std::string tool_output(const Scratch& s, const std::string& tool, std::vector<std::string> args) {
-  zr::testing::ProgramRun run;
-  run.program = "/usr/bin/" + tool;
-  run.args = std::move(args);
-  run.stdout_path = (s.root() / ".tool").string();
-  EXPECT_EQ(zr::testing::run_program(run).shell_code(), 0) << tool;
-  return read_whole(s.root() / ".tool");
-}
-
-// The text of a PDF as pdftotext reads it.
-std::string pdf_text(const Scratch& s, const fs::path& pdf) { return tool_output(s, "pdftotext", {pdf.string(), "-"}); }
-
 TEST(E2eReport, EveryReportId) {
   Scratch s;
   s.copy_vault(fixture_vault("reports"));

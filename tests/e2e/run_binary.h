@@ -137,6 +137,21 @@ class Scratch {
   testing::TempDir dir_;
 };
 
+// What one of the PDF tools of the setup script prints.
+inline std::string tool_output(const Scratch& s, const std::string& tool, std::vector<std::string> args) {
+  testing::ProgramRun run;
+  run.program = "/usr/bin/" + tool;
+  run.args = std::move(args);
+  run.stdout_path = (s.root() / ".tool").string();
+  EXPECT_EQ(testing::run_program(run).shell_code(), 0) << tool;
+  return read_whole(s.root() / ".tool");
+}
+
+// The text of a PDF as pdftotext reads it.
+inline std::string pdf_text(const Scratch& s, const fs::path& pdf) {
+  return tool_output(s, "pdftotext", {pdf.string(), "-"});
+}
+
 inline fs::path fixture_vault(const std::string& name) { return fs::path(ZR_TESTS_DIR) / "e2e" / "vaults" / name; }
 
 // An error line as the program prints it, followed by the usage text (whose
