@@ -1,6 +1,7 @@
-// Whatever the notes, their file names and the arguments hold, the program
-// prints no control character but its own line ends: nothing from a vault
-// can move the cursor, set the terminal's title or forge a line.
+// Whatever the notes, their file names, the vault's name and the arguments
+// hold, the program prints no control character but its own line ends:
+// nothing from a vault can move the cursor, set the terminal's title or
+// forge a line.
 #include <fstream>
 #include <string>
 #include <string_view>
@@ -67,8 +68,13 @@ TEST(E2eConsoleText, NoControlCharacterFromTheVaultReachesTheTerminal) {
        FFFD "DEL" FFFD "VT"},
   };
   // One vault holds every case, and the arguments carry them all at once.
+  // The vault's own name has the colour, title and bell: the summary line of
+  // every command shows it.
   Scratch s;
-  const fs::path persons = s.root() / "vault" / "Persons";
+  const std::string vault = "vault" + std::string(cases[0].raw);
+  const std::string vault_line =
+      "vault: vault" + std::string(cases[0].shown) + " (10 persons, 0 families, 0 sources)\n";
+  const fs::path persons = s.root() / vault / "Persons";
   fs::create_directories(persons);
   std::string all_raw;
   std::string all_shown;
@@ -86,9 +92,9 @@ TEST(E2eConsoleText, NoControlCharacterFromTheVaultReachesTheTerminal) {
     std::ofstream(persons / fmt::format("N{}{}.md", k, raw)) << "---\ntype: person\ngedcom_id: [\n---\n";  // unreadable
   }
 
-  const RunResult stats = s.run({"vault", "stats"});
+  const RunResult stats = s.run({vault, "stats"});
   EXPECT_EQ(stats.exit_code, 0) << stats.err;
-  const RunResult validate = s.run({"vault", "validate"});
+  const RunResult validate = s.run({vault, "validate"});
   EXPECT_EQ(validate.exit_code, 1) << validate.err;
   for (std::size_t k = 0; k < std::size(cases); ++k) {
     SCOPED_TRACE(cases[k].what);
@@ -103,24 +109,27 @@ TEST(E2eConsoleText, NoControlCharacterFromTheVaultReachesTheTerminal) {
   }
 
   const std::string ged = "tree" + all_raw + ".ged";
-  const RunResult exported = s.run({"vault", "export", ged});
+  const RunResult exported = s.run({vault, "export", ged});
   EXPECT_EQ(exported.out, "exported tree" + all_shown + ".ged (gedcom)\n");
   EXPECT_TRUE(fs::exists(s.root() / ged));  // the file has the name asked for
 
   const std::string pdf = "chart" + all_raw + ".pdf";
-  const RunResult report = s.run({"vault", "report", "pedigree", "@J0" + std::string(cases[0].raw) + "@", pdf});
+  const RunResult report = s.run({vault, "report", "pedigree", "@J0" + std::string(cases[0].raw) + "@", pdf});
   EXPECT_EQ(report.out, "wrote chart" + all_shown + ".pdf (pedigree for @J0" + std::string(cases[0].shown) + "@)\n");
   EXPECT_TRUE(fs::exists(s.root() / pdf));
 
   // Arguments echoed in errors.
-  const RunResult unknown_person = s.run({"vault", "report", "pedigree", "Ann" + all_raw, "x.pdf"});
+  const RunResult unknown_person = s.run({vault, "report", "pedigree", "Ann" + all_raw, "x.pdf"});
   EXPECT_NE(unknown_person.err.find("error: no such person: Ann" + all_shown + "\n"), std::string::npos);
-  const RunResult unknown_command = s.run({"vault", "stat" + all_raw});
+  const RunResult unknown_command = s.run({vault, "stat" + all_raw});
   EXPECT_NE(unknown_command.err.find("error: unknown or malformed command: stat" + all_shown + "\n"),
             std::string::npos);
   const RunResult no_vault = s.run({"vault" + all_raw, "stats"});
   EXPECT_NE(no_vault.err.find("error: vault not found: vault" + all_shown + "\n"), std::string::npos);
 
+  for (const RunResult* r : {&stats, &validate, &exported, &report, &unknown_person, &unknown_command}) {
+    EXPECT_TRUE(r->err.starts_with(vault_line)) << r->err;
+  }
   for (const RunResult* r : {&stats, &validate, &exported, &report, &unknown_person, &unknown_command, &no_vault}) {
     EXPECT_EQ(first_control(r->out), "");
     EXPECT_EQ(first_control(r->err), "");
