@@ -100,5 +100,31 @@ TEST(QualityIssue, FinalOrder) {
   EXPECT_FALSE(issue_less(original[13], original[3]));
 }
 
+// A subject that is a prefix of another comes first, also where the sort's
+// packed key (a subject's first eight bytes) tells them apart and where it
+// cannot.
+TEST(QualityIssue, PrefixSubjectFirst) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"L1", "L12"},
+      {"Anna", "Annabel"},
+      {"L1", "L1\x01"},               // followed by the smallest byte but one
+      {"Annabell", "Annabella"},      // eight bytes alike
+      {"Annabelle", "Annabelle M."},  // more than eight bytes alike
+  };
+  for (const auto& [shorter, longer] : cases) {
+    SCOPED_TRACE(shorter + " / " + longer);
+    const Issue first = issue(IssueCode::DanglingMember, {shorter}, "z");
+    const Issue second = issue(IssueCode::DanglingMember, {longer}, "a");
+    EXPECT_TRUE(issue_less(first, second));
+    EXPECT_FALSE(issue_less(second, first));
+    for (std::vector<Issue> issues : {std::vector{first, second}, std::vector{second, first}}) {
+      sort_issues(issues);
+      std::vector<std::string> order;
+      for (const Issue& i : issues) order.push_back(i.subjects.front());
+      EXPECT_EQ(order, (std::vector{shorter, longer}));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zr::quality
