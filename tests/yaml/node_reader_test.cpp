@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 using zr::yaml::Document;
 using zr::yaml::Error;
+using zr::yaml::Mark;
 using zr::yaml::NodeKind;
 using zr::yaml::read_generic;
 using zr::yaml::ScalarStyle;
@@ -55,6 +57,36 @@ TEST(YamlDocument, NodeTree) {
   EXPECT_EQ(doc.node(doc.child(map, 1)).style, ScalarStyle::Folded);
   EXPECT_EQ(doc.node(doc.child(map, 1)).mark.line, 6u);
   EXPECT_EQ(doc.node(doc.child(map, 1)).mark.column, 6u);
+}
+
+// The parse itself stops at 512 levels, whatever reads the document later:
+// nesting costs the parser the square of its depth. What is kept ends at the
+// limit.
+TEST(YamlDocument, ParseStopsAtItsNestingLimit) {
+  std::string block;
+  for (int i = 0; i < 513; ++i) block += std::string(2 * static_cast<std::size_t>(i), ' ') + "a:\n";
+  struct Case {
+    std::string text;
+    std::optional<Mark> error;  // where the 513th level begins
+    std::size_t nodes;
+  };
+  const Case cases[] = {
+      {nested(512, "[", "]", "x"), std::nullopt, 513},
+      {nested(513, "[", "]", "x"), Mark{1, 513, 512}, 512},
+      {nested(513, "{a: ", "}", "x"), Mark{1, 2049, 2048}, 1024},
+      {block, Mark{513, 1025, block.size() - 3}, 1024},
+      {nested(20000, "[", "]", ""), Mark{1, 513, 512}, 512},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text.substr(0, 20));
+    const Document doc = Document::parse(c.text);
+    EXPECT_EQ(doc.node_count(), c.nodes);
+    EXPECT_EQ(doc.error().has_value(), c.error.has_value());
+    if (doc.error() && c.error) {
+      EXPECT_EQ(doc.error()->kind(), Error::Kind::RecursionLimit);
+      EXPECT_EQ(doc.error()->mark(), c.error);
+    }
+  }
 }
 
 TEST(YamlGeneric, Values) {
