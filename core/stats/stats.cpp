@@ -44,52 +44,50 @@ std::vector<RankedCount> rank_top_counts(std::unordered_map<std::string, std::ui
   return ranked;
 }
 
+void PersonTally::count(const Person& person) {
+  if (person.research) return;
+  ++persons;
+  const auto birth = event_year(person.birth);
+  const auto death = event_year(person.death);
+  if (birth) ++with_birth;
+  if (death) ++with_death;
+  if (birth && death && *death >= *birth) {
+    lifespan_sum += static_cast<std::uint64_t>(static_cast<std::int64_t>(*death) - *birth);
+    ++lifespan_count;
+  }
+  if (birth) widen(*birth);
+  if (death) widen(*death);
+  if (auto surname = surname_of(person)) ++surnames[*surname];
+}
+
+void PersonTally::add(const PersonTally& other) {
+  persons += other.persons;
+  with_birth += other.with_birth;
+  with_death += other.with_death;
+  lifespan_sum += other.lifespan_sum;
+  lifespan_count += other.lifespan_count;
+  if (other.lowest) widen(*other.lowest);
+  if (other.highest) widen(*other.highest);
+  for (const auto& [name, n] : other.surnames) surnames[name] += n;
+}
+
+void PersonTally::widen(std::int32_t year) {
+  if (!lowest || year < *lowest) lowest = year;
+  if (!highest || year > *highest) highest = year;
+}
+
 VaultStats compute_vault_stats(const Tree& tree) {
   // Each worker tallies the persons of its share of the map's buckets; the
   // figures are sums, counts and bounds, so the merged tally is the same
   // however the persons were shared out. Surnames are counted as views into
   // the tree and copied once per distinct name.
-  struct Tally {
-    std::uint64_t persons = 0, with_birth = 0, with_death = 0;
-    std::uint64_t lifespan_sum = 0, lifespan_count = 0;
-    std::optional<std::int32_t> lowest, highest;
-    std::unordered_map<std::string_view, std::uint64_t> surnames;
-
-    void widen(std::int32_t year) {
-      if (!lowest || year < *lowest) lowest = year;
-      if (!highest || year > *highest) highest = year;
-    }
-    void count(const Person& person) {
-      if (person.research) return;
-      ++persons;
-      const auto birth = event_year(person.birth);
-      const auto death = event_year(person.death);
-      if (birth) ++with_birth;
-      if (death) ++with_death;
-      if (birth && death && *death >= *birth) {
-        lifespan_sum += static_cast<std::uint64_t>(static_cast<std::int64_t>(*death) - *birth);
-        ++lifespan_count;
-      }
-      if (birth) widen(*birth);
-      if (death) widen(*death);
-      if (auto surname = surname_of(person)) ++surnames[*surname];
-    }
-  };
-  const auto& persons = tree.persons;
-  tbb::combinable<Tally> tallies;
-  parallel::for_each_map_entry(persons, [&](const std::string&, const Person& p) { tallies.local().count(p); });
-  Tally all;
+  tbb::combinable<PersonTally> tallies;
+  parallel::for_each_map_entry(tree.persons, [&](const std::string&, const Person& p) { tallies.local().count(p); });
+  PersonTally all;
+  tallies.combine_each([&](const PersonTally& t) { all.add(t); });
   std::unordered_map<std::string, std::uint64_t> surnames;
-  tallies.combine_each([&](const Tally& t) {
-    all.persons += t.persons;
-    all.with_birth += t.with_birth;
-    all.with_death += t.with_death;
-    all.lifespan_sum += t.lifespan_sum;
-    all.lifespan_count += t.lifespan_count;
-    if (t.lowest) all.widen(*t.lowest);
-    if (t.highest) all.widen(*t.highest);
-    for (const auto& [name, n] : t.surnames) surnames[std::string(name)] += n;
-  });
+  surnames.reserve(all.surnames.size());
+  for (const auto& [name, n] : all.surnames) surnames.emplace(name, n);
 
   VaultStats stats;
   stats.person_count = all.persons;

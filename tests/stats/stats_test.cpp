@@ -124,6 +124,34 @@ TEST(StatsCompute, MeanIsTheSinglePrecisionQuotient) {
   EXPECT_EQ(*s.mean_lifespan, 289.0f / 4.0f);
 }
 
+// Workers tally their shares apart and the shares are added up, in any
+// order: a surname that two shares count has the sum of their counts.
+TEST(StatsCompute, SharesAddUpInAnyOrder) {
+  const Tree tree = tree_of({
+      {"@I1@", "1800", "1850", std::nullopt, "Weber"},
+      {"@I2@", "1820", std::nullopt, std::nullopt, "Weber"},
+      {"@I3@", "1700", "1790", std::nullopt, "Keller"},
+      {"@I4@", std::nullopt, "1900", "Weber", std::nullopt},
+      {"@I5@", "1600", "1690", std::nullopt, "Weber", true},
+  });
+  PersonTally first, second, idle;
+  for (const char* id : {"@I1@", "@I2@"}) first.count(tree.persons.at(id));
+  for (const char* id : {"@I3@", "@I4@", "@I5@"}) second.count(tree.persons.at(id));
+  const std::vector<const PersonTally*> orders[] = {{&first, &second, &idle}, {&idle, &second, &first}};
+  for (const auto& order : orders) {
+    PersonTally all;
+    for (const PersonTally* share : order) all.add(*share);
+    EXPECT_EQ(all.persons, 4u);
+    EXPECT_EQ(all.with_birth, 3u);
+    EXPECT_EQ(all.with_death, 3u);
+    EXPECT_EQ(all.lifespan_sum, 50u + 90u);
+    EXPECT_EQ(all.lifespan_count, 2u);
+    EXPECT_EQ(all.lowest, 1700);
+    EXPECT_EQ(all.highest, 1900);
+    EXPECT_EQ(all.surnames, (std::unordered_map<std::string_view, std::uint64_t>{{"Weber", 3}, {"Keller", 1}}));
+  }
+}
+
 TEST(StatsCompute, OneThreadAndAllGiveTheSameFigures) {
   if (tbb::this_task_arena::max_concurrency() == 1) {
     GTEST_SKIP() << "one worker only (one core, or a taskset of one): all threads would be one";
