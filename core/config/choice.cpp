@@ -13,10 +13,16 @@
 namespace zr::config {
 namespace {
 
-constexpr std::array<std::string_view, 3> kThemeWords{"light", "dark", "system"};
-constexpr std::array<std::string_view, 4> kTreeMarkerWords{"none", "sources", "brick_wall", "descendants"};
-constexpr std::array<std::string_view, 2> kNameDisplayWords{"surname", "maiden"};
-constexpr std::array<std::string_view, 4> kPresenceModeWords{"All", "BirthRequired", "DeathRequired", "BothRequired"};
+// The words of each choice in the order of its enumeration.
+constexpr auto kThemeWords = std::to_array<std::string_view>({"light", "dark", "system"});
+constexpr auto kTreeMarkerWords = std::to_array<std::string_view>({"none", "sources", "brick_wall", "descendants"});
+constexpr auto kNameDisplayWords = std::to_array<std::string_view>({"surname", "maiden"});
+constexpr auto kPresenceModeWords =
+    std::to_array<std::string_view>({"All", "BirthRequired", "DeathRequired", "BothRequired"});
+static_assert(kThemeWords.size() == kThemeCount, "one word per Theme");
+static_assert(kTreeMarkerWords.size() == kTreeMarkerCount, "one word per TreeMarker");
+static_assert(kNameDisplayWords.size() == kNameDisplayCount, "one word per NameDisplay");
+static_assert(kPresenceModeWords.size() == kPresenceModeCount, "one word per PresenceMode");
 
 ConfigError unknown_word(std::string_view word, std::span<const std::string_view> words) {
   return detail::fail(fmt::format("unknown variant `{}`, expected one of `{}`", word, fmt::join(words, "`, `")));

@@ -28,10 +28,15 @@ using TextMap = std::unordered_map<std::string, std::string>;
 
 // ---- Choice words ---------------------------------------------------------
 
+// Each count follows its enumeration's last value, which stays last.
 enum class Theme : std::uint8_t { Light, Dark, System };
+inline constexpr int kThemeCount = static_cast<int>(Theme::System) + 1;
 enum class TreeMarker : std::uint8_t { None, Sources, BrickWall, Descendants };
+inline constexpr int kTreeMarkerCount = static_cast<int>(TreeMarker::Descendants) + 1;
 enum class NameDisplay : std::uint8_t { Surname, Maiden };
+inline constexpr int kNameDisplayCount = static_cast<int>(NameDisplay::Maiden) + 1;
 enum class PresenceMode : std::uint8_t { All, BirthRequired, DeathRequired, BothRequired };
+inline constexpr int kPresenceModeCount = static_cast<int>(PresenceMode::BothRequired) + 1;
 
 // Who is shown on maps and snapshots.
 struct Presence {

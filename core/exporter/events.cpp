@@ -4,57 +4,80 @@
 
 #include "exporter/citations.h"
 #include "exporter/text_values.h"
+#include "model/kind_rows.h"
 #include "text/text.h"
 
 namespace zr::exporter {
 namespace {
 
+// The tags of a kind for persons and for families; empty where GEDCOM has
+// none, and the kind is written as EVEN with its English name as TYPE.
 struct EventTags {
+  EventKind kind;
   std::string_view person;
   std::string_view family;
-  std::string_view english;  // only where a table has no tag
 };
 
-// Indexed by EventKind.
-constexpr std::array<EventTags, kEventKindCount> kEventTags = {{
-    {"BIRT", "", "Birth"},
-    {"DEAT", "", "Death"},
-    {"BURI", "", "Burial"},
-    {"CREM", "", "Cremation"},
-    {"MARR", "MARR", ""},
-    {"", "DIV", "Divorce"},
-    {"BAPM", "", "Baptism"},
-    {"EMIG", "", "Emigration"},
-    {"IMMI", "", "Immigration"},
-    {"NATU", "", "Naturalization"},
-    {"GRAD", "", "Graduation"},
-    {"RETI", "", "Retirement"},
-    {"CENS", "CENS", ""},
-    {"ADOP", "", "Adoption"},
-    {"", "ENGA", "Engagement"},
-    {"", "MARB", "Marriage Banns"},
-    {"", "MARC", "Marriage Contract"},
-    {"", "MARL", "Marriage License"},
-    {"", "MARS", "Marriage Settlement"},
-    {"", "SEP", "Separation"},
-    {"", "ANUL", "Annulment"},
-    {"RESI", "RESI", ""},
-    {"WILL", "", "Will"},
-    {"PROB", "", "Probate"},
-    {"CONF", "", "Confirmation"},
-    {"FCOM", "", "First Communion"},
-    {"BLES", "", "Blessing"},
-    {"BARM", "", "Bar Mitzvah"},
-    {"BASM", "", "Bat Mitzvah"},
-    {"ORDN", "", "Ordination"},
-    {"EVEN", "EVEN", ""},
-}};
+constexpr auto kEventTags = std::to_array<EventTags>({
+    {EventKind::Birth, "BIRT", ""},
+    {EventKind::Death, "DEAT", ""},
+    {EventKind::Burial, "BURI", ""},
+    {EventKind::Cremation, "CREM", ""},
+    {EventKind::Marriage, "MARR", "MARR"},
+    {EventKind::Divorce, "", "DIV"},
+    {EventKind::Baptism, "BAPM", ""},
+    {EventKind::Emigration, "EMIG", ""},
+    {EventKind::Immigration, "IMMI", ""},
+    {EventKind::Naturalization, "NATU", ""},
+    {EventKind::Graduation, "GRAD", ""},
+    {EventKind::Retirement, "RETI", ""},
+    {EventKind::Census, "CENS", "CENS"},
+    {EventKind::Adoption, "ADOP", ""},
+    {EventKind::Engagement, "", "ENGA"},
+    {EventKind::MarriageBann, "", "MARB"},
+    {EventKind::MarriageContract, "", "MARC"},
+    {EventKind::MarriageLicense, "", "MARL"},
+    {EventKind::MarriageSettlement, "", "MARS"},
+    {EventKind::Separation, "", "SEP"},
+    {EventKind::Annulment, "", "ANUL"},
+    {EventKind::Residence, "RESI", "RESI"},
+    {EventKind::Will, "WILL", ""},
+    {EventKind::Probate, "PROB", ""},
+    {EventKind::Confirmation, "CONF", ""},
+    {EventKind::FirstCommunion, "FCOM", ""},
+    {EventKind::Blessing, "BLES", ""},
+    {EventKind::BarMitzvah, "BARM", ""},
+    {EventKind::BasMitzvah, "BASM", ""},
+    {EventKind::Ordination, "ORDN", ""},
+    {EventKind::Other, "EVEN", "EVEN"},
+});
+static_assert(kEventTags.size() == kEventKindCount, "one row per EventKind");
+static_assert(rows_in_kind_order(kEventTags, &EventTags::kind), "row i holds EventKind i");
 
-// Indexed by AttributeKind.
-constexpr std::array<std::string_view, kAttributeKindCount> kAttributeTags = {
-    "OCCU", "RESI", "EDUC", "NATI", "RELI", "DSCR", "TITL", "SSN",
-    "NCHI", "NMR",  "CAST", "PROP", "IDNO", "FACT", "FACT",
+struct AttributeTag {
+  AttributeKind kind;
+  std::string_view tag;
 };
+
+constexpr auto kAttributeTags = std::to_array<AttributeTag>({
+    {AttributeKind::Occupation, "OCCU"},
+    {AttributeKind::Residence, "RESI"},
+    {AttributeKind::Education, "EDUC"},
+    {AttributeKind::NationalOrigin, "NATI"},
+    {AttributeKind::Religion, "RELI"},
+    {AttributeKind::PhysicalDescription, "DSCR"},
+    {AttributeKind::NobilityTitle, "TITL"},
+    {AttributeKind::SocialSecurityNumber, "SSN"},
+    {AttributeKind::CountOfChildren, "NCHI"},
+    {AttributeKind::CountOfMarriages, "NMR"},
+    {AttributeKind::CasteName, "CAST"},
+    {AttributeKind::Possessions, "PROP"},
+    {AttributeKind::NationalIdNumber, "IDNO"},
+    {AttributeKind::Fact, "FACT"},
+    {AttributeKind::Other, "FACT"},
+});
+static_assert(kAttributeTags.size() == kAttributeKindCount, "one row per AttributeKind");
+static_assert(rows_in_kind_order(kAttributeTags, &AttributeTag::kind), "row i holds AttributeKind i");
 
 bool has_text(const std::optional<std::string>& value) { return value && !text::is_blank(*value); }
 
@@ -80,9 +103,7 @@ std::string_view gedcom_event_tag(EventKind kind, bool family) {
   return family ? tags.family : tags.person;
 }
 
-std::string_view event_kind_english_name(EventKind kind) { return kEventTags[static_cast<std::size_t>(kind)].english; }
-
-std::string_view gedcom_attribute_tag(AttributeKind kind) { return kAttributeTags[static_cast<std::size_t>(kind)]; }
+std::string_view gedcom_attribute_tag(AttributeKind kind) { return kAttributeTags[static_cast<std::size_t>(kind)].tag; }
 
 void gedcom_write_event(GedcomWriter& w, EventKind kind, const Event& event, bool family) {
   std::string& out = w.out;

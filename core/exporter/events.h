@@ -11,9 +11,9 @@
 namespace zr::exporter {
 
 // The tag of a kind for persons or for families; empty where the table has
-// none (such kinds are written as EVEN with their English name as TYPE).
+// none (such kinds are written as EVEN with their English name as TYPE,
+// `event_kind_english_name` of the model).
 std::string_view gedcom_event_tag(EventKind kind, bool family);
-std::string_view event_kind_english_name(EventKind kind);
 std::string_view gedcom_attribute_tag(AttributeKind kind);
 
 // Writes `event` as of kind `kind` (the vital events are passed as birth and

@@ -3,85 +3,106 @@
 #include <array>
 #include <bit>
 
+#include "model/kind_rows.h"
+
 namespace zr {
 namespace {
 
-constexpr std::array<std::string_view, kEventKindCount> kEventWords = {
-    "birth",
-    "death",
-    "burial",
-    "cremation",
-    "marriage",
-    "divorce",
-    "baptism",
-    "emigration",
-    "immigration",
-    "naturalization",
-    "graduation",
-    "retirement",
-    "census",
-    "adoption",
-    "engagement",
-    "marriage_bann",
-    "marriage_contract",
-    "marriage_license",
-    "marriage_settlement",
-    "separation",
-    "annulment",
-    "residence",
-    "will",
-    "probate",
-    "confirmation",
-    "first_communion",
-    "blessing",
-    "bar_mitzvah",
-    "bas_mitzvah",
-    "ordination",
-    "other",
+struct EventKindRow {
+  EventKind kind;
+  std::string_view word;
+  std::string_view english;
 };
 
-constexpr std::array<std::string_view, kAttributeKindCount> kAttributeWords = {
-    "occupation",
-    "residence",
-    "education",
-    "national_origin",
-    "religion",
-    "physical_description",
-    "nobility_title",
-    "social_security_number",
-    "count_of_children",
-    "count_of_marriages",
-    "caste_name",
-    "possessions",
-    "national_id_number",
-    "fact",
-    "other",
+constexpr auto kEventKinds = std::to_array<EventKindRow>({
+    {EventKind::Birth, "birth", "Birth"},
+    {EventKind::Death, "death", "Death"},
+    {EventKind::Burial, "burial", "Burial"},
+    {EventKind::Cremation, "cremation", "Cremation"},
+    {EventKind::Marriage, "marriage", "Marriage"},
+    {EventKind::Divorce, "divorce", "Divorce"},
+    {EventKind::Baptism, "baptism", "Baptism"},
+    {EventKind::Emigration, "emigration", "Emigration"},
+    {EventKind::Immigration, "immigration", "Immigration"},
+    {EventKind::Naturalization, "naturalization", "Naturalization"},
+    {EventKind::Graduation, "graduation", "Graduation"},
+    {EventKind::Retirement, "retirement", "Retirement"},
+    {EventKind::Census, "census", "Census"},
+    {EventKind::Adoption, "adoption", "Adoption"},
+    {EventKind::Engagement, "engagement", "Engagement"},
+    {EventKind::MarriageBann, "marriage_bann", "Marriage Banns"},
+    {EventKind::MarriageContract, "marriage_contract", "Marriage Contract"},
+    {EventKind::MarriageLicense, "marriage_license", "Marriage License"},
+    {EventKind::MarriageSettlement, "marriage_settlement", "Marriage Settlement"},
+    {EventKind::Separation, "separation", "Separation"},
+    {EventKind::Annulment, "annulment", "Annulment"},
+    {EventKind::Residence, "residence", "Residence"},
+    {EventKind::Will, "will", "Will"},
+    {EventKind::Probate, "probate", "Probate"},
+    {EventKind::Confirmation, "confirmation", "Confirmation"},
+    {EventKind::FirstCommunion, "first_communion", "First Communion"},
+    {EventKind::Blessing, "blessing", "Blessing"},
+    {EventKind::BarMitzvah, "bar_mitzvah", "Bar Mitzvah"},
+    {EventKind::BasMitzvah, "bas_mitzvah", "Bat Mitzvah"},
+    {EventKind::Ordination, "ordination", "Ordination"},
+    {EventKind::Other, "other", "Other"},
+});
+static_assert(kEventKinds.size() == kEventKindCount, "one row per EventKind");
+static_assert(rows_in_kind_order(kEventKinds, &EventKindRow::kind), "row i holds EventKind i");
+
+struct AttributeKindRow {
+  AttributeKind kind;
+  std::string_view word;
 };
 
-template <class Kind, std::size_t N>
-std::optional<Kind> find_word(const std::array<std::string_view, N>& words, std::string_view w) {
-  for (std::size_t i = 0; i < N; ++i) {
-    if (words[i] == w) return static_cast<Kind>(i);
+constexpr auto kAttributeKinds = std::to_array<AttributeKindRow>({
+    {AttributeKind::Occupation, "occupation"},
+    {AttributeKind::Residence, "residence"},
+    {AttributeKind::Education, "education"},
+    {AttributeKind::NationalOrigin, "national_origin"},
+    {AttributeKind::Religion, "religion"},
+    {AttributeKind::PhysicalDescription, "physical_description"},
+    {AttributeKind::NobilityTitle, "nobility_title"},
+    {AttributeKind::SocialSecurityNumber, "social_security_number"},
+    {AttributeKind::CountOfChildren, "count_of_children"},
+    {AttributeKind::CountOfMarriages, "count_of_marriages"},
+    {AttributeKind::CasteName, "caste_name"},
+    {AttributeKind::Possessions, "possessions"},
+    {AttributeKind::NationalIdNumber, "national_id_number"},
+    {AttributeKind::Fact, "fact"},
+    {AttributeKind::Other, "other"},
+});
+static_assert(kAttributeKinds.size() == kAttributeKindCount, "one row per AttributeKind");
+static_assert(rows_in_kind_order(kAttributeKinds, &AttributeKindRow::kind), "row i holds AttributeKind i");
+
+// A row of `rows` by its kind; the last row (other) for a number past the end.
+template <class Row, std::size_t N, class Kind>
+const Row& row_of(const std::array<Row, N>& rows, Kind kind) {
+  const auto i = static_cast<std::size_t>(kind);
+  return i < N ? rows[i] : rows.back();
+}
+
+// The kind whose word is `w`, compared byte for byte.
+template <class Row, std::size_t N>
+auto find_word(const std::array<Row, N>& rows, std::string_view w) -> std::optional<decltype(Row::kind)> {
+  for (const Row& row : rows) {
+    if (row.word == w) return row.kind;
   }
   return std::nullopt;
 }
 
 }  // namespace
 
-std::string_view event_kind_word(EventKind kind) {
-  auto i = static_cast<std::size_t>(kind);
-  return i < kEventWords.size() ? kEventWords[i] : kEventWords.back();
-}
+std::string_view event_kind_word(EventKind kind) { return row_of(kEventKinds, kind).word; }
 
-std::optional<EventKind> event_kind_from_word(std::string_view word) { return find_word<EventKind>(kEventWords, word); }
+std::string_view event_kind_english_name(EventKind kind) { return row_of(kEventKinds, kind).english; }
 
-std::string_view attribute_kind_word(AttributeKind kind) {
-  auto i = static_cast<std::size_t>(kind);
-  return i < kAttributeWords.size() ? kAttributeWords[i] : kAttributeWords.back();
-}
+std::optional<EventKind> event_kind_from_word(std::string_view word) { return find_word(kEventKinds, word); }
+
+std::string_view attribute_kind_word(AttributeKind kind) { return row_of(kAttributeKinds, kind).word; }
 
 std::optional<AttributeKind> attribute_kind_from_word(std::string_view word) {
-  return find_word<AttributeKind>(kAttributeWords, word);
+  return find_word(kAttributeKinds, word);
 }
 
 bool operator==(const PhotoTag& a, const PhotoTag& b) {

@@ -60,13 +60,16 @@ enum class EventKind : std::uint8_t {
   BarMitzvah,
   BasMitzvah,
   Ordination,
-  Other,
+  Other,  // stays last: the count below follows it
 };
-inline constexpr int kEventKindCount = 31;
+inline constexpr int kEventKindCount = static_cast<int>(EventKind::Other) + 1;
 
 // The word that selects a kind in an entry's `kind` ("birth", "marriage_bann",
 // ...); also the UI-string key after "event.".
 std::string_view event_kind_word(EventKind kind);
+// The fixed English name of a kind ("Marriage Banns", "Bat Mitzvah", ...),
+// the same in the export's TYPE lines and in the reports; never translated.
+std::string_view event_kind_english_name(EventKind kind);
 // The kind of a word of the table, compared byte for byte; none otherwise.
 std::optional<EventKind> event_kind_from_word(std::string_view word);
 
@@ -86,9 +89,9 @@ enum class AttributeKind : std::uint8_t {
   Possessions,
   NationalIdNumber,
   Fact,
-  Other,
+  Other,  // stays last: the count below follows it
 };
-inline constexpr int kAttributeKindCount = 15;
+inline constexpr int kAttributeKindCount = static_cast<int>(AttributeKind::Other) + 1;
 
 // "occupation", ..., "national_origin", ..., "other".
 std::string_view attribute_kind_word(AttributeKind kind);

@@ -16,6 +16,7 @@ namespace zr::places {
 
 // How a coordinate was obtained; the words are those of places.json.
 enum class CoordSource : std::uint8_t { Manual = 0, Geonames = 1, Online = 2, Guessed = 3 };
+inline constexpr int kCoordSourceCount = static_cast<int>(CoordSource::Guessed) + 1;  // Guessed stays last
 
 struct PlaceCoord {
   double lat = 0;  // decimal degrees, taken as read (no range check)

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include "yaml/field_table.h"
 
@@ -121,7 +122,9 @@ constexpr std::string_view kEntryFields[] = {"raw_first_seen", "coord", "histori
 constexpr std::string_view kCoordFields[] = {"lat", "lon", "source", "display_name", "region", "country"};
 constexpr std::string_view kHierarchyFields[] = {"county", "region", "country", "parish"};
 constexpr std::string_view kHistoricalFields[] = {"name", "from", "to"};
-constexpr std::string_view kSourceWords[] = {"manual", "geonames", "online", "guessed"};
+// In the order of CoordSource.
+constexpr auto kSourceWords = std::to_array<std::string_view>({"manual", "geonames", "online", "guessed"});
+static_assert(kSourceWords.size() == kCoordSourceCount, "one word per CoordSource");
 
 JsonResult<GazetteerEntry> read_gazetteer_entry(const JsonValue& v) {
   return read_struct<GazetteerEntry>(v, "struct GazetteerEntry", kEntryFields, 1, 1,
@@ -201,8 +204,8 @@ JsonResult<std::optional<PlaceCoord>> read_place_coord(const JsonValue& value) {
 
 std::optional<CoordSource> identify_coord_source(std::string_view word) {
   const auto it = std::ranges::find(kSourceWords, word);
-  if (it == std::end(kSourceWords)) return std::nullopt;
-  return static_cast<CoordSource>(it - std::begin(kSourceWords));
+  if (it == kSourceWords.end()) return std::nullopt;
+  return static_cast<CoordSource>(it - kSourceWords.begin());
 }
 
 JsonResult<CoordSource> read_coord_source(const JsonValue& value) {
@@ -217,7 +220,7 @@ JsonResult<CoordSource> read_coord_source(const JsonValue& value) {
   }
   if (auto source = identify_coord_source(*word)) return *source;
   return std::unexpected(
-      fmt::format("unknown variant `{}`, expected one of `manual`, `geonames`, `online`, `guessed`", *word));
+      fmt::format("unknown variant `{}`, expected one of `{}`", *word, fmt::join(kSourceWords, "`, `")));
 }
 
 JsonResult<PlaceHierarchy> read_place_hierarchy(const JsonValue& value) {

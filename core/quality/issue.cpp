@@ -6,44 +6,47 @@
 
 #include <tbb/parallel_sort.h>
 
+#include "model/kind_rows.h"
+
 namespace zr::quality {
 namespace {
 
 constexpr IssueLevel E = IssueLevel::Error;
 constexpr IssueLevel W = IssueLevel::Warning;
 
-#define ZR_CODE(word, level, counted) \
-  { word, "quality." word, level, counted }
+#define ZR_CODE(code, word, level, counted) \
+  { IssueCode::code, word, "quality." word, level, counted }
 
-// Indexed by IssueCode.
 // clang-format off
-constexpr std::array<IssueCodeDef, kIssueCodeCount> kCodes = {{
-    ZR_CODE("event_before_birth", E, false),
-    ZR_CODE("event_after_death", W, false),
-    ZR_CODE("death_before_birth", E, false),
-    ZR_CODE("lifespan_too_long", W, true),
-    ZR_CODE("dangling_member", E, false),
-    ZR_CODE("spouse_age_gap", W, true),
-    ZR_CODE("marriage_before_birth", E, false),
-    ZR_CODE("marriage_after_death", W, false),
-    ZR_CODE("child_after_parent_death", W, false),
-    ZR_CODE("child_before_parent", E, false),
-    ZR_CODE("parent_too_young", W, true),
-    ZR_CODE("parent_too_old", W, true),
-    ZR_CODE("duplicate_couple_record", W, true),
-    ZR_CODE("unresolved_link_by_title", W, false),
-    ZR_CODE("unresolved_link", W, false),
-    ZR_CODE("duplicate_identity", W, false),
-    ZR_CODE("unreadable_note", E, false),
-    ZR_CODE("dangling_person_ref", W, false),
-    ZR_CODE("ambiguous_place_reference", W, true),
-    ZR_CODE("guessed_place_coordinate", W, false),
-    ZR_CODE("ambiguous_source_reference", W, true),
-    ZR_CODE("indistinguishable_place_notes", W, true),
-    ZR_CODE("possible_same_place", W, true),
-    ZR_CODE("ancestry_cycle", E, false),
-}};
+constexpr auto kCodes = std::to_array<IssueCodeDef>({
+    ZR_CODE(EventBeforeBirth, "event_before_birth", E, false),
+    ZR_CODE(EventAfterDeath, "event_after_death", W, false),
+    ZR_CODE(DeathBeforeBirth, "death_before_birth", E, false),
+    ZR_CODE(LifespanTooLong, "lifespan_too_long", W, true),
+    ZR_CODE(DanglingMember, "dangling_member", E, false),
+    ZR_CODE(SpouseAgeGap, "spouse_age_gap", W, true),
+    ZR_CODE(MarriageBeforeBirth, "marriage_before_birth", E, false),
+    ZR_CODE(MarriageAfterDeath, "marriage_after_death", W, false),
+    ZR_CODE(ChildAfterParentDeath, "child_after_parent_death", W, false),
+    ZR_CODE(ChildBeforeParent, "child_before_parent", E, false),
+    ZR_CODE(ParentTooYoung, "parent_too_young", W, true),
+    ZR_CODE(ParentTooOld, "parent_too_old", W, true),
+    ZR_CODE(DuplicateCoupleRecord, "duplicate_couple_record", W, true),
+    ZR_CODE(UnresolvedLinkByTitle, "unresolved_link_by_title", W, false),
+    ZR_CODE(UnresolvedLink, "unresolved_link", W, false),
+    ZR_CODE(DuplicateIdentity, "duplicate_identity", W, false),
+    ZR_CODE(UnreadableNote, "unreadable_note", E, false),
+    ZR_CODE(DanglingPersonRef, "dangling_person_ref", W, false),
+    ZR_CODE(AmbiguousPlaceReference, "ambiguous_place_reference", W, true),
+    ZR_CODE(GuessedPlaceCoordinate, "guessed_place_coordinate", W, false),
+    ZR_CODE(AmbiguousSourceReference, "ambiguous_source_reference", W, true),
+    ZR_CODE(IndistinguishablePlaceNotes, "indistinguishable_place_notes", W, true),
+    ZR_CODE(PossibleSamePlace, "possible_same_place", W, true),
+    ZR_CODE(AncestryCycle, "ancestry_cycle", E, false),
+});
 // clang-format on
+static_assert(kCodes.size() == kIssueCodeCount, "one row per IssueCode");
+static_assert(rows_in_kind_order(kCodes, &IssueCodeDef::code), "row i holds IssueCode i");
 
 #undef ZR_CODE
 

@@ -40,12 +40,13 @@ enum class IssueCode : std::uint8_t {
   AmbiguousSourceReference,
   IndistinguishablePlaceNotes,
   PossibleSamePlace,
-  AncestryCycle,
+  AncestryCycle,  // stays last: the count below follows it
 };
-inline constexpr int kIssueCodeCount = 24;
+inline constexpr int kIssueCodeCount = static_cast<int>(IssueCode::AncestryCycle) + 1;
 
 // A row of the code table.
 struct IssueCodeDef {
+  IssueCode code;
   std::string_view word;  // the catalog key without "quality." and plural suffix
   std::string_view key;   // "quality." + word: the key, or the base key when counted
   IssueLevel level;

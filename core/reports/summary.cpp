@@ -1,7 +1,6 @@
 #include "reports/summary.h"
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <iterator>
 
@@ -16,40 +15,6 @@ namespace zr::reports {
 namespace {
 
 constexpr std::string_view kDot = " \xC2\xB7 ";
-
-constexpr std::array<std::string_view, kEventKindCount> kEventNames = {
-    "Birth",
-    "Death",
-    "Burial",
-    "Cremation",
-    "Marriage",
-    "Divorce",
-    "Baptism",
-    "Emigration",
-    "Immigration",
-    "Naturalization",
-    "Graduation",
-    "Retirement",
-    "Census",
-    "Adoption",
-    "Engagement",
-    "Marriage Banns",
-    "Marriage Contract",
-    "Marriage License",
-    "Marriage Settlement",
-    "Separation",
-    "Annulment",
-    "Residence",
-    "Will",
-    "Probate",
-    "Confirmation",
-    "First Communion",
-    "Blessing",
-    "Bar Mitzvah",
-    "Bat Mitzvah",
-    "Ordination",
-    "Other",
-};
 
 bool present(const std::optional<std::string>& s) { return s && !text::is_blank(*s); }
 
@@ -91,7 +56,8 @@ void append_family_lines(const Tree& tree, const Person& person, std::vector<Rep
       lines.push_back(plain(fmt::format("Spouse: {}", format_person_label(tree, *spouse)), 10, 4));
     }
     for (const Event& event : family.events) {
-      lines.push_back(plain(fmt::format("{}: {}", display_event_kind(event.kind), format_event_text(event)), 9.5f, 8));
+      lines.push_back(
+          plain(fmt::format("{}: {}", event_kind_english_name(event.kind), format_event_text(event)), 9.5f, 8));
     }
     for (const std::string& child : family.children) {
       lines.push_back(plain(fmt::format("Child: {}", format_person_label(tree, child)), 9.5f, 8));
@@ -105,12 +71,12 @@ std::vector<ReportLine> source_lines(const Tree& tree, const Person& person) {
   if (person.birth) append_citation_lines(tree, "Birth", person.birth->citations, lines);
   if (person.death) append_citation_lines(tree, "Death", person.death->citations, lines);
   for (const Event& event : person.events)
-    append_citation_lines(tree, display_event_kind(event.kind), event.citations, lines);
+    append_citation_lines(tree, event_kind_english_name(event.kind), event.citations, lines);
   for (const Attribute& attribute : person.attributes)
     append_citation_lines(tree, "Attribute", attribute.citations, lines);
   for_each_own_family(tree, person, [&](const Family& family) {
     for (const Event& event : family.events) {
-      append_citation_lines(tree, display_event_kind(event.kind), event.citations, lines);
+      append_citation_lines(tree, event_kind_english_name(event.kind), event.citations, lines);
     }
   });
   return lines;
@@ -130,8 +96,6 @@ void append_note_lines(std::string_view body, std::vector<ReportLine>& lines) {
 }
 
 }  // namespace
-
-std::string_view display_event_kind(EventKind kind) { return kEventNames[static_cast<std::size_t>(kind)]; }
 
 std::string format_event_text(const Event& event) {
   std::vector<std::string> parts;
@@ -208,7 +172,7 @@ std::vector<ReportLine> build_summary_lines(const Tree& tree, std::string_view i
     for (const Event& event : person->events) {
       const std::string_view name = event.kind == EventKind::Other && event.label && !event.label->empty()
                                         ? std::string_view(*event.label)
-                                        : display_event_kind(event.kind);
+                                        : event_kind_english_name(event.kind);
       lines.push_back(plain(fmt::format("{}: {}", name, format_event_text(event)), 10, 4));
     }
   }

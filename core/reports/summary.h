@@ -18,9 +18,6 @@ std::vector<ReportLine> build_summary_lines(const Tree& tree, std::string_view i
 // address), then " — note"; possibly empty.
 std::string format_event_text(const Event& event);
 
-// The English name of an event kind ("Marriage Banns", "Bat Mitzvah", ...).
-std::string_view display_event_kind(EventKind kind);
-
 // One line per citation: "{section}: {source title, label or source}", then
 // ", {page}" and " · {date}" when present.
 void append_citation_lines(const Tree& tree, std::string_view section, std::span<const Citation> citations,

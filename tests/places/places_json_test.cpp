@@ -153,6 +153,14 @@ TEST(PlacesJson, ShortFormsTakeTheDefaults) {
   EXPECT_EQ(coord->at("L1").coord, (PlaceCoord{123.0, 2.0, CoordSource::Online, {}, {}, {}}));
 }
 
+TEST(PlacesJson, UnknownCoordinateSourceNamesEveryWord) {
+  auto r = read_places_json(one(R"({"raw_first_seen":"Ulm","coord":{"lat":1,"lon":2,"source":"atlas"}})"));
+  ASSERT_FALSE(r);
+  EXPECT_NE(r.error().find("unknown variant `atlas`, expected one of `manual`, `geonames`, `online`, `guessed`"),
+            std::string::npos)
+      << r.error();
+}
+
 TEST(PlacesJson, RefusalCarriesTheReadersPosition) {
   auto r = read_places_json("{\"entries\":\n  {\"L1\": [1,]}}");
   ASSERT_FALSE(r);

@@ -56,15 +56,6 @@ TEST(SummaryEventText, Parts) {
   for (const Case& c : cases) EXPECT_EQ(format_event_text(c.event), c.text) << c.text;
 }
 
-TEST(SummaryEventText, EnglishKindNames) {
-  EXPECT_EQ(display_event_kind(EventKind::Birth), "Birth");
-  EXPECT_EQ(display_event_kind(EventKind::MarriageBann), "Marriage Banns");
-  EXPECT_EQ(display_event_kind(EventKind::FirstCommunion), "First Communion");
-  EXPECT_EQ(display_event_kind(EventKind::BasMitzvah), "Bat Mitzvah");
-  EXPECT_EQ(display_event_kind(EventKind::Ordination), "Ordination");
-  EXPECT_EQ(display_event_kind(EventKind::Other), "Other");
-}
-
 TEST(SummaryCitations, ShownText) {
   Tree t;
   t.sources["@S1@"] = source("@S1@", "Kirchenbuch Heidelberg");
