@@ -15,10 +15,11 @@ namespace zr::places {
 
 // The start years of the 25 eras, ascending. An era ends the year before the
 // next one starts; the last one ends in 1999.
-inline constexpr std::array<std::int32_t, 25> ERA_YEARS = {
+inline constexpr auto ERA_YEARS = std::to_array<std::int32_t>({
     1000, 1100, 1200, 1279, 1300, 1400, 1492, 1500, 1530, 1600, 1650, 1700, 1715,
     1783, 1800, 1815, 1880, 1900, 1914, 1920, 1930, 1938, 1945, 1960, 1994,
-};
+});
+static_assert(ERA_YEARS.size() == 25, "one start year per era");
 
 // The last year of the era ERA_YEARS[index].
 std::int32_t era_end_year(std::size_t index);

@@ -36,24 +36,28 @@ void run_groups(std::span<const Group> groups, std::vector<Issue>& issues) {
 }
 
 // The groups that read the tree alone (1 to 7, 10 and 13) ...
-std::array<Group, 9> tree_groups(const Tree& tree, const ValidationThresholds& limits) {
-  return {
-      [&](auto& out) { check_person_dates(tree, limits, out); }, [&](auto& out) { check_families(tree, limits, out); },
-      [&](auto& out) { check_couple_records(tree, out); },       [&](auto& out) { check_person_links(tree, out); },
-      [&](auto& out) { check_duplicate_identities(tree, out); }, [&](auto& out) { check_unreadable_notes(tree, out); },
-      [&](auto& out) { check_person_refs(tree, out); },          [&](auto& out) { check_source_refs(tree, out); },
+auto tree_groups(const Tree& tree, const ValidationThresholds& limits) {
+  return std::to_array<Group>({
+      [&](auto& out) { check_person_dates(tree, limits, out); },
+      [&](auto& out) { check_families(tree, limits, out); },
+      [&](auto& out) { check_couple_records(tree, out); },
+      [&](auto& out) { check_person_links(tree, out); },
+      [&](auto& out) { check_duplicate_identities(tree, out); },
+      [&](auto& out) { check_unreadable_notes(tree, out); },
+      [&](auto& out) { check_person_refs(tree, out); },
+      [&](auto& out) { check_source_refs(tree, out); },
       [&](auto& out) { check_ancestry_cycles(tree, out); },
-  };
+  });
 }
 
 // ... and those that read the place index (8, 9, 11 and 12).
-std::array<Group, 4> place_groups(const Tree& tree, const places::Gazetteer& gazetteer) {
-  return {
+auto place_groups(const Tree& tree, const places::Gazetteer& gazetteer) {
+  return std::to_array<Group>({
       [&](auto& out) { check_ambiguous_places(tree, gazetteer, out); },
       [&](auto& out) { check_guessed_coordinates(gazetteer, out); },
       [&](auto& out) { check_indistinguishable_places(gazetteer, out); },
       [&](auto& out) { check_possible_same_places(gazetteer, out); },
-  };
+  });
 }
 
 // The tree's groups beside `place_checks`, then the final sort. The

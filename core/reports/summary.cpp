@@ -56,8 +56,7 @@ void append_family_lines(const Tree& tree, const Person& person, std::vector<Rep
       lines.push_back(plain(fmt::format("Spouse: {}", format_person_label(tree, *spouse)), 10, 4));
     }
     for (const Event& event : family.events) {
-      lines.push_back(
-          plain(fmt::format("{}: {}", event_kind_english_name(event.kind), format_event_text(event)), 9.5f, 8));
+      lines.push_back(plain(fmt::format("{}: {}", display_event_kind(event.kind), format_event_text(event)), 9.5f, 8));
     }
     for (const std::string& child : family.children) {
       lines.push_back(plain(fmt::format("Child: {}", format_person_label(tree, child)), 9.5f, 8));
@@ -71,12 +70,12 @@ std::vector<ReportLine> source_lines(const Tree& tree, const Person& person) {
   if (person.birth) append_citation_lines(tree, "Birth", person.birth->citations, lines);
   if (person.death) append_citation_lines(tree, "Death", person.death->citations, lines);
   for (const Event& event : person.events)
-    append_citation_lines(tree, event_kind_english_name(event.kind), event.citations, lines);
+    append_citation_lines(tree, display_event_kind(event.kind), event.citations, lines);
   for (const Attribute& attribute : person.attributes)
     append_citation_lines(tree, "Attribute", attribute.citations, lines);
   for_each_own_family(tree, person, [&](const Family& family) {
     for (const Event& event : family.events) {
-      append_citation_lines(tree, event_kind_english_name(event.kind), event.citations, lines);
+      append_citation_lines(tree, display_event_kind(event.kind), event.citations, lines);
     }
   });
   return lines;
@@ -172,7 +171,7 @@ std::vector<ReportLine> build_summary_lines(const Tree& tree, std::string_view i
     for (const Event& event : person->events) {
       const std::string_view name = event.kind == EventKind::Other && event.label && !event.label->empty()
                                         ? std::string_view(*event.label)
-                                        : event_kind_english_name(event.kind);
+                                        : display_event_kind(event.kind);
       lines.push_back(plain(fmt::format("{}: {}", name, format_event_text(event)), 10, 4));
     }
   }

@@ -18,6 +18,9 @@ std::vector<ReportLine> build_summary_lines(const Tree& tree, std::string_view i
 // address), then " — note"; possibly empty.
 std::string format_event_text(const Event& event);
 
+// The English name of an event kind, the one the export's TYPE lines use.
+inline std::string_view display_event_kind(EventKind kind) { return event_kind_english_name(kind); }
+
 // One line per citation: "{section}: {source title, label or source}", then
 // ", {page}" and " · {date}" when present.
 void append_citation_lines(const Tree& tree, std::string_view section, std::span<const Citation> citations,
