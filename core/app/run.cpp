@@ -45,16 +45,6 @@ void install_vault_calendar(const std::string& vault) {
   calendar::install_custom_calendar(loaded ? std::move(*loaded) : std::nullopt);
 }
 
-// Best effort: the console itself may be what failed.
-int report_fault(Console& console, std::string_view what) noexcept {
-  if (!claim_fault_report()) return kExitFault;
-  try {
-    console.err(fmt::format("internal error: {}\n", text::ConsoleText(what).view()));
-  } catch (...) {
-  }
-  return kExitFault;
-}
-
 }  // namespace
 
 void register_process_values() {
@@ -116,12 +106,12 @@ int run_program(int argc, const char* const* argv, Console& console) {
     const std::span<const char* const> all(argv, static_cast<std::size_t>(argc));
     return run_cli(all.empty() ? all : all.subspan(1), console);
   } catch (const std::bad_alloc&) {
-    return report_fault(console, "out of memory");
+    exit_with_fault(console, "out of memory");
   } catch (const std::exception& fault) {
-    return report_fault(console, fault.what());
+    exit_with_fault(console, fault.what());
   } catch (...) {
     // Not every library throws standard exceptions.
-    return report_fault(console, "unexpected fault");
+    exit_with_fault(console, "unexpected fault");
   }
 }
 
