@@ -87,13 +87,14 @@ int run_cli(std::span<const char* const> raw_args, Console& console) {
   if (!loaded) return fail(console, vault::describe_load_error(loaded.error()));
   std::vector<notes::PlaceNote> place_notes = std::move(loaded->place_notes);
   std::vector<platform::FileId> note_files = std::move(loaded->note_files);
+  std::vector<platform::FileId> vault_folders = std::move(loaded->folders);
   // Handed over whole, so the output view can be made in place (see output_vault).
   auto tree = std::make_unique<Tree>(std::move(loaded->tree));
   console.err(fmt::format("vault: {} ({} persons, {} families, {} sources)\n", text::ConsoleText(vault).view(),
                           tree->persons.size(), tree->families.size(), tree->sources.size()));
 
   if (command == nullptr) return fail(console, fmt::format("unknown or malformed command: {}", word));
-  CommandContext ctx{std::move(tree), vault, place_notes, rest, console, note_files};
+  CommandContext ctx{std::move(tree), vault, place_notes, rest, console, note_files, vault_folders};
   if (place_index) ctx.place_index = &*place_index;
   const CommandResult result = command->handler(ctx);
   keep_until_exit(std::move(ctx.tree));
