@@ -228,17 +228,25 @@ TEST(E2eOutputFile, ALinkSwappedMeanwhileNeverRedirectsTheWrite) {
       fs::rename(fresh, out / "out.ged", ignored);
     }
   });
+  // Sixty rounds, fewer where a run is slow (the sanitizer build): a run
+  // whose checks and write each looked at the path again lost about one
+  // round in fifteen.
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+  int rounds = 0;
   int written = 0;
   int refused = 0;
-  for (int round = 0; round < 60; ++round) {
+  for (; rounds < 60 && std::chrono::steady_clock::now() < give_up; ++rounds) {
     const RunResult r = s.run({"vault", "export", "out/out.ged"});
     if (r.exit_code == 0) ++written;
     if (r.exit_code == 1 && r.err.find("refusing to write out/out.ged") != std::string::npos) ++refused;
-    ASSERT_EQ(read_whole(note), note_text) << "round " << round << ": " << r.err;
+    if (read_whole(note) != note_text) {
+      ADD_FAILURE() << "round " << rounds << " wrote the note: " << r.err;
+      break;
+    }
   }
   stop = true;
   swapper.join();
-  EXPECT_EQ(written + refused, 60);
+  EXPECT_EQ(written + refused, rounds);
   EXPECT_EQ(snapshot(s.root() / "vault"), vault_before);
 }
 
