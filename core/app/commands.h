@@ -32,6 +32,9 @@ struct CommandContext {
   // The identity of every note file the load read, in no particular order:
   // an output is never written over one of them, whatever path names it.
   std::span<const platform::FileId> note_files = {};
+  // The identity of every folder the load walked, the root's included: a
+  // new note is refused in any of them, whatever path reaches it.
+  std::span<const platform::FileId> vault_folders = {};
   // The user's settings, read afresh on each call (so a command that never
   // needs them never reads them).
   config::AppConfig (*settings)() = &config::load_app_config;

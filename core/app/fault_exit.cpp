@@ -7,7 +7,10 @@
 #include <string_view>
 #include <thread>
 
+#include <fmt/format.h>
+
 #include "platform/platform.h"
+#include "text/console_text.h"
 
 namespace zr::app {
 namespace {
@@ -15,14 +18,16 @@ namespace {
 // The thread that reports the process's fault; none while there is none.
 std::atomic<std::thread::id> reporter{};
 
+// Reported already: on this thread a fault in the report itself ends the
+// process at once; another thread leaves the first one time to finish its
+// words and the process its exit, and ends it after that.
+[[noreturn]] void end_reported_fault() noexcept {
+  if (reporter.load() != std::this_thread::get_id()) std::this_thread::sleep_for(std::chrono::seconds(2));
+  platform::write_error_and_exit({}, kExitFault);
+}
+
 [[noreturn]] void end_with_fault() noexcept {
-  if (!claim_fault_report()) {
-    // Reported already: on this thread a fault in the report itself ends the
-    // process at once; another thread leaves the first one time to finish its
-    // words and the process its exit, and ends it after that.
-    if (reporter.load() != std::this_thread::get_id()) std::this_thread::sleep_for(std::chrono::seconds(2));
-    platform::write_error_and_exit({}, kExitFault);
-  }
+  if (!claim_fault_report()) end_reported_fault();
   std::string_view what = "unexpected fault";
   // Rethrowing the fault in hand takes no memory.
   if (std::current_exception()) {
@@ -39,6 +44,16 @@ std::atomic<std::thread::id> reporter{};
 }
 
 }  // namespace
+
+void exit_with_fault(Console& console, std::string_view what) noexcept {
+  if (!claim_fault_report()) end_reported_fault();
+  // Best effort: the console itself may be what failed.
+  try {
+    console.err(fmt::format("internal error: {}\n", text::ConsoleText(what).view()));
+  } catch (...) {
+  }
+  platform::write_error_and_exit({}, kExitFault);
+}
 
 bool claim_fault_report() noexcept {
   std::thread::id none;

@@ -16,7 +16,7 @@ namespace {
 // The files of the vault's root folder that the program reads.
 constexpr std::array<std::string_view, 3> kVaultFiles = {"counters.toml", "calendar.toml", "places.json"};
 
-// Whether `target` lies below the folder `root` (both resolved, no trailing separator).
+// Whether `target` lies below the folder `root` (both absolute, no trailing separator).
 bool lies_below(const std::filesystem::path& root, const std::filesystem::path& target) {
   auto [r, t] = std::ranges::mismatch(root, target);
   return r == root.end() && t != target.end();
@@ -27,12 +27,20 @@ std::filesystem::path without_trailing_separator(std::filesystem::path p) {
 }
 
 // By its path: a note anywhere below the vault's folder, or one of the
-// vault's own files. `folder` is resolved; `file` is absolute.
+// vault's own files. `folder` and `file` are absolute.
 bool names_vault_file(const std::filesystem::path& folder, const std::filesystem::path& file) {
   const std::filesystem::path f = without_trailing_separator(file);
   if (!lies_below(folder, f)) return false;
   if (f.extension() == ".md") return true;
   return f.parent_path() == folder && std::ranges::find(kVaultFiles, f.filename().string()) != kVaultFiles.end();
+}
+
+// The target as written, made absolute, no link looked at: this holds for a
+// target in a folder of the vault that does not exist yet.
+bool written_as_vault_file(const CommandContext& ctx, const std::filesystem::path& target) {
+  auto root = platform::absolute_path(std::filesystem::path(ctx.vault));
+  auto file = platform::absolute_path(target);
+  return root && file && names_vault_file(without_trailing_separator(*root), *file);
 }
 
 // By identity: a note the load read, or one of the vault's own files
@@ -46,32 +54,41 @@ bool is_vault_file(const CommandContext& ctx, const platform::FileId& id) {
   });
 }
 
-// The target is refused when the file it ends at through links is one of
-// the vault's, or when by its path it is one: taken as written (its folder
-// resolved, its last entry as it stands), with every link followed
-// (dangling ones too: a file the write would create), or as written without
-// looking at links (a new file in a linked folder of the vault). What cannot
-// be resolved cannot be compared; the write itself then decides.
-bool would_change_vault(const CommandContext& ctx, std::string_view path) {
-  const std::filesystem::path target(path);
-  if (auto id = platform::file_id(target); id && is_vault_file(ctx, *id)) return true;
-  const std::filesystem::path vault(ctx.vault);
-  if (auto root = platform::absolute_path(vault), file = platform::absolute_path(target);
-      root && file && names_vault_file(without_trailing_separator(*root), *file)) {
-    return true;
+// A folder of the vault, whatever path reached it (a link, a bind mount):
+// the root or a folder the load walked, or one held inside such a folder
+// (one the walk passes over, such as a hidden one).
+bool is_vault_folder(const CommandContext& ctx, const platform::OpenFolder& folder,
+                     const std::optional<platform::FileId>& root) {
+  const auto known = [&](const platform::FileId& id) {
+    return id == root || std::ranges::find(ctx.vault_folders, id) != ctx.vault_folders.end();
+  };
+  if (known(folder.id())) return true;
+  auto holders = folder.holders();
+  return holders && std::ranges::any_of(*holders, known);
+}
+
+// By the folder the entry is in, as opened: a note in a folder of the
+// vault, or one of the vault's own files in its root.
+bool is_vault_entry(const CommandContext& ctx, const platform::TargetEntry& entry,
+                    const std::optional<platform::FileId>& root) {
+  const bool own = root && entry.folder.id() == *root &&
+                   std::ranges::find(kVaultFiles, std::string_view(entry.name)) != kVaultFiles.end();
+  if (own) return true;
+  return std::filesystem::path(entry.name).extension() == ".md" && is_vault_folder(ctx, entry.folder, root);
+}
+
+// The resolved target is refused when an entry met on the way (the path as
+// written, each link followed, the entry replaced) is by its folder a note
+// or own file of the vault, or when the file replaced is one of the vault's.
+// What cannot be looked at cannot be compared; the write itself then decides.
+bool would_change_vault(const CommandContext& ctx, const platform::ResolvedTarget& target) {
+  std::optional<platform::FileId> root;
+  if (auto id = platform::file_id(std::filesystem::path(ctx.vault))) root = *id;
+  for (const platform::TargetEntry& entry : target.entries) {
+    if (is_vault_entry(ctx, entry, root)) return true;
   }
-  auto root = platform::resolved_path(vault);
-  if (!root) return false;
-  const std::filesystem::path folder = without_trailing_separator(*root);
-  const std::filesystem::path parent = target.has_parent_path() ? target.parent_path() : ".";
-  if (auto literal = platform::resolved_path(parent);
-      literal && names_vault_file(folder, *literal / target.filename())) {
-    return true;
-  }
-  auto followed = platform::followed_path(target);
-  if (!followed) return false;
-  auto resolved = platform::resolved_path(*followed);
-  return resolved && names_vault_file(folder, *resolved);
+  auto replaced = target.last().folder.entry_id(target.last().name);
+  return replaced && *replaced && is_vault_file(ctx, **replaced);
 }
 
 std::string described(std::string_view path, const platform::OsError& error) {
@@ -84,10 +101,16 @@ std::string described(std::string_view path, const platform::OsError& error) {
 
 std::expected<void, std::string> stream_output_file(const CommandContext& ctx, std::string_view path,
                                                     const std::function<void(const OutputText&)>& produce) {
-  if (would_change_vault(ctx, path)) {
+  const auto refused = [&] {
     return std::unexpected(fmt::format("refusing to write {}: it is a note or file of the vault", path));
-  }
-  auto file = platform::AtomicFile::create(std::filesystem::path(path));
+  };
+  const std::filesystem::path target_path(path);
+  if (written_as_vault_file(ctx, target_path)) return refused();
+  // Resolved once: the checks and the write act on the same opened folders.
+  auto target = platform::resolve_target(target_path, platform::LinkPolicy::Follow);
+  if (!target) return std::unexpected(described(path, target.error()));
+  if (would_change_vault(ctx, *target)) return refused();
+  auto file = platform::AtomicFile::create(std::move(*target));
   if (!file) return std::unexpected(described(path, file.error()));
   std::optional<platform::OsError> failed;
   produce([&](std::string_view bytes) {

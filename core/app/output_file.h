@@ -13,10 +13,12 @@ namespace zr::app {
 // command line) names, in one step: a temporary file in that file's folder,
 // renamed over it, so an old file stays whole on any failure. A link is
 // written through, as a shell's redirection would: the file it ends at is
-// replaced and the link stays. A path that is or leads to a note of the
-// vault (a ".md" file anywhere in it, or a file the load read as a note,
-// whatever path names it) or one of the vault's own files is refused: the
-// program never changes a note. The error is the message for the error
+// replaced and the link stays. The path is resolved once, to opened
+// folders, and checked and written through those: a link swapped meanwhile
+// changes nothing. A path that is or leads to a note of the vault (a ".md"
+// file in any of its folders, or a file the load read as a note, whatever
+// path names it) or one of the vault's own files is refused: the program
+// never changes a note. The error is the message for the error
 // path: the refusal, or the system's description of the write error.
 std::expected<void, std::string> write_output_file(const CommandContext& ctx, std::string_view path,
                                                    std::string_view bytes);

@@ -45,16 +45,6 @@ void install_vault_calendar(const std::string& vault) {
   calendar::install_custom_calendar(loaded ? std::move(*loaded) : std::nullopt);
 }
 
-// Best effort: the console itself may be what failed.
-int report_fault(Console& console, std::string_view what) noexcept {
-  if (!claim_fault_report()) return kExitFault;
-  try {
-    console.err(fmt::format("internal error: {}\n", text::ConsoleText(what).view()));
-  } catch (...) {
-  }
-  return kExitFault;
-}
-
 }  // namespace
 
 void register_process_values() {
@@ -97,13 +87,14 @@ int run_cli(std::span<const char* const> raw_args, Console& console) {
   if (!loaded) return fail(console, vault::describe_load_error(loaded.error()));
   std::vector<notes::PlaceNote> place_notes = std::move(loaded->place_notes);
   std::vector<platform::FileId> note_files = std::move(loaded->note_files);
+  std::vector<platform::FileId> vault_folders = std::move(loaded->folders);
   // Handed over whole, so the output view can be made in place (see output_vault).
   auto tree = std::make_unique<Tree>(std::move(loaded->tree));
   console.err(fmt::format("vault: {} ({} persons, {} families, {} sources)\n", text::ConsoleText(vault).view(),
                           tree->persons.size(), tree->families.size(), tree->sources.size()));
 
   if (command == nullptr) return fail(console, fmt::format("unknown or malformed command: {}", word));
-  CommandContext ctx{std::move(tree), vault, place_notes, rest, console, note_files};
+  CommandContext ctx{std::move(tree), vault, place_notes, rest, console, note_files, vault_folders};
   if (place_index) ctx.place_index = &*place_index;
   const CommandResult result = command->handler(ctx);
   keep_until_exit(std::move(ctx.tree));
@@ -116,12 +107,12 @@ int run_program(int argc, const char* const* argv, Console& console) {
     const std::span<const char* const> all(argv, static_cast<std::size_t>(argc));
     return run_cli(all.empty() ? all : all.subspan(1), console);
   } catch (const std::bad_alloc&) {
-    return report_fault(console, "out of memory");
+    exit_with_fault(console, "out of memory");
   } catch (const std::exception& fault) {
-    return report_fault(console, fault.what());
+    exit_with_fault(console, fault.what());
   } catch (...) {
     // Not every library throws standard exceptions.
-    return report_fault(console, "unexpected fault");
+    exit_with_fault(console, "unexpected fault");
   }
 }
 

@@ -16,7 +16,8 @@ void register_process_values();
 int run_cli(std::span<const char* const> args, Console& console);
 
 // The whole program over argv: run_cli with the arguments taken as texts; an
-// internal fault ends with a message on standard error and exit code 101.
+// internal fault ends the process there, with a message on standard error
+// and exit code 101 (see exit_with_fault).
 int run_program(int argc, const char* const* argv, Console& console);
 
 }  // namespace zr::app

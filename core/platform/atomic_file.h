@@ -10,7 +10,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "platform/open_folder.h"
 #include "platform/platform.h"
 
 namespace zr::platform {
@@ -29,14 +31,38 @@ enum class LinkPolicy : std::uint8_t {
 };
 
 struct AtomicFileOptions {
-  // Permission bits of the new file. None: those of the file replaced when
-  // it is followed to (LinkPolicy::Follow), else the user's default ones.
+  // Permission bits of the new file. None: those of the regular file it
+  // replaces under LinkPolicy::Follow (or under ReplaceEntry with
+  // `keep_mode`), else the user's default ones.
   std::optional<unsigned> mode;
   LinkPolicy links = LinkPolicy::Follow;
   // False: a named temporary file from the start, as where the file system
   // has no unnamed files.
   bool unnamed = true;
+  // Under ReplaceEntry: a regular file standing at the entry passes its
+  // permission bits on, as the file followed to does under Follow.
+  bool keep_mode = false;
 };
+
+// One entry met on the way to a target: a folder, opened, and a name in it.
+struct TargetEntry {
+  OpenFolder folder;
+  std::string name;
+};
+
+// A target path resolved once, before anything is written: the entries met,
+// each in its folder as opened then. The first is the path as written; under
+// Follow each link at the last entry adds the entry it names (a relative
+// link taken from the link's own folder); the last entry is the one the new
+// file takes the place of. What is done through it never looks at the path
+// again: a link swapped meanwhile cannot send the file elsewhere.
+struct ResolvedTarget {
+  std::vector<TargetEntry> entries;
+  const TargetEntry& last() const { return entries.back(); }
+};
+// Fails when a folder on the way cannot be opened, a link cannot be read,
+// links loop, or an entry names a folder by its form ("x/", "..").
+std::expected<ResolvedTarget, OsError> resolve_target(const std::filesystem::path& target, LinkPolicy links);
 
 // Runs once the new content is complete and on stable storage, just before
 // it takes the target's place; an error from it abandons the write.
@@ -51,6 +77,8 @@ class AtomicFile {
   // but a regular file, fails here.
   static std::expected<AtomicFile, OsError> create(const std::filesystem::path& target,
                                                    const AtomicFileOptions& options = {});
+  // The same for a target resolved already (with `options.links`).
+  static std::expected<AtomicFile, OsError> create(ResolvedTarget target, const AtomicFileOptions& options = {});
 
   AtomicFile(AtomicFile&& other) noexcept;
   AtomicFile& operator=(AtomicFile&& other) noexcept;
@@ -70,17 +98,22 @@ class AtomicFile {
   AtomicFile() = default;
   void abandon() noexcept;
   std::expected<void, OsError> give_name();
+  // Takes `name` as the temporary file's, and tells the signal handler.
+  void name_temporary(std::string name);
+  void forget_temporary_name() noexcept;
 
-  int dir_fd_ = -1;
+  std::optional<OpenFolder> folder_;
   int fd_ = -1;
-  std::string name_;       // the target's last entry, in the folder of dir_fd_
+  std::string name_;       // the target's last entry, in folder_
   std::string temp_name_;  // empty while the temporary file has no name
+  int signal_slot_ = -1;   // where the signal handler finds temp_name_
 };
 
-// The path that `path` names once the links at its last entry are followed,
-// a dangling one's target included (a relative target is taken from the
-// link's folder); `path` itself when it is no link or does not exist.
-std::expected<std::filesystem::path, OsError> followed_path(const std::filesystem::path& path);
+// From here on, SIGINT, SIGTERM and SIGHUP remove the named temporary files
+// of the atomic files open at that moment, then end the process as the
+// signal would have. A signal that was ignored when this is called stays
+// ignored (as nohup or a background job asks).
+void remove_temporary_files_on_signals();
 
 // Writes `bytes` as the whole new content of `target` through an AtomicFile.
 std::expected<void, OsError> write_file_atomic(const std::filesystem::path& target, std::string_view bytes,

@@ -122,6 +122,9 @@ void exit_on_abort(std::string_view message, int code);
 // Makes a write to a closed pipe fail as an error value instead of ending
 // the process, so the console path can report it.
 void ignore_broken_pipe();
+// Makes a write past the file-size limit fail as an error value ("File too
+// large") instead of ending the process, so the write can be given up whole.
+void ignore_file_size_limit_signal();
 
 // The system clock in UTC, as precise as the system gives it.
 std::chrono::system_clock::time_point utc_now();

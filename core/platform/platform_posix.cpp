@@ -306,6 +306,11 @@ void exit_on_abort(std::string_view message, int code) {
 
 void ignore_broken_pipe() { ::signal(SIGPIPE, SIG_IGN); }
 
+void ignore_file_size_limit_signal() {
+  // Cannot fail for a valid signal; should it, the limit ends the process as before.
+  (void)::signal(SIGXFSZ, SIG_IGN);
+}
+
 std::uint32_t process_id() { return static_cast<std::uint32_t>(::getpid()); }
 
 std::chrono::system_clock::time_point utc_now() { return std::chrono::system_clock::now(); }

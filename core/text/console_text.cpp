@@ -15,6 +15,16 @@ std::size_t control_at(std::string_view raw, std::size_t i) {
     const auto next = static_cast<unsigned char>(raw[i + 1]);
     if (next >= 0x80 && next <= 0x9F) return 2;
   }
+  // What reorders the rest of a line on a bidirectional terminal, or ends
+  // it: the embeddings and overrides U+202A to U+202E (E2 80 AA to AE), the
+  // isolates U+2066 to U+2069 (E2 81 A6 to A9), and the line and paragraph
+  // separators U+2028 and U+2029 (E2 80 A8 and A9).
+  if (b == 0xE2 && i + 2 < raw.size()) {
+    const auto second = static_cast<unsigned char>(raw[i + 1]);
+    const auto third = static_cast<unsigned char>(raw[i + 2]);
+    if (second == 0x80 && third >= 0xA8 && third <= 0xAE) return 3;
+    if (second == 0x81 && third >= 0xA6 && third <= 0xA9) return 3;
+  }
   return 0;
 }
 
@@ -22,7 +32,7 @@ std::size_t first_control(std::string_view raw) {
   for (std::size_t i = 0; i < raw.size(); ++i) {
     const auto b = static_cast<unsigned char>(raw[i]);
     // Most bytes are printable ASCII or start nothing of interest.
-    if (b >= 0x20 && b != 0x7F && b != 0xC2) continue;
+    if (b >= 0x20 && b != 0x7F && b != 0xC2 && b != 0xE2) continue;
     if (control_at(raw, i) != 0) return i;
   }
   return std::string_view::npos;

@@ -114,7 +114,11 @@ std::expected<void, platform::OsError> save_counters(const Counters& counters, c
     auto text = counters_text(want);
     if (!text) return std::unexpected(text.error());
     enum class Disk { Agrees, Changed, AlreadyHigh, Invalid } disk = Disk::Agrees;
-    auto written = platform::write_file_atomic(path, *text, {}, [&]() -> std::expected<void, platform::OsError> {
+    // The entry is replaced, a link in its place included: nothing a link
+    // there points to is written.
+    constexpr platform::AtomicFileOptions kEntry{
+        .mode = std::nullopt, .links = platform::LinkPolicy::ReplaceEntry, .unnamed = true, .keep_mode = true};
+    auto written = platform::write_file_atomic(path, *text, kEntry, [&]() -> std::expected<void, platform::OsError> {
       // Read as late as possible: what another writer saved until now is kept.
       bool missing = false;
       const std::optional<Counters> now = read_counters_file(path, missing);

@@ -43,8 +43,9 @@ std::optional<Counters> parse_counters(std::string_view text);
 // text that would not read back as exactly these counters.
 std::expected<std::string, platform::OsError> counters_text(const Counters& counters);
 
-// Writes counters.toml whole through a temporary file moved over it (a
-// link in its place is written through, as any output).
+// Writes counters.toml whole through a temporary file moved over its entry
+// in the vault's folder (a link there is replaced, nothing it points to
+// changes; a file's permissions are kept).
 // Another program may write the file meanwhile: just before the move the file
 // is read again, and when it holds a higher counter or other keys, the text
 // is made again from the larger of each counter and the file's own keys and

@@ -86,7 +86,7 @@ std::expected<LoadedVault, LoadError> load_vault(const std::filesystem::path& va
                          });
                        });
   LoadedVault loaded{assemble_tree(vault, side, sources, families, research), std::move(notes->places),
-                     std::move(notes->note_files)};
+                     std::move(notes->note_files), std::move(notes->folders)};
   Tree& tree = loaded.tree;
   // The duplicates are collected beside the counters, which do not read them.
   tbb::parallel_invoke(

@@ -21,6 +21,9 @@ struct LoadedVault {
   // The identity of every note file read, in no particular order: what
   // tells a note by its file, whatever path names it.
   std::vector<platform::FileId> note_files;
+  // The identity of every folder walked, the root first: what tells a
+  // folder of the vault, whatever path reaches it.
+  std::vector<platform::FileId> folders;
 };
 
 // Reads the vault folder, as the user gave it, into a new Tree. Fails only

@@ -300,7 +300,7 @@ std::expected<PersonPass, LoadError> parse_person_notes(const std::filesystem::p
   std::vector<std::uint32_t> placed;
   auto walked = walk_markdown_files(
       root, WalkMode::Strict, WalkOrder::Path,
-      [&](std::vector<std::string> notes) { state.hand_over(std::move(notes), tasks); }, placed);
+      [&](std::vector<std::string> notes) { state.hand_over(std::move(notes), tasks); }, placed, &state.pass.folders);
   if (walked) state.place_all(placed);
   try {
     waited = true;

@@ -65,6 +65,8 @@ struct PersonPass {
   std::vector<std::filesystem::path> place_folder_notes;
   // The identity of every note file read, in no particular order.
   std::vector<platform::FileId> note_files;
+  // The identity of every folder walked, the root first.
+  std::vector<platform::FileId> folders;
 };
 
 // Walks `root` strictly, in path order, and runs the pass on the thread pool

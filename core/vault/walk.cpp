@@ -33,7 +33,8 @@ struct Walker {
   const ListedNotes& listed;
   std::vector<std::uint32_t>& placed;
   std::uint32_t listed_count = 0;
-  std::vector<platform::FileId> active;  // folders being walked, for link cycles
+  std::vector<platform::FileId> active;    // folders being walked, for link cycles
+  std::vector<platform::FileId>* entered;  // every folder walked, when asked
 
   static constexpr std::uint32_t kFolder = UINT32_MAX;
   // An entry to place: a note by its number, or a folder to walk. The first
@@ -91,7 +92,10 @@ struct Walker {
       std::string path = join(item.name);
       auto id = platform::file_id(path);
       if (id && std::ranges::find(active, *id) != active.end()) return {};
-      if (id) active.push_back(*id);
+      if (id) {
+        active.push_back(*id);
+        if (entered) entered->push_back(*id);
+      }
       auto sub = walk(path);
       if (id) active.pop_back();
       if (!sub && mode == WalkMode::Strict) return sub;
@@ -148,10 +152,14 @@ std::vector<std::string_view> parts_of(std::string_view s) {
 
 std::expected<void, platform::OsError> walk_markdown_files(const std::filesystem::path& folder, WalkMode mode,
                                                            WalkOrder order, const ListedNotes& listed,
-                                                           std::vector<std::uint32_t>& placed) {
+                                                           std::vector<std::uint32_t>& placed,
+                                                           std::vector<platform::FileId>* folders) {
   if (folder.empty()) return std::unexpected(platform::path_not_found_error());
-  Walker w{mode, order, listed, placed, 0, {}};
-  if (auto id = platform::file_id(folder)) w.active.push_back(*id);
+  Walker w{mode, order, listed, placed, 0, {}, folders};
+  if (auto id = platform::file_id(folder)) {
+    w.active.push_back(*id);
+    if (folders) folders->push_back(*id);
+  }
   return w.walk(folder.native());
 }
 

@@ -36,11 +36,13 @@ std::expected<void, platform::OsError> walk_markdown_files(const std::filesystem
 // handed over. `placed` receives the numbers in `order` as the walk places
 // them, a folder's notes once the folder is listed whole: a note handed over
 // but never placed (its folder failed to list, in a lenient walk) is none of
-// the walk's.
+// the walk's. `folders`, when given, receives the identity of every folder
+// the walk enters, `folder` first.
 using ListedNotes = std::function<void(std::vector<std::string> notes)>;
 std::expected<void, platform::OsError> walk_markdown_files(const std::filesystem::path& folder, WalkMode mode,
                                                            WalkOrder order, const ListedNotes& listed,
-                                                           std::vector<std::uint32_t>& placed);
+                                                           std::vector<std::uint32_t>& placed,
+                                                           std::vector<platform::FileId>* folders = nullptr);
 
 // The folder of the vault a note lies in, by the first part of its path
 // below the root: the kind folders hold the source, research and place notes.

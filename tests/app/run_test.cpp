@@ -1,8 +1,16 @@
 #include "app/run.h"
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <new>
+#include <stdexcept>
+#include <string>
 #include <string_view>
 
 #include <gtest/gtest.h>
@@ -33,56 +41,65 @@ TEST(CliRunDeathTest, RegistersProcessValuesEvenWhenArgumentsAreMissing) {
   EXPECT_EXIT(std::exit(registers_before_reading_arguments() ? 0 : 1), ::testing::ExitedWithCode(0), "");
 }
 
-// Throws a value that is no std::exception, as some libraries do.
-class ThrowingConsole final : public Console {
+// A console whose standard output fails with `fault`; what it says on
+// standard error goes to a file, which outlives the child that runs it.
+class FaultyConsole final : public Console {
  public:
-  explicit ThrowingConsole(bool err_throws) : err_throws_(err_throws) {}
-  void out(std::string_view) override { throw 7; }
+  FaultyConsole(std::function<void()> fault, std::string err_path, bool err_fails)
+      : fault_(std::move(fault)), err_path_(std::move(err_path)), err_fails_(err_fails) {}
+  void out(std::string_view) override { fault_(); }
   void err(std::string_view text) override {
-    if (err_throws_) throw 7;
-    err_text.append(text);
+    if (err_fails_) throw 7;
+    std::ofstream(err_path_, std::ios::app) << text;
   }
-  std::string err_text;
 
  private:
-  bool err_throws_;
+  std::function<void()> fault_;
+  std::string err_path_;
+  bool err_fails_;
 };
 
-bool odd_faults_end_with_code_101() {
-  const testing::TempDir temp("zr-fault");
-  const std::string vault = temp.root().string();
-  const char* const argv[] = {"zarorederer-ode", vault.c_str(), "stats"};
+// Set for the child only: the clean-up of a process that ends normally.
+char after_exit_path[4096];
+void say_after_exit() { std::ofstream(after_exit_path, std::ios::app) << "after exit\n"; }
 
-  ThrowingConsole quiet_err(false);
-  const int first = run_program(3, argv, quiet_err);
-  ThrowingConsole broken_err(true);
-  const int second = run_program(3, argv, broken_err);
-  return first == 101 && quiet_err.err_text.ends_with(")\ninternal error: unexpected fault\n") && second == 101;
-}
-
-TEST(CliRunDeathTest, FaultThatIsNoStandardExceptionEndsWithCode101) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(std::exit(odd_faults_end_with_code_101() ? 0 : 1), ::testing::ExitedWithCode(0), "");
-}
-
-// Out of memory while printing: the fault, in plain words.
-class OutOfMemoryConsole final : public Console {
- public:
-  void out(std::string_view) override { throw std::bad_alloc(); }
-  void err(std::string_view text) override { err_text.append(text); }
-  std::string err_text;
-};
-
-TEST(CliRun, OutOfMemoryEndsWithCode101) {
-  const testing::TempDir vault("zr-oom");
+// An internal fault ends the process right after its one line, as main
+// would have it: no clean-up at exit runs (static destructors while pool
+// threads still run were what printed more), whatever the fault.
+TEST(CliRun, InternalFaultEndsTheProcessAfterOneLine) {
+  struct Case {
+    std::string what;
+    std::function<void()> fault;
+    bool err_fails;
+    std::string line;  // the fault's line; empty when the console cannot say it
+  };
+  const Case cases[] = {
+      {"out of memory", [] { throw std::bad_alloc(); }, false, "internal error: out of memory\n"},
+      {"a standard exception", [] { throw std::runtime_error("pool\x1b[2J"); }, false,
+       "internal error: pool\xEF\xBF\xBD[2J\n"},
+      // Not every library throws standard exceptions.
+      {"a value that is no exception", [] { throw 7; }, false, "internal error: unexpected fault\n"},
+      {"a console that cannot say it", [] { throw 7; }, true, ""},
+  };
+  const testing::TempDir vault("zr-fault");
   const std::string path = vault.root().string();
-  const testing::ChildOutcome outcome = testing::run_in_child([&] {
-    const char* const argv[] = {"zarorederer-ode", path.c_str(), "stats"};
-    OutOfMemoryConsole console;
-    const int code = run_program(3, argv, console);
-    return code == 101 && console.err_text.ends_with(" sources)\ninternal error: out of memory\n") ? 0 : 1;
-  });
-  EXPECT_EQ(outcome, testing::ChildOutcome::exited(0));
+  for (const Case& c : cases) {
+    const std::string err_path = (vault.root().parent_path() / ("zr-fault-err-" + std::to_string(::getpid()))).string();
+    std::filesystem::remove(err_path);
+    const testing::ChildOutcome outcome = testing::run_in_child([&]() -> int {
+      std::snprintf(after_exit_path, sizeof after_exit_path, "%s", err_path.c_str());
+      std::atexit(&say_after_exit);
+      const char* const argv[] = {"zarorederer-ode", path.c_str(), "stats"};
+      FaultyConsole console(c.fault, err_path, c.err_fails);
+      std::exit(run_program(3, argv, console));  // as main returns
+    });
+    EXPECT_EQ(outcome, testing::ChildOutcome::exited(101)) << c.what << ": " << outcome;
+    std::ifstream in(err_path);
+    const std::string err((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string vault_line = "vault: " + path + " (0 persons, 0 families, 0 sources)\n";
+    EXPECT_EQ(err, c.err_fails ? "" : vault_line + c.line) << c.what;
+    std::filesystem::remove(err_path);
+  }
 }
 
 }  // namespace

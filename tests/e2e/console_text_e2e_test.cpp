@@ -1,7 +1,7 @@
 // Whatever the notes, their file names, the vault's name and the arguments
 // hold, the program prints no control character but its own line ends:
-// nothing from a vault can move the cursor, set the terminal's title or
-// forge a line.
+// nothing from a vault can move the cursor, set the terminal's title, forge a
+// line or turn the rest of a line around.
 #include <fstream>
 #include <string>
 #include <string_view>
@@ -23,6 +23,9 @@ std::string yaml_quoted(std::string_view raw) {
     const auto b = static_cast<unsigned char>(raw[i]);
     if (b < 0x20 || b == 0x7F) {
       out += fmt::format("\\x{:02X}", b);
+    } else if (raw.substr(i, 2) == "\xE2\x80" && i + 2 < raw.size() && (raw[i + 2] == '\xA8' || raw[i + 2] == '\xA9')) {
+      out += raw[i + 2] == '\xA8' ? "\\L" : "\\P";  // YAML reads the separators as line breaks
+      i += 2;
     } else if (b == 0xC2 && i + 1 < raw.size() && static_cast<unsigned char>(raw[i + 1]) < 0xA0) {
       out += fmt::format("\\u00{:02X}", static_cast<unsigned char>(raw[++i]));  // YAML takes C1 only escaped
     } else {
@@ -41,7 +44,11 @@ std::string first_control(std::string_view bytes) {
     const bool c0 = b < 0x20 && b != '\n' && b != '\t';
     const bool c1 = b == 0xC2 && i + 1 < bytes.size() && static_cast<unsigned char>(bytes[i + 1]) >= 0x80 &&
                     static_cast<unsigned char>(bytes[i + 1]) <= 0x9F;
-    if (c0 || b == 0x7F || c1) return fmt::format("byte {:#04x} at {} in:\n{}", b, i, bytes);
+    const std::string_view next = bytes.substr(i, 3);
+    const bool bidi = next.size() == 3 && b == 0xE2 &&
+                      ((next[1] == '\x80' && next[2] >= '\xA8' && next[2] <= '\xAE') ||
+                       (next[1] == '\x81' && next[2] >= '\xA6' && next[2] <= '\xA9'));
+    if (c0 || b == 0x7F || c1 || bidi) return fmt::format("byte {:#04x} at {} in:\n{}", b, i, bytes);
   }
   return "";
 }
@@ -66,6 +73,20 @@ TEST(E2eConsoleText, NoControlCharacterFromTheVaultReachesTheTerminal) {
        "DEL\x0B"
        "VT",
        FFFD "DEL" FFFD "VT"},
+      {"a right-to-left override",
+       "\xE2\x80\xAE"
+       "RLO",
+       FFFD "RLO"},
+      {"embeddings and isolates",
+       "\xE2\x80\xAA"
+       "LRE\xE2\x81\xA7"
+       "RLI\xE2\x81\xA9",
+       FFFD "LRE" FFFD "RLI" FFFD},
+      {"line and paragraph separators",
+       "\xE2\x80\xA8"
+       "LS\xE2\x80\xA9"
+       "PS",
+       FFFD "LS" FFFD "PS"},
   };
   // One vault holds every case, and the arguments carry them all at once.
   // The vault's own name has the colour, title and bell: the summary line of
@@ -73,7 +94,7 @@ TEST(E2eConsoleText, NoControlCharacterFromTheVaultReachesTheTerminal) {
   Scratch s;
   const std::string vault = "vault" + std::string(cases[0].raw);
   const std::string vault_line =
-      "vault: vault" + std::string(cases[0].shown) + " (10 persons, 0 families, 0 sources)\n";
+      "vault: vault" + std::string(cases[0].shown) + " (16 persons, 0 families, 0 sources)\n";
   const fs::path persons = s.root() / vault / "Persons";
   fs::create_directories(persons);
   std::string all_raw;
@@ -88,7 +109,7 @@ TEST(E2eConsoleText, NoControlCharacterFromTheVaultReachesTheTerminal) {
         << "\nsurname: " << yaml_quoted("Doe" + raw) << "\nborn: 1800\ndied: 1790\n---\n";
     std::ofstream(persons / fmt::format("J{}.md", k))
         << "---\ntype: person\ngedcom_id: " << yaml_quoted(fmt::format("@J{}", k) + raw + "@")
-        << "\ngiven: Bob\nsurname: Roe\nborn: 1800\ndied: 1790\n---\n";
+        << "\ngiven: Bob\nborn: 1800\ndied: 1790\n---\n";  // no surname: stats lists eight
     std::ofstream(persons / fmt::format("N{}{}.md", k, raw)) << "---\ntype: person\ngedcom_id: [\n---\n";  // unreadable
   }
 

@@ -1,14 +1,21 @@
-// Where `export` and `report` write, run end to end on a vault reached
-// through links: what names a note of the vault, by its path or by the
-// file itself, is refused; any other path is written through, whatever
-// its links and length; and a run killed while it writes leaves nothing.
+// Where `export`, `report` and the counters write, run end to end on a
+// vault reached through links and mounts: what names a note of the vault,
+// by its path, its folder or the file itself, is refused; any other path is
+// written through, whatever its links and length, even one swapped
+// meanwhile; counters.toml is replaced as an entry; a run killed while it
+// writes, or stopped by the file-size limit, leaves nothing.
 #include <dirent.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
+#include <functional>
 #include <optional>
 #include <set>
 #include <thread>
@@ -56,13 +63,48 @@ void make_layout(const Scratch& s) {
   ASSERT_EQ(::mkfifo((out / "pipe").c_str(), 0644), 0);
 }
 
+// The vault bind-mounted at `at` for as long as this lives; `reason` says
+// why not when the system refuses (mounting needs root).
+class BindMount {
+ public:
+  BindMount(const fs::path& from, const fs::path& at) : at_(at) {
+    fs::create_directories(at);
+    if (::mount(from.c_str(), at.c_str(), nullptr, MS_BIND, nullptr) == 0) {
+      mounted_ = true;
+    } else {
+      reason = std::string("mount --bind: ") + std::strerror(errno);
+    }
+  }
+  ~BindMount() {
+    if (mounted_) ::umount2(at_.c_str(), MNT_DETACH);
+  }
+  BindMount(const BindMount&) = delete;
+  BindMount& operator=(const BindMount&) = delete;
+  std::string reason;
+
+ private:
+  fs::path at_;
+  bool mounted_ = false;
+};
+
 TEST(E2eOutputFile, RefusedOrWrittenThroughWhateverTheLinks) {
   const std::string long_name(250, 'n');
+  // What a row changes in the layout before its run.
+  const auto link_counters_to = [](const std::string& file, const std::string& text) {
+    return [=](const Scratch& s) {
+      const fs::path vault = s.root() / "vault";
+      std::ofstream(vault / file) << text;
+      fs::remove(vault / "counters.toml");
+      fs::create_symlink(file, vault / "counters.toml");
+    };
+  };
   struct Case {
     std::vector<std::string> args;    // after the vault
-    std::string message;              // the error's; empty when the write succeeds
+    std::string message;              // the error's; empty when the command succeeds
     std::string folder;               // where the written file lands
     std::optional<std::string> made;  // the name the write adds there
+    std::function<void(const Scratch&)> arrange = {};
+    bool bound = false;  // "bound" is the vault's folder, bind-mounted
   };
   const auto refused = [](const std::string& path) {
     return "refusing to write " + path + ": it is a note or file of the vault";
@@ -71,15 +113,36 @@ TEST(E2eOutputFile, RefusedOrWrittenThroughWhateverTheLinks) {
       // A linked note by its vault path, and the file behind it.
       {{"export", "vault/Persons/I1.md"}, refused("vault/Persons/I1.md"), "outside", {}},
       {{"export", "outside/I1.md"}, refused("outside/I1.md"), "outside", {}},
-      // A note behind a linked folder, and a new one in it.
+      // A note behind a linked folder, and a new one in it by either path.
       {{"report", "summary", "@I1@", "outside/Sources/S1.md"}, refused("outside/Sources/S1.md"), "outside/Sources", {}},
       {{"export", "vault/Sources/New.md"}, refused("vault/Sources/New.md"), "outside/Sources", {}},
+      {{"export", "outside/Sources/New.md"}, refused("outside/Sources/New.md"), "outside/Sources", {}},
       // A linked places.json, both ways.
       {{"export", "vault/places.json"}, refused("vault/places.json"), "outside", {}},
       {{"export", "outside/places.json"}, refused("outside/places.json"), "outside", {}},
       // A hard link to a note, and a dangling link into the vault.
       {{"export", "out/hard.ged"}, refused("out/hard.ged"), "out", {}},
       {{"export", "out/into.ged"}, refused("out/into.ged"), "out", {}},
+      // Another path to the vault's folder: a new note, a missing own file.
+      {{"export", "bound/Persons/I99.md"}, refused("bound/Persons/I99.md"), "vault/Persons", {}, {}, true},
+      {{"export", "bound/calendar.toml"}, refused("bound/calendar.toml"), "vault", {}, {}, true},
+      // A folder the load passes over (a hidden one) reached by a link.
+      {{"export", "trash/Old.md"},
+       refused("trash/Old.md"),
+       "vault/.trash",
+       {},
+       [](const Scratch& s) {
+         fs::create_directories(s.root() / "vault" / ".trash");
+         fs::create_symlink("vault/.trash", s.root() / "trash");
+       }},
+      // counters.toml a link to a note or to the calendar: the link is
+      // replaced by the counters, what it points to stays.
+      {{"stats"}, "", "vault", {}, link_counters_to("Persons/readme.md", "person = 1\n")},
+      {{"stats"},
+       "",
+       "vault",
+       {},
+       link_counters_to("calendar.toml", "# the months\n[[month]]\nname = \"Jan\"\ndays = 31\n")},
       // A link to a file elsewhere, a dangling link, a long name.
       {{"export", "out/link.ged"}, "", "elsewhere", {}},
       {{"export", "out/dangling.ged"}, "", "out", "made.ged"},
@@ -88,17 +151,39 @@ TEST(E2eOutputFile, RefusedOrWrittenThroughWhateverTheLinks) {
       {{"export", "out/folder"}, "Is a directory (os error 21)", "out", {}},
       {{"export", "out/pipe"}, "out/pipe: not a regular file", "out", {}},
   };
+  std::set<std::string> skipped;
   for (const Case& c : cases) {
     const std::string& target = c.args.back();
     Scratch s;
     make_layout(s);
-    const auto vault_before = snapshot(s.root() / "vault");
+    if (c.arrange) c.arrange(s);
+    std::optional<BindMount> bound;
+    if (c.bound) {
+      bound.emplace(s.root() / "vault", s.root() / "bound");
+      if (!bound->reason.empty()) {
+        skipped.insert(bound->reason);
+        continue;
+      }
+    }
+    const bool counters_row = c.args.front() == "stats";
+    auto vault_before = snapshot(s.root() / "vault");
     const auto outside_before = snapshot(s.root() / "outside");
     std::set<std::string> names = names_in(s.root() / c.folder);
     std::vector<std::string> args{"vault"};
     args.insert(args.end(), c.args.begin(), c.args.end());
     const RunResult r = s.run(args);
-    if (c.message.empty()) {
+    auto vault_after = snapshot(s.root() / "vault");
+    if (counters_row) {
+      EXPECT_EQ(r.err, kVaultLine) << target;
+      EXPECT_EQ(r.exit_code, 0) << target;
+      EXPECT_FALSE(fs::is_symlink(s.root() / "vault" / "counters.toml")) << target;
+      EXPECT_TRUE(read_whole(s.root() / "vault" / "counters.toml")
+                      .starts_with("person = 9\nsource = 404\nresearch = 0\nplace = 1\n"))
+          << target;
+      // Everything else as it was, the file the link pointed to included.
+      vault_before.erase("counters.toml");
+      vault_after.erase("counters.toml");
+    } else if (c.message.empty()) {
       EXPECT_EQ(r.out, "exported " + target + " (gedcom)\n") << target;
       EXPECT_EQ(r.err, kVaultLine) << target;
       EXPECT_EQ(r.exit_code, 0) << target;
@@ -108,7 +193,7 @@ TEST(E2eOutputFile, RefusedOrWrittenThroughWhateverTheLinks) {
     }
     // The vault byte for byte as it was, links included, and nothing beside
     // the target where it was written.
-    EXPECT_EQ(snapshot(s.root() / "vault"), vault_before) << target;
+    EXPECT_EQ(vault_after, vault_before) << target;
     EXPECT_EQ(snapshot(s.root() / "outside"), outside_before) << target;
     for (const char* link : {"Persons/I1.md", "Sources", "places.json"}) {
       EXPECT_TRUE(fs::is_symlink(s.root() / "vault" / link)) << target << ": " << link;
@@ -118,6 +203,79 @@ TEST(E2eOutputFile, RefusedOrWrittenThroughWhateverTheLinks) {
     EXPECT_TRUE(fs::is_symlink(s.root() / "out" / "link.ged"));
     EXPECT_TRUE(fs::is_fifo(s.root() / "out" / "pipe"));
   }
+  if (!skipped.empty()) GTEST_SKIP() << "the rows of a bind mount did not run: " << *skipped.begin();
+}
+
+// A link in the output folder keeps being swapped, between a harmless file
+// and a note of the vault, while the program writes through it: the path is
+// resolved once, so each run either writes the harmless file or refuses the
+// note, and the note stays as it was.
+TEST(E2eOutputFile, ALinkSwappedMeanwhileNeverRedirectsTheWrite) {
+  Scratch s;
+  make_layout(s);
+  const fs::path out = s.root() / "out";
+  std::ofstream(out / "harmless.ged") << "old";
+  const fs::path note = s.root() / "vault" / "Persons" / "I2.md";
+  const std::string note_text = read_whole(note);
+  const auto vault_before = snapshot(s.root() / "vault");
+  std::atomic<bool> stop{false};
+  std::thread swapper([&] {
+    for (std::uint64_t k = 0; !stop.load(); ++k) {
+      const fs::path fresh = out / ("swap-" + std::to_string(k % 2));
+      std::error_code ignored;
+      fs::remove(fresh, ignored);
+      fs::create_symlink(k % 2 == 0 ? "harmless.ged" : "../vault/Persons/I2.md", fresh, ignored);
+      fs::rename(fresh, out / "out.ged", ignored);
+    }
+  });
+  // Sixty rounds, fewer where a run is slow (the sanitizer build): a run
+  // whose checks and write each looked at the path again lost about one
+  // round in fifteen.
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+  int rounds = 0;
+  int written = 0;
+  int refused = 0;
+  for (; rounds < 60 && std::chrono::steady_clock::now() < give_up; ++rounds) {
+    const RunResult r = s.run({"vault", "export", "out/out.ged"});
+    if (r.exit_code == 0) ++written;
+    if (r.exit_code == 1 && r.err.find("refusing to write out/out.ged") != std::string::npos) ++refused;
+    if (read_whole(note) != note_text) {
+      ADD_FAILURE() << "round " << rounds << " wrote the note: " << r.err;
+      break;
+    }
+  }
+  stop = true;
+  swapper.join();
+  EXPECT_EQ(written + refused, rounds);
+  EXPECT_EQ(snapshot(s.root() / "vault"), vault_before);
+}
+
+// A write past the file-size limit fails with the system's error, whole: the
+// old file stays and nothing is left beside it. The counters' save meets the
+// same and fails silently; the command goes on.
+TEST(E2eOutputFile, FileSizeLimitFailsTheWriteWhole) {
+  constexpr std::uint64_t kLimit = 2048;  // above what the program prints, below what it writes
+  Scratch s;
+  make_layout(s);
+  const fs::path out = s.root() / "out";
+  std::ofstream(out / "tree.ged") << "old";
+  const std::set<std::string> out_names = names_in(out);
+  const RunResult exported = s.run_with_file_size_limit({"vault", "export", "out/tree.ged"}, kLimit);
+  expect_failure(exported, "File too large (os error 27)", kVaultLine);
+  EXPECT_EQ(read_whole(out / "tree.ged"), "old");
+  EXPECT_EQ(names_in(out), out_names);
+
+  // Counters that lag, with a key of their own longer than the limit.
+  const fs::path vault = s.root() / "vault";
+  std::ofstream(vault / "counters.toml") << "person = 1\nkept = \"" << std::string(3000, 'k') << "\"\n";
+  const auto vault_before = snapshot(vault);
+  const std::set<std::string> vault_names = names_in(vault);
+  const RunResult stats = s.run_with_file_size_limit({"vault", "stats"}, kLimit);
+  EXPECT_EQ(stats.exit_code, 0) << stats.outcome;
+  EXPECT_EQ(stats.err, kVaultLine);
+  EXPECT_TRUE(stats.out.starts_with("persons:")) << stats.out;
+  EXPECT_EQ(snapshot(vault), vault_before);
+  EXPECT_EQ(names_in(vault), vault_names);
 }
 
 // Whether the process `pid` holds a file open in `folder` (an unnamed one

@@ -44,6 +44,7 @@ struct Limits {
   std::uint64_t data_mb = 0;
   std::uint64_t address_space_mb = 0;
   unsigned seconds = 0;  // then ended by SIGALRM
+  std::uint64_t file_size_bytes = 0;
 };
 
 // A scratch folder per test: `root` is the working folder of the program,
@@ -88,6 +89,12 @@ class Scratch {
     return run_with(args, "", false, {}, Limits{.data_mb = megabytes});
   }
 
+  // The same with no file written beyond `bytes` (standard output and
+  // error included).
+  RunResult run_with_file_size_limit(const std::vector<std::string>& args, std::uint64_t bytes) const {
+    return run_with(args, "", false, {}, Limits{.file_size_bytes = bytes});
+  }
+
   // The same with the address space limited to `megabytes`, and ended by a
   // signal after `seconds`.
   RunResult run_with_address_space_limit(const std::vector<std::string>& args, std::uint64_t megabytes,
@@ -120,6 +127,7 @@ class Scratch {
     run.data_limit = limits.data_mb << 20;
     run.address_space_limit = limits.address_space_mb << 20;
     run.time_limit_seconds = limits.seconds;
+    run.file_size_limit = limits.file_size_bytes;
     run.meanwhile = std::move(meanwhile);
 
     RunResult result;

@@ -1,6 +1,7 @@
 // The one way the program writes a file: whole or not at all, through links
-// or over the entry as asked, with an unnamed temporary file or a short
-// named one, and nothing left behind on any failure.
+// or over the entry as asked, to the target as resolved once, with an
+// unnamed temporary file or a short named one, and nothing left behind on
+// any failure or ending signal.
 #include "platform/atomic_file.h"
 
 #include <gtest/gtest.h>
@@ -8,11 +9,14 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
 #include <csignal>
 #include <filesystem>
+#include <iterator>
 #include <set>
 #include <string>
 
+#include "platform/atomic_file_seam.h"
 #include "support/child_process.h"
 #include "support/temp_dir.h"
 
@@ -41,6 +45,12 @@ class AtomicFileTest : public ::testing::TestWithParam<bool> {
     return out;
   }
   static unsigned mode_of(const fs::path& p) { return file_mode(p).value(); }
+  std::expected<void, OsError> write_in(ResolvedTarget target, std::string_view bytes) const {
+    auto file = AtomicFile::create(std::move(target), options(std::nullopt, LinkPolicy::ReplaceEntry));
+    if (!file) return std::unexpected(file.error());
+    if (auto appended = file->append(bytes); !appended) return appended;
+    return file->commit();
+  }
 
   testing::TempDir tmp{"zr-atomic"};
   const fs::path dir = tmp.root();
@@ -81,6 +91,12 @@ TEST_P(AtomicFileTest, WritesWholeInChunksWithTheRightPermissions) {
   ASSERT_EQ(::chmod(target.c_str(), 0600), 0);
   ASSERT_TRUE(write(target, "four", options(std::nullopt, LinkPolicy::ReplaceEntry)));
   EXPECT_EQ(mode_of(target), 0644u);
+  // Unless asked to keep them.
+  ASSERT_EQ(::chmod(target.c_str(), 0600), 0);
+  AtomicFileOptions keep = options(std::nullopt, LinkPolicy::ReplaceEntry);
+  keep.keep_mode = true;
+  ASSERT_TRUE(write(target, "five", keep));
+  EXPECT_EQ(mode_of(target), 0600u);
   EXPECT_EQ(names(dir), std::set<std::string>{"out.txt"});
 }
 
@@ -110,7 +126,7 @@ TEST_P(AtomicFileTest, WriteErrorLeavesTheTargetAndNoTemporaryFile) {
   const fs::path target = dir / "out.txt";
   ASSERT_TRUE(write(target, "old", options()));
   const testing::ChildOutcome outcome = testing::run_in_child([&] {
-    ::signal(SIGXFSZ, SIG_IGN);
+    ignore_file_size_limit_signal();
     const rlimit limit{4096, 4096};
     if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 10;
     auto written = write_file_atomic(target, std::string(100000, 'y'), options());
@@ -136,7 +152,13 @@ TEST_P(AtomicFileTest, LinksAreWrittenThroughOrReplacedAsAsked) {
   EXPECT_EQ(read_file(outside / "real.txt").value(), "new");
   EXPECT_EQ(mode_of(outside / "real.txt"), 0600u);
   EXPECT_EQ(names(outside), (std::set<std::string>{"hop", "real.txt"}));
-  EXPECT_EQ(followed_path(out / "link.txt").value(), out / "../outside/real.txt");
+  // Resolved as the entries met: the link, the link it names, the file.
+  auto resolved = resolve_target(out / "link.txt", LinkPolicy::Follow);
+  ASSERT_TRUE(resolved);
+  ASSERT_EQ(resolved->entries.size(), 3u);
+  EXPECT_EQ(resolved->entries[1].name, "hop");
+  EXPECT_EQ(resolved->last().name, "real.txt");
+  EXPECT_EQ(resolved->last().folder.id(), file_id(outside).value());
 
   // A dangling link names the file to create, relative to the link's folder.
   fs::create_symlink("made.txt", out / "dangling.txt");
@@ -150,6 +172,36 @@ TEST_P(AtomicFileTest, LinksAreWrittenThroughOrReplacedAsAsked) {
   EXPECT_EQ(read_file(out / "link.txt").value(), "own");
   EXPECT_EQ(read_file(outside / "real.txt").value(), "new");
   EXPECT_EQ(names(out), (std::set<std::string>{"dangling.txt", "link.txt", "made.txt"}));
+}
+
+// What was resolved is where the file goes: a link swapped, or a folder
+// moved away and made anew, after the target was resolved (and checked)
+// changes nothing.
+TEST_P(AtomicFileTest, ResolvedOnceWhateverChangesMeanwhile) {
+  const fs::path out = tmp.mkdir("out");
+  tmp.write("out/harmless.txt", "harmless");
+  tmp.write("precious.txt", "precious");
+  fs::create_symlink("harmless.txt", out / "link.txt");
+  auto resolved = resolve_target(out / "link.txt", LinkPolicy::Follow);
+  ASSERT_TRUE(resolved);
+  fs::remove(out / "link.txt");
+  fs::create_symlink("../precious.txt", out / "link.txt");
+  auto file = AtomicFile::create(std::move(*resolved), options());
+  ASSERT_TRUE(file);
+  ASSERT_TRUE(file->append("new"));
+  ASSERT_TRUE(file->commit());
+  EXPECT_EQ(read_file(out / "harmless.txt").value_or(""), "new");
+  EXPECT_EQ(read_file(dir / "precious.txt").value_or(""), "precious");
+  EXPECT_TRUE(fs::is_symlink(out / "link.txt"));
+
+  // The folder as opened, not as named.
+  auto in_folder = resolve_target(out / "made.txt", LinkPolicy::ReplaceEntry);
+  ASSERT_TRUE(in_folder);
+  fs::rename(out, dir / "moved");
+  fs::create_directories(out);
+  ASSERT_TRUE(write_in(std::move(*in_folder), "made"));
+  EXPECT_EQ(read_file(dir / "moved" / "made.txt").value_or(""), "made");
+  EXPECT_TRUE(names(out).empty());
 }
 
 TEST_P(AtomicFileTest, TargetsThatCannotBeReplaced) {
@@ -193,6 +245,71 @@ TEST_P(AtomicFileTest, AnyLegalNameWorks) {
   ASSERT_TRUE(file);
   // A named temporary file's name is short, whatever the target's.
   for (const std::string& n : names(dir)) EXPECT_TRUE(n == name || n.size() < 20) << n;
+}
+
+// SIGINT, SIGTERM and SIGHUP take the named temporary files with them, the
+// unnamed one's name included once it has one, and end the process as the
+// signal does; a signal ignored beforehand stays ignored. Each row runs in a
+// child with two files open, the named ones forced as where the file system
+// has no unnamed files.
+TEST(AtomicFileSignals, NamedTemporaryFilesGoWithTheSignal) {
+  using atomic_file_seam::Step;
+  struct Case {
+    std::string what;
+    int signal;
+    bool named;            // forced to named temporary files
+    bool before_rename;    // the signal comes as the first file is moved over its target
+    bool ignored = false;  // ignored before the handlers are set
+  };
+  const Case cases[] = {
+      {"SIGINT while writing", SIGINT, true, false},
+      {"SIGTERM while writing", SIGTERM, true, false},
+      {"SIGHUP while writing", SIGHUP, true, false},
+      {"SIGTERM with an unnamed file just named", SIGTERM, false, true},
+      {"SIGHUP ignored, as under nohup", SIGHUP, true, false, true},
+  };
+  for (const Case& c : cases) {
+    const testing::TempDir tmp("zr-atomic-signal");
+    const fs::path dir = tmp.root();
+    tmp.write("a.txt", "old a");
+    tmp.write("b.txt", "old b");
+    const testing::ChildOutcome outcome = testing::run_in_child([&]() -> int {
+      if (c.ignored) ::signal(c.signal, SIG_IGN);
+      remove_temporary_files_on_signals();
+      atomic_file_seam::set_hook([&](Step step) {
+        if (step == Step::UnnamedFile && c.named) return EOPNOTSUPP;
+        if (step == Step::Rename && c.before_rename) {
+          // Named by now: the file is in the folder under its temporary name.
+          if (std::distance(fs::directory_iterator(dir), {}) != 3) ::_exit(20);
+          ::kill(::getpid(), c.signal);
+        }
+        return 0;
+      });
+      auto a = AtomicFile::create(dir / "a.txt");
+      auto b = AtomicFile::create(dir / "b.txt");
+      if (!a || !b || !a->append("new a") || !b->append("new b")) return 21;
+      if (c.named) {
+        if (std::distance(fs::directory_iterator(dir), {}) != 4) return 22;
+        ::kill(::getpid(), c.signal);
+      }
+      return a->commit() && b->commit() ? 0 : 23;
+    });
+    const auto left = [&] {
+      std::set<std::string> out;
+      for (const auto& e : fs::directory_iterator(dir)) out.insert(e.path().filename().string());
+      return out;
+    }();
+    EXPECT_EQ(left, (std::set<std::string>{"a.txt", "b.txt"})) << c.what;
+    if (c.ignored) {
+      EXPECT_EQ(outcome, testing::ChildOutcome::exited(0)) << c.what << ": " << outcome;
+      EXPECT_EQ(read_file(dir / "a.txt").value(), "new a") << c.what;
+      continue;
+    }
+    EXPECT_EQ(outcome, (testing::ChildOutcome{testing::ChildOutcome::End::Signalled, c.signal, {}}))
+        << c.what << ": " << outcome;
+    EXPECT_EQ(read_file(dir / "a.txt").value(), "old a") << c.what;
+    EXPECT_EQ(read_file(dir / "b.txt").value(), "old b") << c.what;
+  }
 }
 
 }  // namespace

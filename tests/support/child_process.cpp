@@ -159,7 +159,8 @@ ChildOutcome run_program(const ProgramRun& run) {
     if (err_fd < 0) report(fds[1], kStderr, errno), ::_exit(127);
     if (!run.dir.empty() && ::chdir(run.dir.c_str()) != 0) report(fds[1], kDir, errno), ::_exit(127);
     for (const auto& [resource, bytes] :
-         {std::pair{RLIMIT_DATA, run.data_limit}, std::pair{RLIMIT_AS, run.address_space_limit}}) {
+         {std::pair{RLIMIT_DATA, run.data_limit}, std::pair{RLIMIT_AS, run.address_space_limit},
+          std::pair{RLIMIT_FSIZE, run.file_size_limit}}) {
       const rlimit limit{bytes, bytes};
       if (bytes != 0 && ::setrlimit(resource, &limit) != 0) report(fds[1], kLimit, errno), ::_exit(127);
     }

@@ -51,6 +51,8 @@ struct ProgramRun {
   // When not 0, the bytes of address space the program may map: code,
   // thread stacks and reservations included.
   std::uint64_t address_space_limit = 0;
+  // When not 0, the largest file the program may write, in bytes.
+  std::uint64_t file_size_limit = 0;
   // When not 0, the seconds after which the program is ended by SIGALRM,
   // so that one that hangs shows as killed rather than stopping the test.
   unsigned time_limit_seconds = 0;

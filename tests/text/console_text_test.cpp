@@ -32,6 +32,19 @@ TEST(ConsoleText, LineBreaksBecomeOneBlankAndOtherControlsTheReplacementCharacte
       {"\xC2\x80 \xC2\x85 \xC2\x9B"
        "31m \xC2\x9F",
        std::string(kFffd) + " " + std::string(kFffd) + " " + std::string(kFffd) + "31m " + std::string(kFffd)},
+      // What turns a line around on a bidirectional terminal, or breaks it.
+      {"Doe\xE2\x80\xAE@I1@", "Doe" + std::string(kFffd) + "@I1@"},
+      {"\xE2\x80\xAA\xE2\x80\xAB\xE2\x80\xAC\xE2\x80\xAD",
+       std::string(kFffd) + std::string(kFffd) + std::string(kFffd) + std::string(kFffd)},
+      {"\xE2\x81\xA6\xE2\x81\xA7\xE2\x81\xA8\xE2\x81\xA9",
+       std::string(kFffd) + std::string(kFffd) + std::string(kFffd) + std::string(kFffd)},
+      {"a\xE2\x80\xA8"
+       "b\xE2\x80\xA9"
+       "c",
+       "a" + std::string(kFffd) + "b" + std::string(kFffd) + "c"},
+      // Their neighbours stay: U+2013, U+2027, U+202F, U+2065, U+206A, and a cut sequence.
+      {"\xE2\x80\x93 \xE2\x80\xA7 \xE2\x80\xAF \xE2\x81\xA5 \xE2\x81\xAA \xE2\x80",
+       "\xE2\x80\x93 \xE2\x80\xA7 \xE2\x80\xAF \xE2\x81\xA5 \xE2\x81\xAA \xE2\x80"},
       // Tab stays; so do the neighbours of the C1 block and other characters of two bytes.
       {"a\tb", "a\tb"},
       {"\xC2\xA0 \xC2\xBF \xC3\x97 \xC3\x85 ~", "\xC2\xA0 \xC2\xBF \xC3\x97 \xC3\x85 ~"},

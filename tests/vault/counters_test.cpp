@@ -248,14 +248,17 @@ TEST(VaultCounters, SaveLeavesNoTemporaryFile) {
   EXPECT_EQ(v.read("counters.toml/inside"), "x");
   EXPECT_EQ(names(), (std::set<std::string>{"counters.toml", "elsewhere", stale}));
 
-  // A counters.toml that is a link is written through, and stays a link.
+  // A counters.toml that is a link is replaced by the file: what the link
+  // points to stays as it was.
   std::filesystem::remove_all(v.root() / "counters.toml");
   v.write("kept/counters.toml", "person = 1\n");
   std::filesystem::create_symlink("kept/counters.toml", v.root() / "counters.toml");
   ASSERT_TRUE(save_counters(c, v.root()));
-  EXPECT_TRUE(std::filesystem::is_symlink(v.root() / "counters.toml"));
-  EXPECT_EQ(v.read("kept/counters.toml"), "person = 8\nsource = 0\nresearch = 0\nplace = 0\n");
+  EXPECT_FALSE(std::filesystem::is_symlink(v.root() / "counters.toml"));
+  EXPECT_EQ(v.read("counters.toml"), "person = 8\nsource = 0\nresearch = 0\nplace = 0\n");
+  EXPECT_EQ(v.read("kept/counters.toml"), "person = 1\n");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(v.root() / "kept"), {}), 1);
+  EXPECT_EQ(names(), (std::set<std::string>{"counters.toml", "elsewhere", "kept", stale}));
 }
 
 // Keys and values another program may keep in the file, drawn at random.
