@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "config/product_identity.h"
+#include "model/tree_lookup.h"
 #include "reports/ancestors.h"
 #include "reports/descendants.h"
 #include "reports/family_book.h"
@@ -12,7 +13,6 @@
 #include "reports/pedigree.h"
 #include "reports/summary.h"
 #include "reports/text_pages.h"
-#include "reports/tree_lookup.h"
 
 namespace zr::reports {
 
