@@ -11,7 +11,7 @@
 #include "app/run.h"
 #include "reports/descendants.h"
 #include "reports/family_book.h"
-#include "reports/render.h"
+#include "reports/report_table.h"
 #include "vault/loader.h"
 #include "vault_gen.h"
 

@@ -33,12 +33,4 @@ const CommandDef* find_command(std::string_view word, std::size_t arg_count) {
   return nullptr;
 }
 
-void keep_until_exit(std::unique_ptr<const Tree> tree) {
-#ifdef ZR_SANITIZE
-  tree.reset();
-#else
-  static_cast<void>(tree.release());
-#endif
-}
-
 }  // namespace zr::app

@@ -1,53 +1,13 @@
 #pragma once
 // The vault commands: their words, their numbers of further arguments and
-// their handlers.
+// their handlers (each in a file of its own, on command_context.h).
 #include <cstddef>
-#include <cstdint>
-#include <expected>
-#include <memory>
 #include <span>
-#include <string>
 #include <string_view>
 
-#include "app/console.h"
-#include "app/current_year.h"
-#include "config/config.h"
-#include "model/tree.h"
-#include "notes/place.h"
-#include "platform/platform.h"
+#include "app/command_context.h"
 
 namespace zr::app {
-
-class PlaceIndexPrefetch;
-
-struct CommandContext {
-  // As loaded, the command's own: the output view is made from it in place.
-  std::unique_ptr<Tree> tree;
-  std::string_view vault;  // the vault folder as written
-  // The accepted notes below the vault's "Places", in path order, from the
-  // loader's one walk: the place index is built from them.
-  std::span<const notes::PlaceNote> place_notes;
-  std::span<const std::string> args;  // the arguments after the command word
-  Console& console;
-  // The identity of every note file the load read, in no particular order:
-  // an output is never written over one of them, whatever path names it.
-  std::span<const platform::FileId> note_files = {};
-  // The identity of every folder the load walked, the root's included: a
-  // new note is refused in any of them, whatever path reaches it.
-  std::span<const platform::FileId> vault_folders = {};
-  // The user's settings, read afresh on each call (so a command that never
-  // needs them never reads them).
-  config::AppConfig (*settings)() = &config::load_app_config;
-  // The calendar year of the current date in UTC.
-  std::int32_t (*current_year)() = &current_utc_year;
-  // The place index's file, being read since before the load; none when
-  // the command was not expected to need it.
-  PlaceIndexPrefetch* place_index = nullptr;
-};
-
-// The exit code of a finished command, or the message for the error path.
-using CommandResult = std::expected<int, std::string>;
-using CommandHandler = CommandResult (*)(CommandContext&);
 
 struct CommandDef {
   std::string_view word;
@@ -64,10 +24,5 @@ std::span<const CommandDef> command_table();
 // The row whose word matches exactly (case-sensitive) and which takes exactly
 // `arg_count` further arguments; none otherwise.
 const CommandDef* find_command(std::string_view word, std::size_t arg_count);
-
-// Keeps a tree a command is done with until the process ends: freeing a
-// large tree record by record would only delay the exit. The sanitizer
-// build frees it, so that leak checking stays whole.
-void keep_until_exit(std::unique_ptr<const Tree> tree);
 
 }  // namespace zr::app

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "app/commands.h"
+#include "app/command_context.h"
 
 namespace zr::app {
 

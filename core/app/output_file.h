@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/commands.h"
+#include "app/command_context.h"
 
 namespace zr::app {
 

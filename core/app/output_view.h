@@ -3,7 +3,7 @@
 // are stubs unless the user's settings turn that off.
 #include <memory>
 
-#include "app/commands.h"
+#include "app/command_context.h"
 #include "model/tree.h"
 
 namespace zr::app {

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/commands.h"
+#include "app/command_context.h"
 #include "model/tree.h"
 
 namespace zr::app {

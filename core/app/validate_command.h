@@ -4,7 +4,7 @@
 #include <span>
 #include <string>
 
-#include "app/commands.h"
+#include "app/command_context.h"
 #include "quality/issue.h"
 
 namespace zr::app {

@@ -2,8 +2,8 @@
 
 #include <mutex>
 #include <shared_mutex>
-#include <type_traits>
 
+#include "model/tree_lookup.h"
 #include "text/text.h"
 
 namespace zr::display {
@@ -11,23 +11,6 @@ namespace {
 
 std::shared_mutex g_style_lock;
 bool g_birth_surname_style = false;
-
-// Looks a person up by the exact identity text; without a copy of the
-// identity when the map allows lookups by view.
-template <class Map>
-const Person* find_in(const Map& persons, std::string_view id) {
-  if (persons.empty()) return nullptr;
-  typename Map::const_iterator it;
-  if constexpr (requires {
-                  typename Map::hasher::is_transparent;
-                  typename Map::key_equal::is_transparent;
-                })
-    it = persons.find(id);
-  else it = persons.find(std::string(id));
-  return it == persons.end() ? nullptr : &it->second;
-}
-
-const Person* find_person(const Tree& tree, std::string_view id) { return find_in(tree.persons, id); }
 
 std::string_view trimmed(const std::optional<std::string>& s) { return s ? text::trim(*s) : std::string_view{}; }
 

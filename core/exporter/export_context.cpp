@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
-#include <tbb/parallel_for.h>
-
+#include "parallel/ordered.h"
 #include "places/resolve.h"
 #include "text/text.h"
 
@@ -50,21 +49,19 @@ std::vector<std::string> collect_used_places(const Tree& tree) {
   // maps, so the form kept for a key is the one met first, as in one pass.
   const auto persons = records_of(tree.persons);
   const auto families = records_of(tree.families);
+  // The persons, then the families, as one sequence.
   constexpr std::size_t kRun = 2048;
-  const std::size_t person_runs = (persons.size() + kRun - 1) / kRun;
-  std::vector<MetTexts> met(person_runs + (families.size() + kRun - 1) / kRun);
-  tbb::parallel_for(std::size_t{0}, met.size(), [&](std::size_t r) {
-    const bool of_persons = r < person_runs;
-    const std::size_t begin = (of_persons ? r : r - person_runs) * kRun;
-    const std::size_t end = std::min(begin + kRun, of_persons ? persons.size() : families.size());
-    for (std::size_t i = begin; i < end; ++i) {
-      if (!of_persons) {
-        met[r].count(*families[i]);
-      } else if (!persons[i]->research) {
-        met[r].count(*persons[i]);
-      }
-    }
-  });
+  const std::size_t n_persons = persons.size();
+  std::vector<MetTexts> met = parallel::ordered_chunks<MetTexts>(
+      n_persons + families.size(), kRun, [&](std::size_t begin, std::size_t end, MetTexts& run) {
+        for (std::size_t i = begin; i < end; ++i) {
+          if (i >= n_persons) {
+            run.count(*families[i - n_persons]);
+          } else if (!persons[i]->research) {
+            run.count(*persons[i]);
+          }
+        }
+      });
 
   std::unordered_set<std::string_view> seen;
   std::unordered_map<std::string, std::string> forms;  // name key -> the first written form met
@@ -85,9 +82,10 @@ ExportContext build_export_context(const Tree& view, const places::Gazetteer& in
   ExportContext context;
   std::vector<std::string> used = collect_used_places(view);
   // Each text is looked up on its own; the lookups go on the pool.
-  std::vector<const places::PlaceCoord*> found(used.size());
-  tbb::parallel_for(std::size_t{0}, used.size(),
-                    [&](std::size_t i) { found[i] = places::find_place_coord(index, used[i]); });
+  const std::vector<const places::PlaceCoord*> found = parallel::ordered_chunks<const places::PlaceCoord*>(
+      used.size(), 1, [&](std::size_t i, std::size_t, const places::PlaceCoord*& coord) {
+        coord = places::find_place_coord(index, used[i]);
+      });
   for (std::size_t i = 0; i < used.size(); ++i) {
     const places::PlaceCoord* coord = found[i];
     std::string& place = used[i];

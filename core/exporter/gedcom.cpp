@@ -1,18 +1,15 @@
 #include "exporter/gedcom.h"
 
-#include <algorithm>
-#include <array>
 #include <optional>
 #include <vector>
 
-#include <tbb/enumerable_thread_specific.h>
-#include <tbb/parallel_for.h>
 #include <tbb/parallel_invoke.h>
 #include <tbb/parallel_sort.h>
 
 #include "exporter/family_source_records.h"
 #include "exporter/individual.h"
 #include "exporter/text_values.h"
+#include "parallel/ordered.h"
 #include "text/text.h"
 
 namespace zr::exporter {
@@ -45,40 +42,22 @@ auto sorted_records(const Map& records, Keep keep) {
 
 // The records, in their order, written by the workers in runs of records,
 // each run into a text of its own, and put into the sink run by run: the
-// same bytes as one writer going through them. The runs go in waves; while
-// one wave is written the sink takes the one before, so the output is never
-// held whole and the workers do not wait for the writes.
+// same bytes as one writer going through them, never held whole.
 template <class Record, class Write>
 bool write_records(const TextSink& sink, const std::vector<const Record*>& records, const Tree& view,
                    const Pointers& pointers, const ExportContext& context, Write write) {
   constexpr std::size_t kRun = 256;
   constexpr std::size_t kWave = 64;  // runs
-  const std::size_t runs = (records.size() + kRun - 1) / kRun;
-  const std::size_t waves = (runs + kWave - 1) / kWave;
-  std::array<std::vector<std::string>, 2> texts{std::vector<std::string>(kWave), std::vector<std::string>(kWave)};
   // Place lines are kept per worker: a tree uses few place texts many times.
-  tbb::enumerable_thread_specific<PlaceLines> places(context);
-  const auto runs_of = [&](std::size_t wave) { return std::min(kWave, runs - wave * kWave); };
-  bool taken = true;
-  for (std::size_t wave = 0; wave <= waves && taken; ++wave) {
-    tbb::parallel_invoke(
-        [&] {
-          if (wave == waves) return;
-          tbb::parallel_for(std::size_t{0}, runs_of(wave), [&](std::size_t r) {
-            const std::size_t begin = (wave * kWave + r) * kRun, end = std::min(records.size(), begin + kRun);
-            std::string& text = texts[wave % 2][r];
-            text.clear();
-            GedcomWriter w{text, view, pointers, places.local()};
-            for (std::size_t i = begin; i < end; ++i) write(w, *records[i]);
-          });
-        },
-        [&] {
-          if (wave == 0) return;
-          const std::vector<std::string>& done = texts[(wave - 1) % 2];
-          for (std::size_t r = 0; r < runs_of(wave - 1) && taken; ++r) taken = sink(done[r]);
-        });
-  }
-  return taken;
+  parallel::PerWorker<PlaceLines> places(context);
+  return parallel::ordered_waves<std::string>(
+      records.size(), kRun, kWave,
+      [&](std::size_t begin, std::size_t end, std::string& text) {
+        text.clear();
+        GedcomWriter w{text, view, pointers, places.local()};
+        for (std::size_t i = begin; i < end; ++i) write(w, *records[i]);
+      },
+      [&](const std::string& text) { return sink(text); });
 }
 
 }  // namespace

@@ -8,9 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include <tbb/parallel_for.h>
-
 #include "display/names.h"
+#include "parallel/ordered.h"
 #include "quality/flat_index.h"
 #include "quality/record_access.h"
 
@@ -61,19 +60,18 @@ ParentGraph build_parent_graph(const Tree& tree) {
   // Each person's parents, found on the pool chunk by chunk, then laid out
   // one person after the other.
   constexpr std::size_t kChunk = 2048;
-  std::vector<std::vector<Node>> chunk_parents((n + kChunk - 1) / kChunk);
   g.first.assign(n + 1, 0);
-  tbb::parallel_for(std::size_t{0}, chunk_parents.size(), [&](std::size_t c) {
-    for (std::size_t v = c * kChunk; v < std::min(n, (c + 1) * kChunk); ++v) {
-      for (const std::string& family_id : persons[v]->parent_families) {
-        const PartnerNodes* partners = families.find(family_id);
-        if (partners == nullptr) continue;
-        chunk_parents[c].insert(chunk_parents[c].end(), partners->nodes.begin(),
-                                partners->nodes.begin() + partners->count);
-        g.first[v + 1] += partners->count;
-      }
-    }
-  });
+  const std::vector<std::vector<Node>> chunk_parents = parallel::ordered_chunks<std::vector<Node>>(
+      n, kChunk, [&](std::size_t begin, std::size_t end, std::vector<Node>& found) {
+        for (std::size_t v = begin; v < end; ++v) {
+          for (const std::string& family_id : persons[v]->parent_families) {
+            const PartnerNodes* partners = families.find(family_id);
+            if (partners == nullptr) continue;
+            found.insert(found.end(), partners->nodes.begin(), partners->nodes.begin() + partners->count);
+            g.first[v + 1] += partners->count;
+          }
+        }
+      });
   for (std::size_t v = 0; v < n; ++v) g.first[v + 1] += g.first[v];
   g.parents.reserve(g.first[n]);
   for (const std::vector<Node>& part : chunk_parents) g.parents.insert(g.parents.end(), part.begin(), part.end());

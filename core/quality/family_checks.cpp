@@ -128,7 +128,8 @@ void check_family(const Tree& tree, const ValidationThresholds& limits, const Fa
   check_marriage(tree, family, partners, issues);
 
   std::optional<std::string_view> wife_slot;
-  if (limits.posthumous_grace) wife_slot = display::order_couple(tree, slots.first(), slots.second()).wife;
+  if (limits.posthumous_grace)
+    wife_slot = display::order_couple(tree, first_partner(family), second_partner(family)).wife;
   for (std::size_t i = 0; i < family.children.size(); ++i) {
     if (!child_born[i]) continue;
     for (const Member& p : partners) {

@@ -15,24 +15,9 @@ std::optional<std::int32_t> event_year(const std::optional<Event>& event) {
 
 std::optional<std::int32_t> event_year(const Boxed<Event>& event) { return event ? event_year(*event) : std::nullopt; }
 
-const Person* find_person(const Tree& tree, const std::string& id) {
-  const auto it = tree.persons.find(id);
-  return it == tree.persons.end() ? nullptr : &it->second;
-}
-
-FamilyPartners::FamilyPartners(const Family& family) : family_(&family) {
+FamilyPartners::FamilyPartners(const Family& family) {
   if (!family.partner_a.empty()) ids_[count_++] = &family.partner_a;
   if (family.partner_b) ids_[count_++] = &*family.partner_b;
-}
-
-std::optional<std::string_view> FamilyPartners::first() const {
-  if (family_->partner_a.empty()) return std::nullopt;
-  return family_->partner_a;
-}
-
-std::optional<std::string_view> FamilyPartners::second() const {
-  if (!family_->partner_b) return std::nullopt;
-  return *family_->partner_b;
 }
 
 }  // namespace zr::quality

@@ -1,6 +1,6 @@
 #pragma once
-// What the checks read of the tree's records: the years of events, persons
-// by identity and the present partners of a family.
+// What the checks read of the tree's records: the years of events and the
+// present partners of a family (persons by identity: model/tree_lookup.h).
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +11,7 @@
 
 #include "model/model.h"
 #include "model/tree.h"
+#include "model/tree_lookup.h"
 
 namespace zr::quality {
 
@@ -36,9 +37,6 @@ std::string join_texts(const Range& texts, std::string_view separator) {
   return out;
 }
 
-// The person stored under exactly this identity, or null.
-const Person* find_person(const Tree& tree, const std::string& id);
-
 // The partners a family records, first then second, absent ones left out.
 // The first slot holds no partner when its text is empty.
 class FamilyPartners {
@@ -49,13 +47,10 @@ class FamilyPartners {
   std::span<const std::string* const> ids() const&& = delete;
   auto begin() const { return ids_.begin(); }
   auto end() const { return ids_.begin() + static_cast<std::ptrdiff_t>(count_); }
-  std::optional<std::string_view> first() const;
-  std::optional<std::string_view> second() const;
 
  private:
   std::array<const std::string*, 2> ids_{};
   std::size_t count_ = 0;
-  const Family* family_;
 };
 
 }  // namespace zr::quality

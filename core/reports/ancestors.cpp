@@ -7,8 +7,8 @@
 #include <fmt/format.h>
 
 #include "display/names.h"
+#include "model/tree_lookup.h"
 #include "reports/labels.h"
-#include "reports/tree_lookup.h"
 
 namespace zr::reports {
 namespace {

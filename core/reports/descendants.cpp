@@ -7,8 +7,8 @@
 #include <fmt/format.h>
 
 #include "dates/dates.h"
+#include "model/tree_lookup.h"
 #include "reports/labels.h"
-#include "reports/tree_lookup.h"
 
 namespace zr::reports {
 namespace {

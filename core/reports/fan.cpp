@@ -9,10 +9,10 @@
 #include "dates/dates.h"
 #include "display/names.h"
 #include "i18n/i18n.h"
+#include "model/tree_lookup.h"
 #include "reports/labels.h"
 #include "reports/line_wrap.h"
 #include "reports/pdf_writer.h"
-#include "reports/tree_lookup.h"
 
 namespace zr::reports {
 namespace {

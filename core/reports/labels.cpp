@@ -5,7 +5,7 @@
 
 #include "display/labels.h"
 #include "display/names.h"
-#include "reports/tree_lookup.h"
+#include "model/tree_lookup.h"
 
 namespace zr::reports {
 

@@ -4,7 +4,7 @@
 #include <numbers>
 
 #include "reports/page_text.h"
-#include "reports/text_pages.h"
+#include "reports/text_page_geometry.h"
 #include "text/utf8.h"
 
 namespace zr::reports {

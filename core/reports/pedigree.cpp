@@ -5,10 +5,10 @@
 
 #include "display/labels.h"
 #include "display/names.h"
+#include "model/tree_lookup.h"
 #include "reports/ancestors.h"
 #include "reports/labels.h"
 #include "reports/line_wrap.h"
-#include "reports/tree_lookup.h"
 
 namespace zr::reports {
 namespace {

@@ -7,8 +7,8 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
+#include "model/tree_lookup.h"
 #include "reports/labels.h"
-#include "reports/tree_lookup.h"
 #include "text/text.h"
 
 namespace zr::reports {

@@ -1,7 +1,7 @@
 #pragma once
-// Running-text reports on A4 portrait pages: the page geometry, the rule that
-// breaks a line list into pages, the operations of one page and the whole
-// document of a titled line list.
+// Running-text reports on A4 portrait pages: the rule that breaks a line
+// list into pages, the operations of one page and the whole document of a
+// titled line list.
 #include <optional>
 #include <span>
 #include <string>
@@ -11,20 +11,9 @@
 #include "reports/fonts.h"
 #include "reports/page.h"
 #include "reports/report_line.h"
+#include "reports/text_page_geometry.h"
 
 namespace zr::reports {
-
-// Millimetres from the bottom edge.
-inline constexpr float kFirstBaseline = 280;
-inline constexpr float kLowestBaseline = 18;  // a line may start only while the baseline is at least this
-inline constexpr float kLeftMargin = 20;      // also the right margin
-inline constexpr float kFooterX = 101;
-inline constexpr float kFooterY = 10;
-inline constexpr float kFooterSize = 9;
-
-// The baseline after a line of `size` points at baseline `y`:
-// (size × −0.3528) × 1.6 mm lower, in single precision.
-inline float lower_baseline(float y, float size) { return y + (size * -0.3528f) * 1.6f; }
 
 // The lines of each page, in order; always at least one page. A new page
 // starts before a line when the running baseline has fallen below 18 mm.

@@ -81,7 +81,7 @@ std::expected<void, platform::OsError> read_note_text(const std::filesystem::pat
   if (auto read = platform::read_file_into(path, text, mtime ? &time : nullptr, id); !read) {
     platform::OsError e = std::move(read).error();
     // A pipe or device named *.md: say which file it is.
-    if (e.code == 0) e.message = fmt::format("{}: {}", lossy_text(path.native()), e.message);
+    if (e.code == 0) e.message = fmt::format("{}: {}", text::utf8::lossy(path.native()), e.message);
     return std::unexpected(std::move(e));
   }
   if (!text::utf8::is_valid(text)) return std::unexpected(platform::OsError{0, "stream did not contain valid UTF-8"});
@@ -92,7 +92,7 @@ std::expected<void, platform::OsError> read_note_text(const std::filesystem::pat
 UnreadableNote make_unreadable_note(const std::filesystem::path& path, std::string_view front_matter,
                                     const yaml::Error& error) {
   UnreadableNote note;
-  note.path = lossy_text(path.native());
+  note.path = text::utf8::lossy(path.native());
   if (const auto& mark = error.mark()) {
     note.line = std::min(mark->line, line_count(front_matter)) + 1;
   }

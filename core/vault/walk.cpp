@@ -111,7 +111,7 @@ struct Walker {
     for (const platform::DirEntry& e : *entries) {
       std::optional<Item> item;
       if (e.kind == platform::EntryKind::Directory) {
-        if (!skipped_folder_name(lossy_text(e.name))) item.emplace(e.name, kFolder);
+        if (!skipped_folder_name(text::utf8::lossy(e.name))) item.emplace(e.name, kFolder);
       } else if (is_note(e)) {
         item.emplace(e.name, number++);
       }
@@ -252,12 +252,10 @@ std::optional<std::string> note_relative_path(const std::filesystem::path& root,
   std::string out;
   for (std::size_t k = rp.size(); k < pp.size(); ++k) {
     if (k > rp.size()) out.push_back('/');
-    out += lossy_text(pp[k]);
+    out += text::utf8::lossy(pp[k]);
   }
   return out;
 }
-
-std::string lossy_text(std::string_view bytes) { return text::utf8::lossy(bytes); }
 
 std::string note_file_stem(const std::filesystem::path& path) {
   std::string_view s = path.native();

@@ -60,9 +60,6 @@ void sort_in_path_order(std::vector<std::filesystem::path>& paths);
 // The parts of `path` below `root` joined by "/"; none when it is not below.
 std::optional<std::string> note_relative_path(const std::filesystem::path& root, const std::filesystem::path& path);
 
-// A file name as text (text::utf8::lossy: one U+FFFD per broken sequence).
-std::string lossy_text(std::string_view bytes);
-
 // The file name without its last extension ("Anna.Maria.md" gives
 // "Anna.Maria"); empty when there is no name or it is not valid UTF-8.
 std::string note_file_stem(const std::filesystem::path& path);

@@ -2,7 +2,7 @@
 
 #include <yaml.h>
 
-#include "yaml/node_reader.h"
+#include "yaml/resolve.h"
 
 #include <algorithm>
 #include <cstring>

@@ -6,6 +6,7 @@
 // Syntax errors of the parser carry their own text (libyaml's problem and
 // context with their positions).
 #include <cstdint>
+#include <expected>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -71,6 +72,10 @@ class Error {
   std::string path_;
   std::optional<Mark> mark_;
 };
+
+// A reading's value, or where and why it failed.
+template <class T>
+using Result = std::expected<T, Error>;
 
 // The message words shared by the strict readers.
 std::string invalid_type_message(const std::string& found, std::string_view expected);

@@ -287,32 +287,6 @@ Result<YamlValue> read_generic(const Document& doc) {
 
 Result<YamlValue> read_generic(std::string_view text) { return read_generic(Document::parse(text)); }
 
-std::optional<bool> plain_key_is_string(std::string_view text) {
-  if (text.empty()) return std::nullopt;
-  const char c = text[0];
-  // Every number form begins with a digit, a sign or a dot; the null words
-  // (but "~") begin with n or N, the booleans with t, T, f or F.
-  switch (c) {
-    case 'n':
-    case 'N': return !is_null_word(text);
-    case 't':
-    case 'T':
-    case 'f':
-    case 'F': return !parse_bool(text);
-    default: break;
-  }
-  if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) return true;
-  return std::nullopt;
-}
-
-bool is_string_key(const Node& key) {
-  if (key.kind != NodeKind::Scalar || !key.tag.empty()) return false;
-  if (key.style != ScalarStyle::Plain) return true;
-  if (auto fast = plain_key_is_string(key.text)) return *fast;
-  auto v = resolve_scalar(key);
-  return v && v->is_string();
-}
-
 bool reads_plainly(const Document& doc, NodeId id, int depth_left) {
   if (id == kNoNode) return false;
   const Node& n = doc.node(id);

@@ -1,11 +1,11 @@
-// Scalar resolution (YAML 1.2 core forms) and the words that describe a
-// found value in "invalid type" messages.
+#include "yaml/resolve.h"
+
 #include <charconv>
 #include <cmath>
 #include <limits>
 #include <string>
 
-#include "yaml/node_reader.h"
+#include "text/utf8.h"
 
 namespace zr::yaml {
 
@@ -221,24 +221,8 @@ std::string quoted_words(std::string_view s) {
   std::string out = "\"";
   std::size_t i = 0;
   while (i < s.size()) {
-    const unsigned char b = static_cast<unsigned char>(s[i]);
-    char32_t c = b;
-    std::size_t len = 1;
-    if (b >= 0xF0) {
-      len = 4;
-    } else if (b >= 0xE0) {
-      len = 3;
-    } else if (b >= 0xC0) {
-      len = 2;
-    }
-    if (i + len > s.size()) len = 1;
-    if (len == 2) c = ((b & 0x1Fu) << 6) | (static_cast<unsigned char>(s[i + 1]) & 0x3Fu);
-    if (len == 3)
-      c = ((b & 0x0Fu) << 12) | ((static_cast<unsigned char>(s[i + 1]) & 0x3Fu) << 6) |
-          (static_cast<unsigned char>(s[i + 2]) & 0x3Fu);
-    if (len == 4)
-      c = ((b & 0x07u) << 18) | ((static_cast<unsigned char>(s[i + 1]) & 0x3Fu) << 12) |
-          ((static_cast<unsigned char>(s[i + 2]) & 0x3Fu) << 6) | (static_cast<unsigned char>(s[i + 3]) & 0x3Fu);
+    std::size_t len = 0;
+    const char32_t c = text::utf8::decode_lossy(s, i, len);
     switch (c) {
       case 0: out += "\\0"; break;
       case '\t': out += "\\t"; break;
@@ -248,7 +232,7 @@ std::string quoted_words(std::string_view s) {
       case '"': out += "\\\""; break;
       default:
         if (printable(c)) {
-          out.append(s.substr(i, len));
+          text::utf8::append(out, c);
         } else {
           char buf[16];
           auto r = std::to_chars(buf, buf + sizeof buf, static_cast<std::uint32_t>(c), 16);
@@ -363,6 +347,32 @@ Result<YamlValue> resolve_scalar(const Node& n, bool ignore_tag) {
     return resolve_untagged(v);
   }
   return YamlValue::string(std::string(v));
+}
+
+std::optional<bool> plain_key_is_string(std::string_view text) {
+  if (text.empty()) return std::nullopt;
+  const char c = text[0];
+  // Every number form begins with a digit, a sign or a dot; the null words
+  // (but "~") begin with n or N, the booleans with t, T, f or F.
+  switch (c) {
+    case 'n':
+    case 'N': return !is_null_word(text);
+    case 't':
+    case 'T':
+    case 'f':
+    case 'F': return !parse_bool(text);
+    default: break;
+  }
+  if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) return true;
+  return std::nullopt;
+}
+
+bool is_string_key(const Node& key) {
+  if (key.kind != NodeKind::Scalar || !key.tag.empty()) return false;
+  if (key.style != ScalarStyle::Plain) return true;
+  if (auto fast = plain_key_is_string(key.text)) return *fast;
+  auto v = resolve_scalar(key);
+  return v && v->is_string();
 }
 
 std::string found_words(const YamlValue& v) {

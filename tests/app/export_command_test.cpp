@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/commands.h"
+
 namespace zr::app {
 namespace {
 

@@ -1,5 +1,6 @@
 #include "parallel/ordered.h"
 
+#include <atomic>
 #include <cstddef>
 #include <map>
 #include <numeric>
@@ -44,7 +45,7 @@ TEST(OrderedWaves, ConsumesEveryChunkOnceInOrderWithPartsReused) {
     std::string out;
     std::size_t consumed = 0;
     PerWorker<std::size_t> items_seen;
-    ordered_waves<std::string>(
+    const bool taken = ordered_waves<std::string>(
         n, kChunk, kWave,
         [&](std::size_t begin, std::size_t end, std::string& text) {
           text.clear();
@@ -53,13 +54,45 @@ TEST(OrderedWaves, ConsumesEveryChunkOnceInOrderWithPartsReused) {
             ++items_seen.local();
           }
         },
-        [&](std::string& text) {
+        [&](const std::string& text) {
           out += text;
           ++consumed;
+          return true;
         });
+    EXPECT_TRUE(taken);
     EXPECT_EQ(out, counted(n)) << n;
     EXPECT_EQ(consumed, (n + kChunk - 1) / kChunk) << n;
     EXPECT_EQ(items_seen.combine([](std::size_t a, std::size_t b) { return a + b; }), n) << n;
+  }
+}
+
+// A wave is consumed while the next one is worked: the two never share a part.
+TEST(OrderedWaves, NeighbouringWavesWorkDistinctParts) {
+  constexpr std::size_t kWaves = 6;
+  std::vector<const std::string*> part_of(kChunk * kWave * kWaves);
+  ordered_waves<std::string>(
+      part_of.size(), 1, kWave, [&](std::size_t begin, std::size_t, std::string& part) { part_of[begin] = &part; },
+      [](const std::string&) { return true; });
+  for (std::size_t c = kWave; c < part_of.size(); ++c) {
+    for (std::size_t before = (c / kWave - 1) * kWave; before < c / kWave * kWave; ++before) {
+      EXPECT_NE(part_of[c], part_of[before]) << c << " " << before;
+    }
+  }
+}
+
+// A refused part (a failed write) ends the work: nothing after it is taken,
+// and at most the wave under way is still made.
+TEST(OrderedWaves, StopsOnceAPartIsRefused) {
+  constexpr std::size_t kChunks = kWave * 10;
+  for (const std::size_t refused : {std::size_t{0}, kWave - 1, kWave, kWave * 4 + 1, kChunks - 1}) {
+    std::size_t consumed = 0;
+    std::atomic<std::size_t> worked = 0;
+    const bool taken = ordered_waves<std::string>(
+        kChunks * kChunk, kChunk, kWave, [&](std::size_t, std::size_t, std::string&) { ++worked; },
+        [&](const std::string&) { return consumed++ != refused; });
+    EXPECT_FALSE(taken) << refused;
+    EXPECT_EQ(consumed, refused + 1);
+    EXPECT_LE(worked, (refused / kWave + 2) * kWave) << refused;
   }
 }
 

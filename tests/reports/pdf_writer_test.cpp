@@ -14,7 +14,6 @@
 #include "reports/fonts.h"
 #include "reports/pdf_strokes.h"
 #include "reports/pedigree.h"
-#include "reports/render.h"
 #include "reports/report_table.h"
 #include "reports/report_tree.h"
 #include "support/child_process.h"

@@ -181,7 +181,6 @@ TEST(VaultWalk, RelativePathsAndStems) {
   EXPECT_EQ(note_relative_path("/v", "/v/Persons/"), "Persons");
   EXPECT_EQ(note_relative_path("/", "/Persons/Ann.md"), "Persons/Ann.md");
   // A name's broken sequences become one replacement each (the cases: text/utf8_test).
-  EXPECT_EQ(lossy_text("a\xF0\x9F\x98.md"), "a\uFFFD.md");
   EXPECT_EQ(note_relative_path("/v", "/v/\xE2\x82x/Ann.md"), "\uFFFDx/Ann.md");
 
   EXPECT_EQ(note_file_stem("/v/Anna.Maria.md"), "Anna.Maria");

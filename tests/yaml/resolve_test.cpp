@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "yaml/node_reader.h"
+#include "yaml/resolve.h"
 
 using zr::yaml::Number;
 using zr::yaml::read_generic;
@@ -134,4 +135,27 @@ TEST(YamlResolve, NumberParsingIsLocaleIndependent) {
   ASSERT_STREQ(std::localeconv()->decimal_point, ",");
   EXPECT_EQ(resolved("1.5"), "float 1.5");
   EXPECT_EQ(resolved("1,5"), "str 1,5");
+}
+
+TEST(YamlResolve, QuotedWordsEscapeWhatIsNotPrintable) {
+  struct Case {
+    const char* text;
+    const char* words;
+  } cases[] = {
+      {"", "\"\""},
+      {"a\"b\\c", "\"a\\\"b\\\\c\""},
+      {"\t\r\n", "\"\\t\\r\\n\""},
+      {"\x01\x7F", "\"\\u{1}\\u{7f}\""},
+      // Two, three and four bytes: printable ones as written, others by number.
+      {"\xC3\xA9\xC2\x85\xC2\xAD", "\"\xC3\xA9\\u{85}\\u{ad}\""},
+      {"\xE2\x82\xAC\xE2\x80\x8B\xEF\xBB\xBF\xEE\x80\x80", "\"\xE2\x82\xAC\\u{200b}\\u{feff}\\u{e000}\""},
+      {"\xF0\x9F\x98\x80\xF3\xB0\x80\x80", "\"\xF0\x9F\x98\x80\\u{f0000}\""},
+      // A broken sequence, which no parsed text holds, stands as one U+FFFD.
+      {"a\xE2\x82", "\"a\xEF\xBF\xBD\""},
+      {"\xFF"
+       "b",
+       "\"\xEF\xBF\xBD"
+       "b\""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(zr::yaml::quoted_words(c.text), c.words) << c.text;
 }

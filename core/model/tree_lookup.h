@@ -1,23 +1,33 @@
 #pragma once
-// Records of the view by exact identity, and the partner slots of a family.
+// Records of the tree by exact identity (framing at-signs included), and the
+// partners a family records.
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "model/tree.h"
 
-namespace zr::reports {
+namespace zr {
 
-inline const Person* find_person(const Tree& tree, std::string_view id) {
-  if (tree.persons.empty()) return nullptr;
-  auto it = tree.persons.find(std::string(id));
+// The person stored under exactly this identity, or null.
+inline const Person* find_person(const Tree& tree, const std::string& id) {
+  const auto it = tree.persons.find(id);
   return it == tree.persons.end() ? nullptr : &it->second;
 }
 
-inline const Family* find_family(const Tree& tree, std::string_view id) {
-  if (tree.families.empty()) return nullptr;
-  auto it = tree.families.find(std::string(id));
+// The same for a view: the maps hash whole strings, so it is copied first,
+// unless there is nothing to find.
+inline const Person* find_person(const Tree& tree, std::string_view id) {
+  return tree.persons.empty() ? nullptr : find_person(tree, std::string(id));
+}
+
+inline const Family* find_family(const Tree& tree, const std::string& id) {
+  const auto it = tree.families.find(id);
   return it == tree.families.end() ? nullptr : &it->second;
+}
+
+inline const Family* find_family(const Tree& tree, std::string_view id) {
+  return tree.families.empty() ? nullptr : find_family(tree, std::string(id));
 }
 
 // The first partner slot of a family; empty only in a family made by hand.
@@ -44,4 +54,4 @@ inline std::optional<std::string_view> spouse_in(const Family& family, std::stri
   return std::nullopt;
 }
 
-}  // namespace zr::reports
+}  // namespace zr
