@@ -22,8 +22,7 @@ bool in_skipped_folder(std::string_view relative_path) {
   for (std::size_t i = 0; i <= folders.size();) {
     std::size_t j = folders.find('/', i);
     if (j == std::string_view::npos) j = folders.size();
-    std::string_view name = folders.substr(i, j - i);
-    if (!name.empty() && (name.starts_with('.') || name == "queries" || name == "graph")) return true;
+    if (is_skipped_folder_name(folders.substr(i, j - i))) return true;
     i = j + 1;
   }
   return false;
@@ -37,11 +36,11 @@ void prune_note_name_aliases(IdMap<Person>& persons, const std::unordered_map<st
   }
 }
 
-enum Flag : std::uint8_t { kPerson = 1, kCanonical = 2, kRelocated = 4 };
+enum Flag : std::uint8_t { kPerson = 1, kCanonical = 2 };
 
 // Which outcomes are notes of persons in the vault (a note outside the root,
-// not made by the loader's own walk, is dropped), which of those are named
-// after their identity, and which of those lie elsewhere than expected.
+// not made by the loader's own walk, is dropped), and which of those are
+// named after their identity.
 struct NoteFlags {
   std::vector<std::uint8_t> flags;
   std::vector<std::size_t> path_sizes;
@@ -53,26 +52,19 @@ NoteFlags examine_outcomes(std::vector<NoteOutcome>& outcomes) {
   out.flags.resize(outcomes.size());
   out.path_sizes.resize(outcomes.size());
   std::atomic<bool> any_alias = false;
-  tbb::parallel_for(
-      tbb::blocked_range<std::size_t>(0, outcomes.size(), 256), [&](const tbb::blocked_range<std::size_t>& r) {
-        for (std::size_t i = r.begin(); i != r.end(); ++i) {
-          auto* parsed = std::get_if<std::unique_ptr<PersonNote>>(&outcomes[i]);
-          if (parsed == nullptr || !(*parsed)->path) continue;
-          PersonNote& note = **parsed;
-          std::uint8_t f = kPerson;
-          const std::string expected = note_file_stem_for_id(note.id());
-          if (note.file_stem == expected) {
-            f |= kCanonical;
-            const std::string_view path = *note.path;
-            const bool expected_path = path.size() == expected.size() + 11 && path.starts_with("Persons/") &&
-                                       path.ends_with(".md") && path.substr(8, expected.size()) == expected;
-            if (!expected_path && !in_skipped_folder(path)) f |= kRelocated;
-          }
-          if (!note.person().aliases.empty()) any_alias.store(true, std::memory_order_relaxed);
-          out.flags[i] = f;
-          out.path_sizes[i] = note.path->size();
-        }
-      });
+  tbb::parallel_for(tbb::blocked_range<std::size_t>(0, outcomes.size(), 256),
+                    [&](const tbb::blocked_range<std::size_t>& r) {
+                      for (std::size_t i = r.begin(); i != r.end(); ++i) {
+                        auto* parsed = std::get_if<std::unique_ptr<PersonNote>>(&outcomes[i]);
+                        if (parsed == nullptr || !(*parsed)->path) continue;
+                        PersonNote& note = **parsed;
+                        std::uint8_t f = kPerson;
+                        if (note.file_stem == note_file_stem_for_id(note.id())) f |= kCanonical;
+                        if (!note.person().aliases.empty()) any_alias.store(true, std::memory_order_relaxed);
+                        out.flags[i] = f;
+                        out.path_sizes[i] = note.path->size();
+                      }
+                    });
   out.any_alias = any_alias;
   return out;
 }
@@ -137,9 +129,11 @@ MapSlots fill_person_maps(CollatedNotes& notes, PersonSide& side) {
   };
   tbb::parallel_invoke(
       [&] {
+        // A canonical note's stem is its identity's expected stem.
         for (std::size_t i = 0; i < n; ++i) {
-          if (notes.flags[i] & kRelocated) {
-            side.relocated_notes.insert_or_assign(ids[i], *entries[i]->path);
+          const PersonNote& e = *entries[i];
+          if ((notes.flags[i] & kCanonical) && lies_relocated(kPersonsFolder, e.file_stem, *e.path)) {
+            side.relocated_notes.insert_or_assign(ids[i], *e.path);
           } else {
             side.relocated_notes.erase(ids[i]);
           }
@@ -210,19 +204,21 @@ void link_last_notes(CollatedNotes& notes, MapSlots& slots, PersonSide& side) {
 
 }  // namespace
 
-void record_relocated_note(IdMap<std::string>& relocated, std::string_view expected_path, const std::string& identity,
-                           std::string_view stem, std::string relative_path) {
-  if (in_skipped_folder(relative_path) || relative_path == expected_path || stem != note_file_stem_for_id(identity)) {
-    relocated.erase(identity);
-    return;
-  }
-  relocated.insert_or_assign(identity, std::move(relative_path));
+bool lies_relocated(std::string_view kind_folder, std::string_view stem, std::string_view relative_path) {
+  const bool where_expected = relative_path.size() == kind_folder.size() + 1 + stem.size() + 3 &&
+                              relative_path.starts_with(kind_folder) && relative_path[kind_folder.size()] == '/' &&
+                              relative_path.substr(kind_folder.size() + 1, stem.size()) == stem &&
+                              relative_path.ends_with(".md");
+  return !where_expected && !in_skipped_folder(relative_path);
 }
 
-void record_relocated_note_for_path(IdMap<std::string>& relocated, const std::string& identity, std::string_view stem,
-                                    std::string relative_path) {
-  record_relocated_note(relocated, fmt::format("Research/{}.md", note_file_stem_for_id(identity)), identity, stem,
-                        std::move(relative_path));
+void record_relocated_note(IdMap<std::string>& relocated, std::string_view kind_folder, const std::string& identity,
+                           std::string_view stem, std::string relative_path) {
+  if (stem == note_file_stem_for_id(identity) && lies_relocated(kind_folder, stem, relative_path)) {
+    relocated.insert_or_assign(identity, std::move(relative_path));
+  } else {
+    relocated.erase(identity);
+  }
 }
 
 IdMap<std::vector<std::string>> collect_duplicate_identities(const IdMap<Person>& persons, PersonNotePaths person_notes,

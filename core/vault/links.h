@@ -5,7 +5,7 @@
 #include <span>
 
 #include "model/tree.h"
-#include "vault/families.h"
+#include "vault/working_data.h"
 
 namespace zr::vault {
 

@@ -11,6 +11,7 @@
 #include "vault/families.h"
 #include "vault/links.h"
 #include "vault/parse_notes.h"
+#include "vault/research.h"
 #include "vault/sources.h"
 
 namespace zr::vault {
@@ -75,7 +76,7 @@ std::expected<LoadedVault, LoadError> load_vault(const std::filesystem::path& va
   // After forming, whose merging of the partners' marriage accounts compares
   // citations as written; before the search for shared events, which
   // compares them as resolved.
-  timed(options, "cite sources", [&] { cite_sources(side.persons, families, sources); });
+  timed(options, "cite sources", [&] { resolve_source_citations(side.persons, families, sources); });
   // The research notes touch no person: they are registered beside the links.
   ResearchSide research;
   tbb::parallel_invoke([&] { timed(options, "links", [&] { finish_links(side.person_links, side.persons, naming); }); },

@@ -18,6 +18,7 @@
 #include "person/builder.h"
 #include "person/frontmatter.h"
 #include "text/utf8.h"
+#include "vault/families.h"
 #include "vault/note_entries.h"
 #include "vault/walk.h"
 #include "yaml/document.h"

@@ -13,11 +13,11 @@
 #include "model/model.h"
 #include "model/tree.h"
 #include "person/builder.h"
-#include "vault/families.h"
 #include "vault/load_error.h"
 #include "vault/load_options.h"
 #include "vault/note_entries.h"
 #include "vault/walk.h"
+#include "vault/working_data.h"
 #include "yaml/error.h"
 
 namespace zr::vault {

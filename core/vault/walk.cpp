@@ -14,10 +14,6 @@
 namespace zr::vault {
 namespace {
 
-bool skipped_folder_name(std::string_view name) {
-  return name.starts_with('.') || name == "queries" || name == "graph";
-}
-
 bool is_note_name(std::string_view name) {
   if (name == "..") return false;
   std::size_t dot = name.rfind('.');
@@ -107,7 +103,7 @@ struct Walker {
     for (const platform::DirEntry& e : *entries) {
       std::optional<Item> item;
       if (e.kind == platform::EntryKind::Directory) {
-        if (!skipped_folder_name(lossy_text(e.name))) item.emplace(e.name, kFolder);
+        if (!is_skipped_folder_name(lossy_text(e.name))) item.emplace(e.name, kFolder);
       } else if (is_note(e)) {
         item.emplace(e.name, number++);
       }
@@ -187,6 +183,10 @@ std::vector<std::filesystem::path> list_markdown_files(const std::filesystem::pa
   std::vector<std::string> found;
   (void)walk_markdown_files(folder, WalkMode::Lenient, found, WalkOrder::Path);
   return {found.begin(), found.end()};
+}
+
+bool is_skipped_folder_name(std::string_view name) {
+  return name.starts_with('.') || name == "queries" || name == "graph";
 }
 
 NoteFolder note_folder_of(const std::filesystem::path& root, std::string_view note) {

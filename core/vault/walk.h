@@ -42,6 +42,10 @@ std::expected<void, platform::OsError> walk_markdown_files(const std::filesystem
                                                            WalkOrder order, const ListedNotes& listed,
                                                            std::vector<std::uint32_t>& placed);
 
+// A folder the walk does not enter: named "queries" or "graph", or starting
+// with ".".
+bool is_skipped_folder_name(std::string_view name);
+
 // The folder of the vault a note lies in, by the first part of its path
 // below the root: the kind folders hold the source, research and place notes.
 enum class NoteFolder : std::uint8_t { Other, Sources, Research, Places };

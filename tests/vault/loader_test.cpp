@@ -17,6 +17,7 @@
 
 #include "support/temp_dir.h"
 #include "vault/families.h"
+#include "vault/parent_links.h"
 
 namespace zr::vault {
 namespace {
