@@ -30,12 +30,9 @@ MarriageRecord convert_marriage_fields(person::MarriageFm entry);
 // The marriage entries of one note converted; its parent sets as they are.
 NoteLinks note_links_of(person::PersonLinks&& links);
 
-// Forms `families` from every person's links and fills each person's
-// parent families, own families and unresolved links; meanwhile finishes
-// each person's links by note name and family lists (see links.h). The
-// links are spent: what is left of them is only to be freed. Returns the
-// persons with an event that names someone.
-std::vector<PersonEntry*> form_families(std::vector<LinkedNote>& notes, IdMap<Family>& families,
-                                        const PersonStemMap& person_ids_by_stem);
+// Forms `families` from every person's links, and fills each person's
+// parent families, own families and unresolved links. The links are spent
+// and freed.
+void form_families(std::vector<LinkedNote> notes, IdMap<Family>& families, const PersonStemMap& person_ids_by_stem);
 
 }  // namespace zr::vault

@@ -67,25 +67,20 @@ std::expected<LoadedVault, LoadError> load_vault(const std::filesystem::path& va
   // Canonical-last order and relocated notes are decided as the persons are
   // collated: both read the same flags of each note.
   PersonSide side = timed(options, "collate persons", [&] { return collate_persons(std::move(notes->outcomes)); });
+  IdMap<Family> families;
+  timed(options, "form families",
+        [&] { form_families(std::move(side.person_links), families, side.person_ids_by_stem); });
+  // Before the sources: shared events are compared with their citations as
+  // written.
+  timed(options, "links", [&] { finish_links(side.persons, families, side.person_ids_by_stem); });
   SourceSide sources = timed(options, "register sources", [&] {
     return load_source_notes(std::move(notes->sources), side.note_paths_by_id, side.relocated_notes);
   });
-  IdMap<Family> families;
-  std::vector<PersonEntry*> naming = timed(
-      options, "form families", [&] { return form_families(side.person_links, families, side.person_ids_by_stem); });
-  // After forming, whose merging of the partners' marriage accounts compares
-  // citations as written; before the search for shared events, which
-  // compares them as resolved.
   timed(options, "cite sources", [&] { resolve_source_citations(side.persons, families, sources); });
-  // The research notes touch no person: they are registered beside the links.
-  ResearchSide research;
-  tbb::parallel_invoke([&] { timed(options, "links", [&] { finish_links(side.person_links, side.persons, naming); }); },
-                       [&] {
-                         timed(options, "research", [&] {
-                           research = load_research_notes(std::move(notes->research), side.person_ids_by_stem, sources,
-                                                          side.note_paths_by_id, side.relocated_notes);
-                         });
-                       });
+  ResearchSide research = timed(options, "research", [&] {
+    return load_research_notes(std::move(notes->research), side.person_ids_by_stem, sources, side.note_paths_by_id,
+                               side.relocated_notes);
+  });
   LoadedVault loaded{assemble_tree(vault, side, sources, families, research), std::move(notes->places),
                      std::move(notes->note_files)};
   Tree& tree = loaded.tree;

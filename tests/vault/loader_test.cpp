@@ -232,6 +232,25 @@ TEST(VaultLoad, MergesMarriageEntriesOfBothPartners) {
   EXPECT_EQ(t.families.size(), 2u);
 }
 
+// The partners' accounts of one event merge with their `with` entries as
+// written; only then do note names become identities, so a person named by
+// note in one account and by identity in the other is listed twice.
+TEST(VaultLoad, FamilyEventsMergeWithEntriesAsWritten) {
+  testing::TempDir v;
+  v.write("Persons/Jane Doe.md", person("@I12@"));
+  v.write("Persons/I1.md", person("@I1@",
+                                  "marriages:\n  - spouse: '[[I2]]'\n"
+                                  "    events:\n      - {kind: census, date: '1900', with: ['[[Jane Doe]]']}\n"));
+  v.write("Persons/I2.md", person("@I2@",
+                                  "marriages:\n  - spouse: '[[I1]]'\n"
+                                  "    events:\n      - {kind: census, with: ['@I12@', '[[Jane Doe]]']}\n"));
+  Tree t = load_ok(v);
+  const Family* f = family_of(t, "@I1@", "@I2@");
+  ASSERT_TRUE(f);
+  ASSERT_EQ(f->events.size(), 1u);
+  EXPECT_EQ(f->events[0].with, (std::vector<std::string>{"@I12@", "@I12@"}));
+}
+
 TEST(VaultLoad, UnionKindWords) {
   const std::pair<std::optional<std::string>, UnionKind> cases[] = {
       {" Civil Union ", UnionKind::Civil},   {"registered partnership", UnionKind::Civil},
@@ -436,6 +455,40 @@ TEST(VaultLoad, SharedEventCopyStaysOnTheSmallestIdentity) {
   ASSERT_EQ(t.persons.at("X2").events.size(), 1u);
   EXPECT_EQ(t.persons.at("X2").events[0].kind, EventKind::Burial);
   EXPECT_EQ(t.persons.at("X3").events.size(), 1u);
+}
+
+// Copies of a shared event are compared with their citations as written,
+// before the citations are pointed at sources: a source named by its note
+// in one copy and by its identity in the other makes two copies that differ.
+TEST(VaultLoad, SharedEventCopiesCompareCitationsAsWritten) {
+  struct Case {
+    const char* first;
+    const char* second;
+    std::size_t copies_left;
+  };
+  const Case cases[] = {
+      {"'[[Parish Book]]'", "S1", 2},
+      {"S1", "S1", 1},
+      {"'[[Parish Book]]'", "'[[Parish Book]]'", 1},
+  };
+  for (const Case& c : cases) {
+    testing::TempDir v;
+    v.write("Sources/Parish Book.md", "---\ntype: source\ngedcom_id: S1\ntitle: Parish Book\n---\n");
+    auto census = [](std::string_view other, std::string_view source) {
+      return fmt::format("events:\n  - {{kind: census, date: '1900', with: ['[[{}]]'], sources: [{{source: {}}}]}}\n",
+                         other, source);
+    };
+    v.write("Persons/I1.md", person("@I1@", census("I2", c.first)));
+    v.write("Persons/I2.md", person("@I2@", census("I1", c.second)));
+    Tree t = load_ok(v);
+    const Person& i1 = t.persons.at("@I1@");
+    const Person& i2 = t.persons.at("@I2@");
+    EXPECT_EQ(i1.events.size() + i2.events.size(), c.copies_left) << c.first << " " << c.second;
+    ASSERT_EQ(i1.events.size(), 1u);
+    ASSERT_EQ(i1.events[0].citations.size(), 1u);
+    // Pointed at the source afterwards all the same.
+    EXPECT_EQ(i1.events[0].citations[0].source, CitationSource::reference("S1"));
+  }
 }
 
 TEST(VaultLoad, ReadsSourcesAndResearchNotes) {
