@@ -1,7 +1,6 @@
 #include "vault/collate.h"
 
 #include <algorithm>
-#include <atomic>
 #include <unordered_set>
 
 #include <fmt/format.h>
@@ -44,14 +43,12 @@ enum Flag : std::uint8_t { kPerson = 1, kCanonical = 2 };
 struct NoteFlags {
   std::vector<std::uint8_t> flags;
   std::vector<std::size_t> path_sizes;
-  bool any_alias = false;
 };
 
 NoteFlags examine_outcomes(std::vector<NoteOutcome>& outcomes) {
   NoteFlags out;
   out.flags.resize(outcomes.size());
   out.path_sizes.resize(outcomes.size());
-  std::atomic<bool> any_alias = false;
   tbb::parallel_for(tbb::blocked_range<std::size_t>(0, outcomes.size(), 256),
                     [&](const tbb::blocked_range<std::size_t>& r) {
                       for (std::size_t i = r.begin(); i != r.end(); ++i) {
@@ -60,63 +57,49 @@ NoteFlags examine_outcomes(std::vector<NoteOutcome>& outcomes) {
                         PersonNote& note = **parsed;
                         std::uint8_t f = kPerson;
                         if (note.file_stem == note_file_stem_for_id(note.id())) f |= kCanonical;
-                        if (!note.person().aliases.empty()) any_alias.store(true, std::memory_order_relaxed);
                         out.flags[i] = f;
                         out.path_sizes[i] = note.path->size();
                       }
                     });
-  out.any_alias = any_alias;
   return out;
 }
 
-// The person notes in collation order, with their flags, identities and
-// the ends of their paths put end to end.
-struct CollatedNotes {
-  std::vector<std::unique_ptr<PersonNote>> entries;
-  std::vector<std::uint8_t> flags;
-  std::vector<std::size_t> path_ends;
-  std::vector<std::string> ids;
-};
-
 // Notes named after their identity go last, so their records win; the
 // unreadable notes go to the side in path order.
-CollatedNotes order_canonical_last(std::vector<NoteOutcome> outcomes, const NoteFlags& examined, PersonSide& side) {
-  CollatedNotes out;
+PersonNotes order_canonical_last(std::vector<NoteOutcome> outcomes, const NoteFlags& examined) {
+  PersonNotes out;
   const std::vector<std::uint8_t>& flags = examined.flags;
   for (std::size_t i = 0; i < outcomes.size(); ++i) {
-    if (auto* bad = std::get_if<UnreadableNote>(&outcomes[i])) side.unreadable_notes.push_back(std::move(*bad));
+    if (auto* bad = std::get_if<UnreadableNote>(&outcomes[i])) out.unreadable_notes.push_back(std::move(*bad));
   }
   for (const std::uint8_t canonical : {std::uint8_t{0}, std::uint8_t{kCanonical}}) {
     for (std::size_t i = 0; i < outcomes.size(); ++i) {
       if ((flags[i] & kPerson) == 0 || (flags[i] & kCanonical) != canonical) continue;
       out.entries.push_back(std::move(std::get<std::unique_ptr<PersonNote>>(outcomes[i])));
-      out.flags.push_back(flags[i]);
+      out.canonical.push_back(canonical != 0);
       out.path_ends.push_back((out.path_ends.empty() ? 0 : out.path_ends.back()) + examined.path_sizes[i]);
     }
   }
   std::vector<NoteOutcome>().swap(outcomes);
-  std::ranges::stable_sort(side.unreadable_notes, {}, &UnreadableNote::path);
-  // Copied first: filling the persons' map moves the records that hold them.
-  out.ids.resize(out.entries.size());
-  tbb::parallel_for(std::size_t{0}, out.entries.size(), [&](std::size_t i) { out.ids[i] = out.entries[i]->id(); });
+  std::ranges::stable_sort(out.unreadable_notes, {}, &UnreadableNote::path);
   return out;
 }
 
-// Where each note went in the persons' map and the stem map, and whether it
-// found its identity or its stem taken.
+// Where each note went in the persons' map and the stem map, whether it
+// found its identity or its stem taken, and whether any person has an alias.
 struct MapSlots {
   std::vector<PersonEntry*> positions;
   std::vector<char> repeated;
   std::vector<PersonEntry**> stem_slots;
   std::vector<char> stem_repeated;
+  bool any_alias = false;
 };
 
 // Each map is filled by its own task, every task taking the notes in the
 // same order, so the later note of an identity wins in all of them.
-MapSlots fill_person_maps(CollatedNotes& notes, PersonSide& side) {
+MapSlots fill_person_maps(PersonNotes& notes, const std::vector<std::string>& ids, PersonSide& side) {
   const std::size_t n = notes.entries.size();
   const auto& entries = notes.entries;
-  const auto& ids = notes.ids;
   MapSlots slots{std::vector<PersonEntry*>(n), std::vector<char>(n), std::vector<PersonEntry**>(n),
                  std::vector<char>(n)};
   // Each task walks the notes in order, asking for a note a few places on
@@ -130,14 +113,13 @@ MapSlots fill_person_maps(CollatedNotes& notes, PersonSide& side) {
   tbb::parallel_invoke(
       [&] {
         // A canonical note's stem is its identity's expected stem.
-        for (std::size_t i = 0; i < n; ++i) {
-          const PersonNote& e = *entries[i];
-          if ((notes.flags[i] & kCanonical) && lies_relocated(kPersonsFolder, e.file_stem, *e.path)) {
+        each([&](std::size_t i, const PersonNote& e) {
+          if (notes.canonical[i] && lies_relocated(kPersonsFolder, e.file_stem, *e.path)) {
             side.relocated_notes.insert_or_assign(ids[i], *e.path);
           } else {
             side.relocated_notes.erase(ids[i]);
           }
-        }
+        });
       },
       [&] {
         side.person_note_names.reserve(n);
@@ -160,6 +142,7 @@ MapSlots fill_person_maps(CollatedNotes& notes, PersonSide& side) {
       [&] {
         side.persons.reserve(n);
         each([&](std::size_t i, PersonNote& e) {
+          if (!e.person().aliases.empty()) slots.any_alias = true;
           auto result = side.persons.insert(std::move(e.record));
           // A later note of an identity replaces the earlier one's record.
           if (!result.inserted) result.position->second = std::move(result.node.mapped());
@@ -173,7 +156,7 @@ MapSlots fill_person_maps(CollatedNotes& notes, PersonSide& side) {
 // A stem names the person of its last note, and the links of an identity
 // are those of its last note; the paths are copied end to end and the spent
 // notes go, on the workers.
-void link_last_notes(CollatedNotes& notes, MapSlots& slots, PersonSide& side) {
+void link_last_notes(PersonNotes& notes, MapSlots& slots, PersonSide& side) {
   const std::size_t n = notes.entries.size();
   const std::vector<PersonEntry*>& positions = slots.positions;
   if (std::ranges::find(slots.stem_repeated, 1) == slots.stem_repeated.end()) {
@@ -254,15 +237,22 @@ IdMap<std::vector<std::string>> collect_duplicate_identities(const IdMap<Person>
   return out;
 }
 
-PersonSide collate_persons(std::vector<NoteOutcome> outcomes) {
-  PersonSide side;
+PersonNotes split_person_outcomes(std::vector<NoteOutcome> outcomes) {
   const NoteFlags flags = examine_outcomes(outcomes);
-  CollatedNotes notes = order_canonical_last(std::move(outcomes), flags, side);
-  MapSlots slots = fill_person_maps(notes, side);
+  return order_canonical_last(std::move(outcomes), flags);
+}
+
+PersonSide collate_persons(PersonNotes notes) {
+  PersonSide side;
+  side.unreadable_notes = std::move(notes.unreadable_notes);
+  // Copied first: filling the persons' map moves the records that hold them.
+  std::vector<std::string> ids(notes.entries.size());
+  tbb::parallel_for(std::size_t{0}, notes.entries.size(), [&](std::size_t i) { ids[i] = notes.entries[i]->id(); });
+  MapSlots slots = fill_person_maps(notes, ids, side);
   link_last_notes(notes, slots, side);
   // The index decides each name against every other person, so it is built
   // whole, but only when some person has an alias it could remove.
-  if (!flags.any_alias) return side;
+  if (!slots.any_alias) return side;
   prune_note_name_aliases(side.persons, build_person_note_name_index(side.persons));
   return side;
 }

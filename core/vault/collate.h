@@ -2,6 +2,7 @@
 // Person collation and the rules around notes that declare one identity:
 // canonical-last order, relocated notes and duplicate identities.
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,9 +45,22 @@ struct PersonSide {
   std::vector<LinkedNote> person_links;  // one per identity
 };
 
-// Turns the outcomes of the person pass, in path order, into the person
-// side of the tree.
-PersonSide collate_persons(std::vector<NoteOutcome> outcomes);
+// The person notes of the note pass in collation order, canonical notes
+// last (so their records win), with the ends of their relative paths put
+// end to end; and the unreadable notes in path order.
+struct PersonNotes {
+  std::vector<std::unique_ptr<PersonNote>> entries;
+  std::vector<char> canonical;  // per entry: named after its identity
+  std::vector<std::size_t> path_ends;
+  std::vector<UnreadableNote> unreadable_notes;
+};
+
+// Splits the outcomes of the note pass, in path order, into the person notes
+// and the unreadable notes. A person note outside the vault is dropped.
+PersonNotes split_person_outcomes(std::vector<NoteOutcome> outcomes);
+
+// Turns the person notes into the person side of the tree.
+PersonSide collate_persons(PersonNotes notes);
 
 // The folders where the notes of each kind are expected.
 inline constexpr std::string_view kPersonsFolder = "Persons";

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <expected>
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,18 +29,6 @@ enum class WalkOrder { Listing, Path };
 std::expected<void, platform::OsError> walk_markdown_files(const std::filesystem::path& folder, WalkMode mode,
                                                            std::vector<std::string>& out,
                                                            WalkOrder order = WalkOrder::Listing);
-// The same with the notes handed over as the folders are read, so that work
-// on them can go on beside the walk. `listed` is given each run of notes as it
-// is read, on the calling thread; the notes are numbered from 0 in the order
-// handed over. `placed` receives the numbers in `order` as the walk places
-// them, a folder's notes once the folder is listed whole: a note handed over
-// but never placed (its folder failed to list, in a lenient walk) is none of
-// the walk's.
-using ListedNotes = std::function<void(std::vector<std::string> notes)>;
-std::expected<void, platform::OsError> walk_markdown_files(const std::filesystem::path& folder, WalkMode mode,
-                                                           WalkOrder order, const ListedNotes& listed,
-                                                           std::vector<std::uint32_t>& placed);
-
 // A folder the walk does not enter: named "queries" or "graph", or starting
 // with ".".
 bool is_skipped_folder_name(std::string_view name);

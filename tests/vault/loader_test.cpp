@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <chrono>
 #include <mutex>
-#include <set>
 #include <thread>
 
 #include <fmt/format.h>
@@ -794,20 +793,21 @@ TEST(VaultLoad, WholeTreeIsTheSameOnOneThreadAndOnAll) {
   EXPECT_TRUE(one == bare->tree);
 }
 
-// Every step of a load is timed once, the timed steps together take no
-// longer than the load, and a failed load times only the steps it ran.
+// Every step of a load is timed once, in the order the steps run one after
+// another, the timed steps together take no longer than the load, and a
+// failed load times only the steps it ran.
 TEST(VaultLoad, StepTimesReachTheSinkOncePerStep) {
   testing::TempDir v;
   v.write("Persons/I1.md", "---\ntype: person\ngedcom_id: I1\nparents: ['[[I2]]']\n---\n");
   v.write("Persons/I2.md", "---\ntype: person\ngedcom_id: I2\n---\n");
-  std::multiset<std::string> steps;
+  std::vector<std::string> steps;
   std::chrono::steady_clock::duration sequential{};
   std::mutex lock;
   const StepTimeSink sink = [&](std::string_view step, std::chrono::steady_clock::duration took) {
     std::lock_guard guard(lock);
-    steps.emplace(step);
+    steps.emplace_back(step);
     EXPECT_GE(took.count(), 0);
-    if (step != "research" && step != "duplicate identities") sequential += took;
+    sequential += took;
   };
   LoadOptions options;
   options.step_times = &sink;
@@ -816,15 +816,28 @@ TEST(VaultLoad, StepTimesReachTheSinkOncePerStep) {
   const auto whole = std::chrono::steady_clock::now() - start;
   ASSERT_TRUE(loaded);
   EXPECT_EQ(loaded->tree.families.size(), 1u);
-  const std::multiset<std::string> all{"read and parse notes", "collate persons", "register sources", "form families",
-                                       "cite sources",         "links",           "research",         "counters",
-                                       "duplicate identities"};
+  const std::vector<std::string> all{"walk_markdown_files",
+                                     "parse_notes",
+                                     "split_person_outcomes",
+                                     "collate_persons",
+                                     "form_families",
+                                     "finish_links",
+                                     "load_source_notes",
+                                     "resolve_source_citations",
+                                     "load_research_notes",
+                                     "assemble_tree",
+                                     "collect_duplicate_identities",
+                                     "sync_counters"};
   EXPECT_EQ(steps, all);
   EXPECT_LE(sequential, whole);
 
   steps.clear();
   ASSERT_FALSE(load_vault(v.root() / "missing", options));
-  EXPECT_EQ(steps, std::multiset<std::string>{"read and parse notes"});
+  EXPECT_EQ(steps, std::vector<std::string>{"walk_markdown_files"});
+  v.write("Persons/Bad.md", "\xff");
+  steps.clear();
+  ASSERT_FALSE(load_vault(v.root(), options));
+  EXPECT_EQ(steps, (std::vector<std::string>{"walk_markdown_files", "parse_notes"}));
 }
 
 }  // namespace
