@@ -60,6 +60,8 @@ std::string describe_load_error(const LoadError& error) {
 }
 
 std::expected<LoadedVault, LoadError> load_vault(const std::filesystem::path& vault, LoadOptions options) {
+  // The steps in their order, one after another, each timed under the name
+  // of the function it runs; only the walk and the note pass can end a load.
   std::vector<std::string> paths;
   auto walked = timed(options, "walk_markdown_files",
                       [&] { return walk_markdown_files(vault, WalkMode::Strict, paths, WalkOrder::Path); });

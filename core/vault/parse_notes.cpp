@@ -183,28 +183,32 @@ std::expected<ParsedNotes, LoadError> parse_notes(const std::filesystem::path& r
     if (!first_failure) first_failure = std::move(e);
     stop.store(true, std::memory_order_relaxed);
   };
-  try {
-    tbb::parallel_for(tbb::blocked_range<std::size_t>(0, n), [&](const tbb::blocked_range<std::size_t>& r) {
-      for (std::size_t i = r.begin(); i != r.end(); ++i) {
-        if (stop.load(std::memory_order_relaxed)) return;
-        const NoteFolder folder = note_folder_of(root, paths[i]);
-        ParsedNote parsed = parse_note(root, std::filesystem::path(paths[i]), folder, options, &out.note_files[i]);
-        if (auto* failed = std::get_if<LoadError>(&parsed.outcome)) {
-          record_failure(std::move(*failed));
-          return;
-        }
-        out.outcomes[i] = std::move(parsed.outcome);
-        kind_notes[i] = std::move(parsed.kind_note);
-        // Freed on the worker rather than all at the end; the counters read
-        // the paths of "Places".
-        if (folder != NoteFolder::Places) std::string().swap(paths[i]);
+  // A fault of the pool itself (a thread it cannot start) or out of memory
+  // leaves as the program's own, not as a failure of the vault.
+  tbb::parallel_for(tbb::blocked_range<std::size_t>(0, n), [&](const tbb::blocked_range<std::size_t>& r) {
+    for (std::size_t i = r.begin(); i != r.end(); ++i) {
+      if (stop.load(std::memory_order_relaxed)) return;
+      const NoteFolder folder = note_folder_of(root, paths[i]);
+      std::optional<ParsedNote> parsed;
+      try {
+        parsed = parse_note(root, std::filesystem::path(paths[i]), folder, options, &out.note_files[i]);
+      } catch (const std::bad_alloc&) {
+        throw;
+      } catch (const std::exception& e) {
+        record_failure(IoLoadError{platform::OsError{0, e.what()}});
+        return;
       }
-    });
-  } catch (const std::bad_alloc&) {
-    throw;  // no failure of the vault: the program's own, reported as such
-  } catch (const std::exception& e) {
-    record_failure(IoLoadError{platform::OsError{0, e.what()}});
-  }
+      if (auto* failed = std::get_if<LoadError>(&parsed->outcome)) {
+        record_failure(std::move(*failed));
+        return;
+      }
+      out.outcomes[i] = std::move(parsed->outcome);
+      kind_notes[i] = std::move(parsed->kind_note);
+      // Freed on the worker rather than all at the end; the counters read
+      // the paths of "Places".
+      if (folder != NoteFolder::Places) std::string().swap(paths[i]);
+    }
+  });
   if (first_failure) return std::unexpected(std::move(*first_failure));
   for (std::size_t i = 0; i < n; ++i) {
     if (KindFolderNote* kept = kind_notes[i].get()) {
