@@ -49,7 +49,7 @@ void BM_Load(benchmark::State& state) {
     benchmark::DoNotOptimize(tree);
   }
   for (std::size_t i = 0; i < steps.size(); ++i) {
-    state.counters[fmt::format("{}.{}", i + 1, steps[i].first)] = benchmark::Counter(
+    state.counters[fmt::format("{:02}.{}", i + 1, steps[i].first)] = benchmark::Counter(
         std::chrono::duration<double, std::milli>(steps[i].second).count(), benchmark::Counter::kAvgIterations);
   }
 }

@@ -29,12 +29,6 @@ LAYERS = [
     ["cli"],
 ]
 
-# Circles known and being taken apart elsewhere, each as its set of files.
-# Only exactly such a circle passes; any other, or a larger one, fails.
-ALLOWED_CIRCLES = [
-    {"vault/families", "vault/links"},
-]
-
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 
 
@@ -127,8 +121,6 @@ def check(root: pathlib.Path) -> tuple:
             elif level[used] >= level[module]:
                 faults.append(f"{rel}: '{module}' may not include \"{target}\" ('{used}' is not below it)")
     for component in circles(edges):
-        if set(component) in ALLOWED_CIRCLES:
-            continue
         loop = loop_through(component, edges)
         steps = ", ".join(f"{via[(a, b)]} includes {b}" for a, b in zip(loop, loop[1:]))
         faults.append(f"include circle {' -> '.join(loop)}: {steps}")

@@ -6,8 +6,8 @@
 
 #include "display/names.h"
 #include "text/wiki.h"
-#include "vault/families.h"
 #include "vault/names.h"
+#include "vault/parent_links.h"
 
 namespace zr::quality {
 namespace {

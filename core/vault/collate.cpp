@@ -1,7 +1,6 @@
 #include "vault/collate.h"
 
 #include <algorithm>
-#include <atomic>
 #include <unordered_set>
 
 #include <fmt/format.h>
@@ -22,8 +21,7 @@ bool in_skipped_folder(std::string_view relative_path) {
   for (std::size_t i = 0; i <= folders.size();) {
     std::size_t j = folders.find('/', i);
     if (j == std::string_view::npos) j = folders.size();
-    std::string_view name = folders.substr(i, j - i);
-    if (!name.empty() && (name.starts_with('.') || name == "queries" || name == "graph")) return true;
+    if (is_skipped_folder_name(folders.substr(i, j - i))) return true;
     i = j + 1;
   }
   return false;
@@ -37,94 +35,71 @@ void prune_note_name_aliases(IdMap<Person>& persons, const std::unordered_map<st
   }
 }
 
-enum Flag : std::uint8_t { kPerson = 1, kCanonical = 2, kRelocated = 4 };
+enum Flag : std::uint8_t { kPerson = 1, kCanonical = 2 };
 
 // Which outcomes are notes of persons in the vault (a note outside the root,
-// not made by the loader's own walk, is dropped), which of those are named
-// after their identity, and which of those lie elsewhere than expected.
+// not made by the loader's own walk, is dropped), and which of those are
+// named after their identity.
 struct NoteFlags {
   std::vector<std::uint8_t> flags;
   std::vector<std::size_t> path_sizes;
-  bool any_alias = false;
 };
 
 NoteFlags examine_outcomes(std::vector<NoteOutcome>& outcomes) {
   NoteFlags out;
   out.flags.resize(outcomes.size());
   out.path_sizes.resize(outcomes.size());
-  std::atomic<bool> any_alias = false;
-  tbb::parallel_for(
-      tbb::blocked_range<std::size_t>(0, outcomes.size(), 256), [&](const tbb::blocked_range<std::size_t>& r) {
-        for (std::size_t i = r.begin(); i != r.end(); ++i) {
-          auto* parsed = std::get_if<std::unique_ptr<PersonNote>>(&outcomes[i]);
-          if (parsed == nullptr || !(*parsed)->path) continue;
-          PersonNote& note = **parsed;
-          std::uint8_t f = kPerson;
-          const std::string expected = note_file_stem_for_id(note.id());
-          if (note.file_stem == expected) {
-            f |= kCanonical;
-            const std::string_view path = *note.path;
-            const bool expected_path = path.size() == expected.size() + 11 && path.starts_with("Persons/") &&
-                                       path.ends_with(".md") && path.substr(8, expected.size()) == expected;
-            if (!expected_path && !in_skipped_folder(path)) f |= kRelocated;
-          }
-          if (!note.person().aliases.empty()) any_alias.store(true, std::memory_order_relaxed);
-          out.flags[i] = f;
-          out.path_sizes[i] = note.path->size();
-        }
-      });
-  out.any_alias = any_alias;
+  tbb::parallel_for(tbb::blocked_range<std::size_t>(0, outcomes.size(), 256),
+                    [&](const tbb::blocked_range<std::size_t>& r) {
+                      for (std::size_t i = r.begin(); i != r.end(); ++i) {
+                        auto* parsed = std::get_if<std::unique_ptr<PersonNote>>(&outcomes[i]);
+                        if (parsed == nullptr || !(*parsed)->path) continue;
+                        PersonNote& note = **parsed;
+                        std::uint8_t f = kPerson;
+                        if (note.file_stem == note_file_stem_for_id(note.id())) f |= kCanonical;
+                        out.flags[i] = f;
+                        out.path_sizes[i] = note.path->size();
+                      }
+                    });
   return out;
 }
 
-// The person notes in collation order, with their flags, identities and
-// the ends of their paths put end to end.
-struct CollatedNotes {
-  std::vector<std::unique_ptr<PersonNote>> entries;
-  std::vector<std::uint8_t> flags;
-  std::vector<std::size_t> path_ends;
-  std::vector<std::string> ids;
-};
-
 // Notes named after their identity go last, so their records win; the
 // unreadable notes go to the side in path order.
-CollatedNotes order_canonical_last(std::vector<NoteOutcome> outcomes, const NoteFlags& examined, PersonSide& side) {
-  CollatedNotes out;
+PersonNotes order_canonical_last(std::vector<NoteOutcome> outcomes, const NoteFlags& examined) {
+  PersonNotes out;
   const std::vector<std::uint8_t>& flags = examined.flags;
   for (std::size_t i = 0; i < outcomes.size(); ++i) {
-    if (auto* bad = std::get_if<UnreadableNote>(&outcomes[i])) side.unreadable_notes.push_back(std::move(*bad));
+    if (auto* bad = std::get_if<UnreadableNote>(&outcomes[i])) out.unreadable_notes.push_back(std::move(*bad));
   }
   for (const std::uint8_t canonical : {std::uint8_t{0}, std::uint8_t{kCanonical}}) {
     for (std::size_t i = 0; i < outcomes.size(); ++i) {
       if ((flags[i] & kPerson) == 0 || (flags[i] & kCanonical) != canonical) continue;
       out.entries.push_back(std::move(std::get<std::unique_ptr<PersonNote>>(outcomes[i])));
-      out.flags.push_back(flags[i]);
+      out.canonical.push_back(canonical != 0);
       out.path_ends.push_back((out.path_ends.empty() ? 0 : out.path_ends.back()) + examined.path_sizes[i]);
     }
   }
   std::vector<NoteOutcome>().swap(outcomes);
-  std::ranges::stable_sort(side.unreadable_notes, {}, &UnreadableNote::path);
-  // Copied first: filling the persons' map moves the records that hold them.
-  out.ids.resize(out.entries.size());
-  tbb::parallel_for(std::size_t{0}, out.entries.size(), [&](std::size_t i) { out.ids[i] = out.entries[i]->id(); });
+  std::ranges::stable_sort(out.unreadable_notes, {}, &UnreadableNote::path);
   return out;
 }
 
-// Where each note went in the persons' map and the stem map, and whether it
-// found its identity or its stem taken.
+// Where each note went in the persons' map and the stem map, whether it
+// found its identity or its stem taken, and whether any person has an alias.
 struct MapSlots {
   std::vector<PersonEntry*> positions;
   std::vector<char> repeated;
   std::vector<PersonEntry**> stem_slots;
   std::vector<char> stem_repeated;
+  bool any_alias = false;
 };
 
 // Each map is filled by its own task, every task taking the notes in the
 // same order, so the later note of an identity wins in all of them.
-MapSlots fill_person_maps(CollatedNotes& notes, PersonSide& side) {
+MapSlots fill_person_maps(PersonNotes& notes, const std::vector<std::string>& ids, PersonSide& side) {
   const std::size_t n = notes.entries.size();
   const auto& entries = notes.entries;
-  const auto& ids = notes.ids;
   MapSlots slots{std::vector<PersonEntry*>(n), std::vector<char>(n), std::vector<PersonEntry**>(n),
                  std::vector<char>(n)};
   // Each task walks the notes in order, asking for a note a few places on
@@ -137,13 +112,14 @@ MapSlots fill_person_maps(CollatedNotes& notes, PersonSide& side) {
   };
   tbb::parallel_invoke(
       [&] {
-        for (std::size_t i = 0; i < n; ++i) {
-          if (notes.flags[i] & kRelocated) {
-            side.relocated_notes.insert_or_assign(ids[i], *entries[i]->path);
+        // A canonical note's stem is its identity's expected stem.
+        each([&](std::size_t i, const PersonNote& e) {
+          if (notes.canonical[i] && lies_relocated(kPersonsFolder, e.file_stem, *e.path)) {
+            side.relocated_notes.insert_or_assign(ids[i], *e.path);
           } else {
             side.relocated_notes.erase(ids[i]);
           }
-        }
+        });
       },
       [&] {
         side.person_note_names.reserve(n);
@@ -166,6 +142,7 @@ MapSlots fill_person_maps(CollatedNotes& notes, PersonSide& side) {
       [&] {
         side.persons.reserve(n);
         each([&](std::size_t i, PersonNote& e) {
+          if (!e.person().aliases.empty()) slots.any_alias = true;
           auto result = side.persons.insert(std::move(e.record));
           // A later note of an identity replaces the earlier one's record.
           if (!result.inserted) result.position->second = std::move(result.node.mapped());
@@ -179,7 +156,7 @@ MapSlots fill_person_maps(CollatedNotes& notes, PersonSide& side) {
 // A stem names the person of its last note, and the links of an identity
 // are those of its last note; the paths are copied end to end and the spent
 // notes go, on the workers.
-void link_last_notes(CollatedNotes& notes, MapSlots& slots, PersonSide& side) {
+void link_last_notes(PersonNotes& notes, MapSlots& slots, PersonSide& side) {
   const std::size_t n = notes.entries.size();
   const std::vector<PersonEntry*>& positions = slots.positions;
   if (std::ranges::find(slots.stem_repeated, 1) == slots.stem_repeated.end()) {
@@ -210,19 +187,21 @@ void link_last_notes(CollatedNotes& notes, MapSlots& slots, PersonSide& side) {
 
 }  // namespace
 
-void record_relocated_note(IdMap<std::string>& relocated, std::string_view expected_path, const std::string& identity,
-                           std::string_view stem, std::string relative_path) {
-  if (in_skipped_folder(relative_path) || relative_path == expected_path || stem != note_file_stem_for_id(identity)) {
-    relocated.erase(identity);
-    return;
-  }
-  relocated.insert_or_assign(identity, std::move(relative_path));
+bool lies_relocated(std::string_view kind_folder, std::string_view stem, std::string_view relative_path) {
+  const bool where_expected = relative_path.size() == kind_folder.size() + 1 + stem.size() + 3 &&
+                              relative_path.starts_with(kind_folder) && relative_path[kind_folder.size()] == '/' &&
+                              relative_path.substr(kind_folder.size() + 1, stem.size()) == stem &&
+                              relative_path.ends_with(".md");
+  return !where_expected && !in_skipped_folder(relative_path);
 }
 
-void record_relocated_note_for_path(IdMap<std::string>& relocated, const std::string& identity, std::string_view stem,
-                                    std::string relative_path) {
-  record_relocated_note(relocated, fmt::format("Research/{}.md", note_file_stem_for_id(identity)), identity, stem,
-                        std::move(relative_path));
+void record_relocated_note(IdMap<std::string>& relocated, std::string_view kind_folder, const std::string& identity,
+                           std::string_view stem, std::string relative_path) {
+  if (stem == note_file_stem_for_id(identity) && lies_relocated(kind_folder, stem, relative_path)) {
+    relocated.insert_or_assign(identity, std::move(relative_path));
+  } else {
+    relocated.erase(identity);
+  }
 }
 
 IdMap<std::vector<std::string>> collect_duplicate_identities(const IdMap<Person>& persons, PersonNotePaths person_notes,
@@ -258,15 +237,22 @@ IdMap<std::vector<std::string>> collect_duplicate_identities(const IdMap<Person>
   return out;
 }
 
-PersonSide collate_persons(std::vector<NoteOutcome> outcomes) {
-  PersonSide side;
+PersonNotes split_person_outcomes(std::vector<NoteOutcome> outcomes) {
   const NoteFlags flags = examine_outcomes(outcomes);
-  CollatedNotes notes = order_canonical_last(std::move(outcomes), flags, side);
-  MapSlots slots = fill_person_maps(notes, side);
+  return order_canonical_last(std::move(outcomes), flags);
+}
+
+PersonSide collate_persons(PersonNotes notes) {
+  PersonSide side;
+  side.unreadable_notes = std::move(notes.unreadable_notes);
+  // Copied first: filling the persons' map moves the records that hold them.
+  std::vector<std::string> ids(notes.entries.size());
+  tbb::parallel_for(std::size_t{0}, notes.entries.size(), [&](std::size_t i) { ids[i] = notes.entries[i]->id(); });
+  MapSlots slots = fill_person_maps(notes, ids, side);
   link_last_notes(notes, slots, side);
   // The index decides each name against every other person, so it is built
   // whole, but only when some person has an alias it could remove.
-  if (!flags.any_alias) return side;
+  if (!slots.any_alias) return side;
   prune_note_name_aliases(side.persons, build_person_note_name_index(side.persons));
   return side;
 }

@@ -2,14 +2,15 @@
 // Person collation and the rules around notes that declare one identity:
 // canonical-last order, relocated notes and duplicate identities.
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "model/tree.h"
-#include "vault/families.h"
 #include "vault/names.h"
 #include "vault/parse_notes.h"
+#include "vault/working_data.h"
 
 namespace zr::vault {
 
@@ -44,21 +45,48 @@ struct PersonSide {
   std::vector<LinkedNote> person_links;  // one per identity
 };
 
-// Turns the outcomes of the person pass, in path order, into the person
-// side of the tree.
-PersonSide collate_persons(std::vector<NoteOutcome> outcomes);
+// The person notes of the note pass in collation order, canonical notes
+// last (so their records win), with the ends of their relative paths put
+// end to end; and the unreadable notes in path order.
+struct PersonNotes {
+  std::vector<std::unique_ptr<PersonNote>> entries;
+  std::vector<char> canonical;  // per entry: named after its identity
+  std::vector<std::size_t> path_ends;
+  std::vector<UnreadableNote> unreadable_notes;
+};
 
-// Sets or clears the identity's entry: set when the note is named after its
-// identity but lies elsewhere than `expected_path`, outside skipped folders.
-void record_relocated_note(IdMap<std::string>& relocated, std::string_view expected_path, const std::string& identity,
+// Splits the outcomes of the note pass, in path order, into the person notes
+// and the unreadable notes. A person note outside the vault is dropped.
+PersonNotes split_person_outcomes(std::vector<NoteOutcome> outcomes);
+
+// Turns the person notes into the person side of the tree.
+PersonSide collate_persons(PersonNotes notes);
+
+// The folders where the notes of each kind are expected.
+inline constexpr std::string_view kPersonsFolder = "Persons";
+inline constexpr std::string_view kSourcesFolder = "Sources";
+inline constexpr std::string_view kResearchFolder = "Research";
+
+// Whether a note named after its identity (`stem` is the identity's
+// expected stem) lies elsewhere than "{kind_folder}/{stem}.md", in no folder
+// that the walk skips: then its identity's entry of the relocated notes
+// points at it.
+bool lies_relocated(std::string_view kind_folder, std::string_view stem, std::string_view relative_path);
+// Sets the identity's entry to the note's path when the note is named after
+// its identity and lies relocated; clears it otherwise.
+void record_relocated_note(IdMap<std::string>& relocated, std::string_view kind_folder, const std::string& identity,
                            std::string_view stem, std::string relative_path);
-// The same with the expected path in "Research".
-void record_relocated_note_for_path(IdMap<std::string>& relocated, const std::string& identity, std::string_view stem,
-                                    std::string relative_path);
 
 // Stable: entries named after their identity go last, so their records win.
 template <class Entry, class IdOf, class StemOf>
 void sort_canonical_last(std::vector<Entry>& entries, IdOf id_of, StemOf stem_of);
+// The same for the entries of a kind folder (source or research notes).
+template <class Entry>
+void sort_kind_notes_canonical_last(std::vector<Entry>& entries) {
+  sort_canonical_last(
+      entries, [](const Entry& e) -> const std::string& { return e.record.id; },
+      [](const Entry& e) -> const std::string& { return e.file_stem; });
+}
 
 // The identities that two or more notes declare, their paths in byte order:
 // among the person notes (`persons` holds one entry per identity they

@@ -12,7 +12,7 @@
 #include "text/wiki.h"
 #include "tomlfile/parse.h"
 #include "tomlfile/write.h"
-#include "vault/families.h"
+#include "vault/parent_links.h"
 #include "vault/walk.h"
 
 namespace zr::vault {

@@ -19,7 +19,6 @@
 #include "person/events.h"
 #include "text/text.h"
 #include "text/wiki.h"
-#include "vault/links.h"
 
 namespace zr::vault {
 namespace {
@@ -176,7 +175,6 @@ std::size_t shard_of(const CoupleKey& key) { return couple_hash(key) >> 7 & (kSh
 struct Dealt {
   std::array<std::vector<ChildContribution>, kShards> children;
   std::array<std::vector<MarriageContribution>, kShards> marriages;
-  std::vector<PersonEntry*> naming;  // persons with an event that names someone
 };
 
 // Resolves one note's links: each parent set and each marriage whose links
@@ -228,9 +226,7 @@ void resolve_note_links(LinkedNote& note, const PersonStemMap& stems, Dealt& out
     const CoupleKey key = ordered_couple(note.person, spouse);
     out.marriages[shard_of(key)].push_back({key, note.person, order++, &record});
   }
-  Person& person = note.person->second;
-  person.unresolved_links = std::move(u);
-  if (rewrite_person_refs(person, stems)) out.naming.push_back(note.person);
+  note.person->second.unresolved_links = std::move(u);
 }
 
 // Each slice of notes resolves its links and deals the contributions to
@@ -325,7 +321,7 @@ struct FormedFamilies {
 };
 
 // Makes and fills the family numbered `i` from its couple's contributions.
-void fill_family(Couple& c, std::size_t i, FormedFamilies& out, const PersonStemMap& stems) {
+void fill_family(Couple& c, std::size_t i, FormedFamilies& out) {
   // An emptied map keeps its buckets: only the node is allocated.
   thread_local IdMap<Family> made;
   out.nodes[i] = made.extract(made.try_emplace(fmt::format("@F{}@", i + 1)).first);
@@ -360,13 +356,10 @@ void fill_family(Couple& c, std::size_t i, FormedFamilies& out, const PersonStem
     return x.order < y.order;
   });
   for (const MarriageContribution& x : c.marriages) merge_marriage_record(f, *x.record);
-  // Names in `with` are rewritten once the records are merged, as merging
-  // compares them as written.
-  rewrite_refs_via_alias_map(f.events, stems);
 }
 
 // Each family is made and filled on its own, on the worker.
-FormedFamilies make_families(const std::vector<Couple*>& numbered, const PersonStemMap& stems) {
+FormedFamilies make_families(const std::vector<Couple*>& numbered) {
   FormedFamilies out;
   out.nodes.resize(numbered.size());
   out.formed.resize(numbered.size());
@@ -375,7 +368,7 @@ FormedFamilies make_families(const std::vector<Couple*>& numbered, const PersonS
     out.first_member[i + 1] = out.first_member[i] + numbered[i]->children.size() + 2;
   }
   out.members.resize(out.first_member.back());
-  tbb::parallel_for(std::size_t{0}, numbered.size(), [&](std::size_t i) { fill_family(*numbered[i], i, out, stems); });
+  tbb::parallel_for(std::size_t{0}, numbered.size(), [&](std::size_t i) { fill_family(*numbered[i], i, out); });
   return out;
 }
 
@@ -396,7 +389,7 @@ void place_families(FormedFamilies& formed, IdMap<Family>& families) {
 // the workers by address: runs of families deal their members to the
 // shards, and each shard takes the runs in order and fills the lists of its
 // own persons.
-void list_families(const FormedFamilies& families_made, IdMap<Family>& families) {
+void list_families(const FormedFamilies& families_made) {
   const std::vector<Family*>& formed = families_made.formed;
   const std::vector<std::size_t>& first_member = families_made.first_member;
   const std::vector<PersonEntry*>& members = families_made.members;
@@ -430,10 +423,6 @@ void list_families(const FormedFamilies& families_made, IdMap<Family>& families)
         Person& person = x.person->second;
         (x.as_partner ? person.own_families : person.parent_families).push_back(formed[x.family]->id);
       }
-    }
-    // The shard's persons have their whole lists now.
-    for (const auto& run : dealt_lists) {
-      for (const Listing& x : run[shard]) finish_family_lists(x.person->second, families);
     }
   });
 }
@@ -511,40 +500,23 @@ NoteLinks note_links_of(person::PersonLinks&& links) {
   return out;
 }
 
-std::vector<PersonEntry*> form_families(std::vector<LinkedNote>& notes, IdMap<Family>& families,
-                                        const PersonStemMap& person_ids_by_stem) {
+void form_families(std::vector<LinkedNote> notes, IdMap<Family>& families, const PersonStemMap& person_ids_by_stem) {
   std::vector<Dealt> dealt = deal_contributions(notes, person_ids_by_stem);
   std::vector<Shard> shards = group_by_couple(dealt);
   std::vector<Couple*> numbered = number_couples(shards);
-  FormedFamilies formed = make_families(numbered, person_ids_by_stem);
+  FormedFamilies formed = make_families(numbered);
   place_families(formed, families);
-  // The spent contributions go while the person lists are filled.
-  tbb::parallel_invoke([&] { list_families(formed, families); },
+  // The spent contributions and note links go while the person lists are filled.
+  tbb::parallel_invoke([&] { list_families(formed); },
                        [&] {
                          std::vector<Couple*>().swap(numbered);
                          tbb::parallel_for(std::size_t{0}, shards.size(), [&](std::size_t i) { shards[i] = {}; });
                          std::vector<Shard>().swap(shards);
+                       },
+                       [&] {
+                         tbb::parallel_for(std::size_t{0}, notes.size(), [&](std::size_t i) { notes[i].links = {}; });
+                         std::vector<LinkedNote>().swap(notes);
                        });
-  std::vector<PersonEntry*> naming;
-  for (const Dealt& d : dealt) naming.insert(naming.end(), d.naming.begin(), d.naming.end());
-  return naming;
-}
-
-std::optional<std::pair<std::string_view, std::string_view>> ParentLinkCursor::next() {
-  const std::vector<UnresolvedParentSet>* lists[] = {&links_->parents, &links_->adoptive_parents, &links_->step_parents,
-                                                     &links_->foster_parents};
-  while (key_ < 4) {
-    const auto& sets = *lists[key_];
-    while (set_ < sets.size()) {
-      const auto& texts = sets[set_].unresolved;
-      if (text_ < texts.size()) return std::pair{kParentSetKeys[key_], std::string_view(texts[text_++])};
-      ++set_;
-      text_ = 0;
-    }
-    ++key_;
-    set_ = 0;
-  }
-  return std::nullopt;
 }
 
 }  // namespace zr::vault

@@ -1,13 +1,27 @@
 #include "vault/links.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <utility>
 
 #include <tbb/enumerable_thread_specific.h>
-#include <tbb/parallel_for.h>
 #include <tbb/parallel_for_each.h>
 #include <tbb/parallel_invoke.h>
 
+#include "parallel/map_walk.h"
+
 namespace zr::vault {
+namespace {
+
+// Whether one of `person`'s events names `named` in its `with` and equals
+// `e` but for the `with` lists.
+bool records_same_event(const Person& person, const std::string& named, const Event& e) {
+  return std::ranges::any_of(person.events, [&](const Event& mine) {
+    return std::ranges::find(mine.with, named) != mine.with.end() && events_equal_except_with(mine, e);
+  });
+}
+
+}  // namespace
 
 bool is_non_birth_child_of(const IdMap<Family>& families, std::string_view person, std::string_view family) {
   auto f = families.find(std::string(family));
@@ -38,44 +52,45 @@ bool events_equal_except_with(const Event& a, const Event& b) {
          a.citations == b.citations && a.extra == b.extra;
 }
 
-namespace {
-
-// Whether one of `person`'s events names `named` in its `with` and equals
-// `e` but for the `with` lists.
-bool records_same_event(const Person& person, const std::string& named, const Event& e) {
-  return std::ranges::any_of(person.events, [&](const Event& mine) {
-    return std::ranges::find(mine.with, named) != mine.with.end() && events_equal_except_with(mine, e);
+void sort_person_links(IdMap<Person>& persons, const IdMap<Family>& families) {
+  parallel::for_each_map_entry(persons, [&](const std::string& id, Person& p) {
+    if (p.parent_families.size() < 2) return;
+    std::ranges::stable_partition(
+        p.parent_families, [&](const std::string& family) { return !is_non_birth_child_of(families, id, family); });
   });
 }
 
-}  // namespace
-
-bool rewrite_person_refs(Person& p, const PersonStemMap& person_ids_by_stem) {
-  rewrite_refs_via_alias_map(p.events, person_ids_by_stem);
-  if (auto* links = p.unresolved_links.get()) {
-    for (MarriageRecord& m : links->marriages) rewrite_refs_via_alias_map(m.events, person_ids_by_stem);
-  }
-  if (auto* relations = p.relations.get()) rewrite_relation_persons(*relations, person_ids_by_stem);
-  return std::ranges::any_of(p.events, [](const Event& e) { return !e.with.empty(); });
+void clear_linked_research_flags(IdMap<Person>& persons) {
+  parallel::for_each_map_entry(persons, [](const std::string&, Person& p) {
+    if (p.research && (!p.parent_families.empty() || !p.own_families.empty())) p.research = false;
+  });
 }
 
-void finish_family_lists(Person& p, const IdMap<Family>& families) {
-  if (p.parent_families.size() >= 2) {
-    std::ranges::stable_partition(
-        p.parent_families, [&](const std::string& family) { return !is_non_birth_child_of(families, p.id, family); });
-  }
-  if (p.research && (!p.parent_families.empty() || !p.own_families.empty())) p.research = false;
+void rewrite_person_references(IdMap<Person>& persons, IdMap<Family>& families,
+                               const PersonStemMap& person_ids_by_stem) {
+  tbb::parallel_invoke(
+      [&] {
+        parallel::for_each_map_entry(persons, [&](const std::string&, Person& p) {
+          rewrite_refs_via_alias_map(p.events, person_ids_by_stem);
+          if (auto* links = p.unresolved_links.get()) {
+            for (MarriageRecord& m : links->marriages) rewrite_refs_via_alias_map(m.events, person_ids_by_stem);
+          }
+          if (auto* relations = p.relations.get()) rewrite_relation_persons(*relations, person_ids_by_stem);
+        });
+      },
+      [&] {
+        parallel::for_each_map_entry(
+            families, [&](const std::string&, Family& f) { rewrite_refs_via_alias_map(f.events, person_ids_by_stem); });
+      });
 }
 
-void remove_shared_event_copies(const IdMap<Person>& persons, std::span<PersonEntry* const> naming) {
+void remove_shared_event_copies(IdMap<Person>& persons) {
   // Marking reads every person's events as they are; removal waits for it.
   // Each worker notes (person, event position); a person is marked by one
   // worker, its positions ascending.
   using Marks = std::vector<std::pair<Person*, std::uint32_t>>;
   tbb::enumerable_thread_specific<Marks> marks;
-  tbb::parallel_for(std::size_t{0}, naming.size(), [&](std::size_t n) {
-    const std::string& key = naming[n]->first;
-    Person& p = naming[n]->second;
+  parallel::for_each_map_entry(persons, [&](const std::string& key, Person& p) {
     for (std::uint32_t i = 0; i < p.events.size(); ++i) {
       const Event& e = p.events[i];
       for (const std::string& r : e.with) {
@@ -97,13 +112,12 @@ void remove_shared_event_copies(const IdMap<Person>& persons, std::span<PersonEn
   });
 }
 
-void finish_links(std::vector<LinkedNote>& spent, const IdMap<Person>& persons, std::span<PersonEntry* const> naming) {
-  tbb::parallel_invoke(
-      [&] {
-        tbb::parallel_for(std::size_t{0}, spent.size(), [&](std::size_t i) { spent[i].links = {}; });
-        std::vector<LinkedNote>().swap(spent);
-      },
-      [&] { remove_shared_event_copies(persons, naming); });
+void finish_links(IdMap<Person>& persons, IdMap<Family>& families, const PersonStemMap& person_ids_by_stem) {
+  sort_person_links(persons, families);
+  clear_linked_research_flags(persons);
+  // Shared events are found through the identities in `with`.
+  rewrite_person_references(persons, families, person_ids_by_stem);
+  remove_shared_event_copies(persons);
 }
 
 }  // namespace zr::vault

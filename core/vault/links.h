@@ -1,29 +1,32 @@
 #pragma once
-// Finishing the persons around family forming: links by note name turned
-// into identities, birth families first, research flags of linked persons
-// cleared, and events that two persons share kept on one of them.
-#include <span>
+// The links step, once the families are formed: birth families first among
+// each person's parent families, research flags of linked persons cleared,
+// person references written as note names turned into identities, and an
+// event that two persons share kept on one of them.
+#include <string_view>
+#include <vector>
 
 #include "model/tree.h"
-#include "vault/families.h"
+#include "vault/working_data.h"
 
 namespace zr::vault {
 
-// `with` entries of the person's events (those of its unresolved marriages
-// too) and relation persons that name a person note by its stem become that
-// note's identity. True when some event of the person names anyone.
-bool rewrite_person_refs(Person& p, const PersonStemMap& person_ids_by_stem);
-// Once the person's family lists are whole: the families in which it is an
-// adopted, step or foster child go last, and a research flag is cleared.
-void finish_family_lists(Person& p, const IdMap<Family>& families);
-// An event two persons record, each naming the other, stays only on the
-// person whose identity sorts first. `naming` holds every person with an
-// event that names someone.
-void remove_shared_event_copies(const IdMap<Person>& persons, std::span<PersonEntry* const> naming);
+// The four operations below, in their order.
+void finish_links(IdMap<Person>& persons, IdMap<Family>& families, const PersonStemMap& person_ids_by_stem);
 
-// The links step, once the families are formed: the spent note links freed
-// beside the search for shared events.
-void finish_links(std::vector<LinkedNote>& spent, const IdMap<Person>& persons, std::span<PersonEntry* const> naming);
+// In every person's parent families, those in which it is an adopted, step
+// or foster child go last.
+void sort_person_links(IdMap<Person>& persons, const IdMap<Family>& families);
+// A person flagged for research who belongs to a family loses the flag.
+void clear_linked_research_flags(IdMap<Person>& persons);
+// `with` entries of the events of persons, of their unresolved marriages and
+// of families, and relation persons, that name a person note by its stem
+// become that note's identity.
+void rewrite_person_references(IdMap<Person>& persons, IdMap<Family>& families,
+                               const PersonStemMap& person_ids_by_stem);
+// An event two persons record, each naming the other, stays only on the
+// person whose identity sorts first.
+void remove_shared_event_copies(IdMap<Person>& persons);
 
 bool is_non_birth_child_of(const IdMap<Family>& families, std::string_view person, std::string_view family);
 void rewrite_refs_via_alias_map(std::vector<Event>& events, const PersonStemMap& aliases);

@@ -7,8 +7,8 @@
 
 namespace zr::vault {
 
-// Told, as each step of a load ends, the step's name and wall time. Steps
-// that run beside each other are told each on its own.
+// Told, as each step of a load ends, the step's name (that of the function
+// it runs) and wall time. The steps run one after another.
 using StepTimeSink = std::function<void(std::string_view step, std::chrono::steady_clock::duration took)>;
 
 struct LoadOptions {

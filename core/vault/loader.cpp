@@ -4,14 +4,15 @@
 #include <utility>
 
 #include <fmt/format.h>
-#include <tbb/parallel_invoke.h>
 
 #include "vault/collate.h"
 #include "vault/counters.h"
 #include "vault/families.h"
 #include "vault/links.h"
 #include "vault/parse_notes.h"
+#include "vault/research.h"
 #include "vault/sources.h"
+#include "vault/walk.h"
 
 namespace zr::vault {
 namespace {
@@ -30,7 +31,7 @@ decltype(auto) timed(const LoadOptions& options, std::string_view name, Step&& s
   return std::forward<Step>(step)();
 }
 
-// The tree made of what the steps left; the duplicates are added later.
+// The tree made of the maps the steps filled, moved in.
 Tree assemble_tree(const std::filesystem::path& vault, PersonSide& side, SourceSide& sources, IdMap<Family>& families,
                    ResearchSide& research) {
   Tree tree = tree_default();
@@ -59,44 +60,41 @@ std::string describe_load_error(const LoadError& error) {
 }
 
 std::expected<LoadedVault, LoadError> load_vault(const std::filesystem::path& vault, LoadOptions options) {
-  // Walking, reading and parsing are one step: a note is parsed as soon as
-  // the walk has listed it, so the disk and the parser work side by side.
-  auto notes = timed(options, "read and parse notes", [&] { return parse_person_notes(vault, options); });
+  // The steps in their order, one after another, each timed under the name
+  // of the function it runs; only the walk and the note pass can end a load.
+  std::vector<std::string> paths;
+  std::vector<platform::FileId> folders;
+  auto walked = timed(options, "walk_markdown_files",
+                      [&] { return walk_markdown_files(vault, WalkMode::Strict, paths, WalkOrder::Path, &folders); });
+  if (!walked) return std::unexpected(IoLoadError{std::move(walked).error()});
+  auto notes = timed(options, "parse_notes", [&] { return parse_notes(vault, std::move(paths), options); });
   if (!notes) return std::unexpected(std::move(notes).error());
-  // Canonical-last order and relocated notes are decided as the persons are
-  // collated: both read the same flags of each note.
-  PersonSide side = timed(options, "collate persons", [&] { return collate_persons(std::move(notes->outcomes)); });
-  SourceSide sources = timed(options, "register sources", [&] {
+  PersonNotes person_notes =
+      timed(options, "split_person_outcomes", [&] { return split_person_outcomes(std::move(notes->outcomes)); });
+  PersonSide side = timed(options, "collate_persons", [&] { return collate_persons(std::move(person_notes)); });
+  IdMap<Family> families;
+  timed(options, "form_families",
+        [&] { form_families(std::move(side.person_links), families, side.person_ids_by_stem); });
+  // Before the sources: the copies of a shared event are compared with their
+  // citations as written.
+  timed(options, "finish_links", [&] { finish_links(side.persons, families, side.person_ids_by_stem); });
+  SourceSide sources = timed(options, "load_source_notes", [&] {
     return load_source_notes(std::move(notes->sources), side.note_paths_by_id, side.relocated_notes);
   });
-  IdMap<Family> families;
-  std::vector<PersonEntry*> naming = timed(
-      options, "form families", [&] { return form_families(side.person_links, families, side.person_ids_by_stem); });
-  // After forming, whose merging of the partners' marriage accounts compares
-  // citations as written; before the search for shared events, which
-  // compares them as resolved.
-  timed(options, "cite sources", [&] { cite_sources(side.persons, families, sources); });
-  // The research notes touch no person: they are registered beside the links.
-  ResearchSide research;
-  tbb::parallel_invoke([&] { timed(options, "links", [&] { finish_links(side.person_links, side.persons, naming); }); },
-                       [&] {
-                         timed(options, "research", [&] {
-                           research = load_research_notes(std::move(notes->research), side.person_ids_by_stem, sources,
-                                                          side.note_paths_by_id, side.relocated_notes);
-                         });
-                       });
-  LoadedVault loaded{assemble_tree(vault, side, sources, families, research), std::move(notes->places),
-                     std::move(notes->note_files), std::move(notes->folders)};
+  timed(options, "resolve_source_citations", [&] { resolve_source_citations(side.persons, families, sources); });
+  ResearchSide research = timed(options, "load_research_notes", [&] {
+    return load_research_notes(std::move(notes->research), side.person_ids_by_stem, sources, side.note_paths_by_id,
+                               side.relocated_notes);
+  });
+  LoadedVault loaded{
+      timed(options, "assemble_tree", [&] { return assemble_tree(vault, side, sources, families, research); }),
+      std::move(notes->places), std::move(notes->note_files), std::move(folders)};
   Tree& tree = loaded.tree;
-  // The duplicates are collected beside the counters, which do not read them.
-  tbb::parallel_invoke(
-      [&] { timed(options, "counters", [&] { sync_counters(vault, tree, notes->place_folder_notes); }); },
-      [&] {
-        timed(options, "duplicate identities", [&] {
-          tree.duplicate_identities = collect_duplicate_identities(tree.persons, std::move(side.person_note_paths),
-                                                                   std::move(side.note_paths_by_id));
-        });
-      });
+  timed(options, "collect_duplicate_identities", [&] {
+    tree.duplicate_identities =
+        collect_duplicate_identities(tree.persons, std::move(side.person_note_paths), std::move(side.note_paths_by_id));
+  });
+  timed(options, "sync_counters", [&] { sync_counters(vault, tree, notes->place_folder_notes); });
   return loaded;
 }
 

@@ -4,20 +4,21 @@
 #include <atomic>
 #include <cstdint>
 #include <cstring>
-#include <deque>
 #include <exception>
 #include <mutex>
 #include <new>
 #include <utility>
 
 #include <fmt/format.h>
-#include <tbb/task_group.h>
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_for.h>
 
 #include "markdown/note_text.h"
 #include "notes/place.h"
 #include "person/builder.h"
 #include "person/frontmatter.h"
 #include "text/utf8.h"
+#include "vault/families.h"
 #include "vault/note_entries.h"
 #include "vault/walk.h"
 #include "yaml/document.h"
@@ -153,6 +154,10 @@ ParsedNote parse_note(const std::filesystem::path& root, const std::filesystem::
     throw;
   }
   note->record = person.extract(made);
+  // Family forming's conversion of the marriage entries runs here, on the
+  // worker that read them: held as read until forming, the entries would
+  // weigh some 0.7 KB more each, all at once, which at 100,000 persons with a
+  // marriage each raises the peak memory of a load by about 30%.
   thread_local IdMap<NoteLinks> links;
   note->links = links.extract(links.emplace(std::move(id), note_links_of(std::move(person_links))).first);
   note->file_stem = note_file_stem(path);
@@ -162,163 +167,60 @@ ParsedNote parse_note(const std::filesystem::path& root, const std::filesystem::
   return out;
 }
 
-namespace {
-
-// The notes of one run the walk hands over, numbered from `first` on and
-// parsed by one task. A note parsed before the walk has placed every note
-// waits in `kept` (those come first); a later one goes straight to its
-// place in the pass, so the outcomes are mostly put in order on the pool.
-struct Run {
-  std::uint32_t first = 0;
-  std::vector<std::string> paths;
-  std::size_t parsed = 0;  // the notes the task got to
-  std::vector<ParsedNote> kept;
-  std::vector<std::pair<std::uint32_t, std::unique_ptr<KindFolderNote>>> kind_notes;  // by note number
-  std::vector<platform::FileId> files;                                                // of the notes read
-};
-
-// What the walking thread and the parsing tasks share.
-struct NotePass {
-  NotePass(const std::filesystem::path& root, LoadOptions options) : root(root), options(options) {}
-
-  const std::filesystem::path& root;
-  LoadOptions options;
-  std::deque<Run> runs;  // only the walking thread adds; a task holds its own run
-  std::uint32_t listed = 0;
-  std::vector<std::pair<std::uint32_t, std::string>> place_folder_notes;  // by note number
-  PersonPass pass;
-  std::vector<std::uint32_t> position;  // of each note number in path order
-  std::atomic<bool> all_placed{false};
+std::expected<ParsedNotes, LoadError> parse_notes(const std::filesystem::path& root, std::vector<std::string> paths,
+                                                  LoadOptions options) {
+  const std::size_t n = paths.size();
+  ParsedNotes out;
+  out.outcomes.resize(n);
+  out.note_files.resize(n);
+  std::vector<std::unique_ptr<KindFolderNote>> kind_notes(n);
   std::mutex failure_lock;
   std::optional<LoadError> first_failure;
   std::atomic<bool> stop{false};
-
-  void record_failure(LoadError e) {
+  auto record_failure = [&](LoadError e) {
     // A blocking lock: a second failing worker waits rather than losing its error.
     std::lock_guard guard(failure_lock);
     if (!first_failure) first_failure = std::move(e);
     stop.store(true, std::memory_order_relaxed);
-  }
-
-  void parse_from(Run& run, std::size_t i) {
-    for (; i < run.paths.size(); run.parsed = ++i) {
+  };
+  // A fault of the pool itself (a thread it cannot start) or out of memory
+  // leaves as the program's own, not as a failure of the vault.
+  tbb::parallel_for(tbb::blocked_range<std::size_t>(0, n), [&](const tbb::blocked_range<std::size_t>& r) {
+    for (std::size_t i = r.begin(); i != r.end(); ++i) {
       if (stop.load(std::memory_order_relaxed)) return;
-      const std::string& path = run.paths[i];
-      platform::FileId file;
-      ParsedNote parsed = parse_note(root, std::filesystem::path(path), note_folder_of(root, path), options, &file);
-      if (auto* failed = std::get_if<LoadError>(&parsed.outcome)) {
+      const NoteFolder folder = note_folder_of(root, paths[i]);
+      std::optional<ParsedNote> parsed;
+      try {
+        parsed = parse_note(root, std::filesystem::path(paths[i]), folder, options, &out.note_files[i]);
+      } catch (const std::bad_alloc&) {
+        throw;
+      } catch (const std::exception& e) {
+        record_failure(IoLoadError{platform::OsError{0, e.what()}});
+        return;
+      }
+      if (auto* failed = std::get_if<LoadError>(&parsed->outcome)) {
         record_failure(std::move(*failed));
         return;
       }
-      run.files.push_back(file);
-      if (!all_placed.load(std::memory_order_acquire)) {
-        run.kept.push_back(std::move(parsed));
-        continue;
-      }
-      const auto number = static_cast<std::uint32_t>(run.first + i);
-      pass.outcomes[position[number]] = std::move(parsed.outcome);
-      if (parsed.kind_note) run.kind_notes.emplace_back(number, std::move(parsed.kind_note));
+      out.outcomes[i] = std::move(parsed->outcome);
+      kind_notes[i] = std::move(parsed->kind_note);
+      // Freed on the worker rather than all at the end; the counters read
+      // the paths of "Places".
+      if (folder != NoteFolder::Places) std::string().swap(paths[i]);
+    }
+  });
+  if (first_failure) return std::unexpected(std::move(*first_failure));
+  for (std::size_t i = 0; i < n; ++i) {
+    if (KindFolderNote* kept = kind_notes[i].get()) {
+      if (kept->source) out.sources.push_back(std::move(*kept->source));
+      if (kept->research) out.research.push_back(std::move(*kept->research));
+      if (kept->place) out.places.push_back(std::move(*kept->place));
+    }
+    if (!paths[i].empty() && note_folder_of(root, paths[i]) == NoteFolder::Places) {
+      out.place_folder_notes.emplace_back(std::move(paths[i]));
     }
   }
-
-  // Takes a run of notes from the walk and parses it on the pool.
-  void hand_over(std::vector<std::string> notes, tbb::task_group& tasks) {
-    Run& run = runs.emplace_back();
-    run.first = listed;
-    for (std::size_t i = 0; i < notes.size(); ++i) {
-      if (note_folder_of(root, notes[i]) == NoteFolder::Places) {
-        place_folder_notes.emplace_back(static_cast<std::uint32_t>(listed + i), notes[i]);
-      }
-    }
-    listed += static_cast<std::uint32_t>(notes.size());
-    run.paths = std::move(notes);
-    tasks.run([&run, this] {
-      parse_from(run, 0);
-      // Freed on the pool rather than all at the end on the walking thread.
-      if (run.parsed == run.paths.size()) std::vector<std::string>().swap(run.paths);
-    });
-  }
-
-  // Made while the pool parses: from here on, a parsed note goes to its place.
-  void place_all(const std::vector<std::uint32_t>& placed) {
-    pass.outcomes.resize(placed.size());
-    position.resize(listed);
-    for (std::size_t k = 0; k < placed.size(); ++k) position[placed[k]] = static_cast<std::uint32_t>(k);
-    all_placed.store(true, std::memory_order_release);
-  }
-
-  // The notes kept before all were placed, and the notes of the kind folders
-  // and of "Places" each in path order.
-  PersonPass collect() {
-    std::vector<std::pair<std::uint32_t, std::unique_ptr<KindFolderNote>>> kind_notes;
-    pass.note_files.reserve(listed);
-    for (Run& run : runs) {
-      pass.note_files.insert(pass.note_files.end(), run.files.begin(), run.files.end());
-      std::vector<platform::FileId>().swap(run.files);
-      for (std::size_t i = 0; i < run.kept.size(); ++i) {
-        const std::uint32_t at = position[run.first + i];
-        pass.outcomes[at] = std::move(run.kept[i].outcome);
-        if (run.kept[i].kind_note) kind_notes.emplace_back(at, std::move(run.kept[i].kind_note));
-      }
-      for (auto& [number, kept] : run.kind_notes) kind_notes.emplace_back(position[number], std::move(kept));
-    }
-    std::ranges::sort(kind_notes, {}, [](const auto& k) { return k.first; });
-    for (auto& [at, kept] : kind_notes) {
-      if (kept->source) pass.sources.push_back(std::move(*kept->source));
-      if (kept->research) pass.research.push_back(std::move(*kept->research));
-      if (kept->place) pass.places.push_back(std::move(*kept->place));
-    }
-    std::ranges::sort(place_folder_notes, {}, [&](const auto& p) { return position[p.first]; });
-    for (auto& [number, path] : place_folder_notes) pass.place_folder_notes.emplace_back(std::move(path));
-    return std::move(pass);
-  }
-};
-
-}  // namespace
-
-std::expected<PersonPass, LoadError> parse_person_notes(const std::filesystem::path& root, LoadOptions options) {
-  NotePass state(root, options);
-  // The notes are parsed while the walk goes on; whatever way this is left,
-  // no task outlives what it uses. Left early, the tasks see `stop` and end
-  // after their note: waiting for them allocates nothing, unlike cancelling
-  // the group, and a clean-up that threw would end the process.
-  tbb::task_group tasks;
-  bool waited = false;
-  struct Join {
-    tbb::task_group& tasks;
-    std::atomic<bool>& stop;
-    const bool& waited;
-    ~Join() {
-      if (waited) return;
-      stop.store(true, std::memory_order_relaxed);
-      try {
-        tasks.wait();
-      } catch (...) {  // already leaving with an error of its own
-      }
-    }
-  } join{tasks, state.stop, waited};
-  std::vector<std::uint32_t> placed;
-  auto walked = walk_markdown_files(
-      root, WalkMode::Strict, WalkOrder::Path,
-      [&](std::vector<std::string> notes) { state.hand_over(std::move(notes), tasks); }, placed, &state.pass.folders);
-  if (walked) state.place_all(placed);
-  try {
-    waited = true;
-    tasks.wait();
-  } catch (const std::bad_alloc&) {
-    throw;  // no failure of the vault: the program's own, reported as such
-  } catch (const std::exception& e) {
-    state.record_failure(IoLoadError{platform::OsError{0, e.what()}});
-  }
-  // A walk that fails fails the load, whatever the notes it handed over.
-  if (!walked) return std::unexpected(IoLoadError{walked.error()});
-  // Every note must have its outcome; one the pool left out is parsed here.
-  for (Run& run : state.runs) {
-    if (state.first_failure) break;
-    state.parse_from(run, run.parsed);
-  }
-  if (state.first_failure) return std::unexpected(std::move(*state.first_failure));
-  return state.collect();
+  return out;
 }
 
 }  // namespace zr::vault

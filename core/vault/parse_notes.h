@@ -13,11 +13,11 @@
 #include "model/model.h"
 #include "model/tree.h"
 #include "person/builder.h"
-#include "vault/families.h"
 #include "vault/load_error.h"
 #include "vault/load_options.h"
 #include "vault/note_entries.h"
 #include "vault/walk.h"
+#include "vault/working_data.h"
 #include "yaml/error.h"
 
 namespace zr::vault {
@@ -54,7 +54,7 @@ struct ParsedNote {
 ParsedNote parse_note(const std::filesystem::path& root, const std::filesystem::path& path, NoteFolder folder,
                       LoadOptions options = {}, platform::FileId* file = nullptr);
 
-struct PersonPass {
+struct ParsedNotes {
   std::vector<NoteOutcome> outcomes;  // one per path, in the order given
   // The notes of the kind folders that read as their folder's kind, each
   // list in the order of the paths.
@@ -65,16 +65,13 @@ struct PersonPass {
   std::vector<std::filesystem::path> place_folder_notes;
   // The identity of every note file read, in no particular order.
   std::vector<platform::FileId> note_files;
-  // The identity of every folder walked, the root first.
-  std::vector<platform::FileId> folders;
 };
 
-// Walks `root` strictly, in path order, and runs the pass on the thread pool
-// over its notes, each run of notes as soon as the walk has listed it (paths
-// as text: a path object per note would outweigh the note's record). The
-// walk's failure, else the first read failure, when a folder cannot be
-// listed or a note file cannot be read.
-std::expected<PersonPass, LoadError> parse_person_notes(const std::filesystem::path& root, LoadOptions options = {});
+// Reads and parses every note of `paths` (a walk of `root`, in path order)
+// on the thread pool, one whole note per task: notes of every kind, so each
+// is read once. The first read failure when a note file cannot be read.
+std::expected<ParsedNotes, LoadError> parse_notes(const std::filesystem::path& root, std::vector<std::string> paths,
+                                                  LoadOptions options = {});
 
 // The record of a note whose front matter failed: the path with "/"
 // separators, the file line of the error, the error's text.

@@ -3,15 +3,9 @@
 #include <fmt/format.h>
 #include <tbb/parallel_invoke.h>
 
-#include "markdown/note_text.h"
-#include "notes/research.h"
-#include "notes/searches.h"
-#include "notes/source.h"
 #include "parallel/map_walk.h"
 #include "text/text.h"
 #include "text/wiki.h"
-#include "vault/parse_notes.h"
-#include "vault/walk.h"
 
 namespace zr::vault {
 namespace {
@@ -39,23 +33,14 @@ bool resolve_text(bool& is_reference, Text& s, const IdMap<Source>& sources, con
   return true;
 }
 
-void resolve_source_citations(std::vector<Citation>& citations, const IdMap<Source>& sources,
-                              const StemMap& ids_by_stem) {
+void resolve_citations(std::vector<Citation>& citations, const IdMap<Source>& sources, const StemMap& ids_by_stem) {
   for (Citation& c : citations) {
     if (resolve_source_reference(c.source, sources, ids_by_stem)) c.label.reset();
   }
 }
 
 void resolve_event_citations(std::vector<Event>& events, const IdMap<Source>& sources, const StemMap& ids_by_stem) {
-  for (Event& e : events) resolve_source_citations(e.citations, sources, ids_by_stem);
-}
-
-// The entries of one kind folder, canonical notes last (so they win).
-template <class Entry>
-void sort_entries_canonical_last(std::vector<Entry>& entries) {
-  sort_canonical_last(
-      entries, [](const Entry& e) -> const std::string& { return e.record.id; },
-      [](const Entry& e) -> const std::string& { return e.file_stem; });
+  for (Event& e : events) resolve_citations(e.citations, sources, ids_by_stem);
 }
 
 // One source entry into the maps; a later entry of an identity replaces an earlier one.
@@ -64,33 +49,32 @@ void register_source_note(SourceNoteEntry e, SourceSide& side, NotePathsById& no
   if (text::is_blank(e.record.id)) e.record.id = fmt::format("@S_{}@", e.file_stem);
   const std::string id = e.record.id;
   note_paths_by_id[id].push_back(e.path);
-  record_relocated_note(relocated_notes, fmt::format("Sources/{}.md", note_file_stem_for_id(id)), id, e.file_stem,
-                        std::move(e.path));
+  record_relocated_note(relocated_notes, kSourcesFolder, id, e.file_stem, std::move(e.path));
   if (e.mtime) side.source_mtimes.insert_or_assign(id, *e.mtime);
   side.source_note_names.insert_or_assign(id, e.file_stem);
   side.source_ids_by_stem.insert_or_assign(std::move(e.file_stem), id);
   side.sources.insert_or_assign(id, std::move(e.record));
 }
 
-// One research entry into the maps, its people and findings pointed at identities.
-void register_research_note(ResearchNoteEntry e, ResearchSide& side, const PersonStemMap& person_ids_by_stem,
-                            const SourceSide& sources, NotePathsById& note_paths_by_id,
-                            IdMap<std::string>& relocated_notes) {
-  const std::string id = e.record.id;
-  note_paths_by_id[id].push_back(e.path);
-  record_relocated_note_for_path(relocated_notes, id, e.file_stem, std::move(e.path));
-  side.research_note_names.insert_or_assign(id, e.file_stem);
-  for (std::string& person : e.record.people) {
-    if (auto it = person_ids_by_stem.find(person); it != person_ids_by_stem.end()) person = it->second->first;
+void resolve_person_citations(Person& p, const SourceSide& sources) {
+  const IdMap<Source>& found = sources.sources;
+  const StemMap& stems = sources.source_ids_by_stem;
+  if (auto* citations = p.citations.get()) resolve_citations(*citations, found, stems);
+  if (p.birth) resolve_citations(p.birth->citations, found, stems);
+  if (p.death) resolve_citations(p.death->citations, found, stems);
+  resolve_event_citations(p.events, found, stems);
+  for (Attribute& a : p.attributes) resolve_citations(a.citations, found, stems);
+  if (auto* links = p.unresolved_links.get()) {
+    for (MarriageRecord& m : links->marriages) {
+      resolve_citations(m.citations, found, stems);
+      resolve_event_citations(m.events, found, stems);
+    }
   }
-  for (ResearchSearch& s : e.record.searches) {
-    if (s.found.kind == SearchFound::Kind::Nothing) continue;
-    bool is_reference = s.found.kind == SearchFound::Kind::SourceRef;
-    resolve_text(is_reference, s.found.text, sources.sources, sources.source_ids_by_stem);
-    s.found.kind = is_reference ? SearchFound::Kind::SourceRef : SearchFound::Kind::Text;
-  }
-  if (e.mtime) side.research_mtimes.insert_or_assign(id, *e.mtime);
-  side.research_notes.insert_or_assign(id, std::move(e.record));
+}
+
+void resolve_family_citations(Family& f, const SourceSide& sources) {
+  if (auto* citations = f.citations.get()) resolve_citations(*citations, sources.sources, sources.source_ids_by_stem);
+  resolve_event_citations(f.events, sources.sources, sources.source_ids_by_stem);
 }
 
 }  // namespace
@@ -102,41 +86,23 @@ bool resolve_source_reference(CitationSource& source, const IdMap<Source>& sourc
   return found;
 }
 
+bool resolve_source_reference(SearchFound& found, const IdMap<Source>& sources, const StemMap& source_ids_by_stem) {
+  if (found.kind == SearchFound::Kind::Nothing) return false;
+  bool is_reference = found.kind == SearchFound::Kind::SourceRef;
+  bool named = resolve_text(is_reference, found.text, sources, source_ids_by_stem);
+  found.kind = is_reference ? SearchFound::Kind::SourceRef : SearchFound::Kind::Text;
+  return named;
+}
+
 SourceSide load_source_notes(std::vector<SourceNoteEntry> entries, NotePathsById& note_paths_by_id,
                              IdMap<std::string>& relocated_notes) {
   SourceSide side;
-  sort_entries_canonical_last(entries);
+  sort_kind_notes_canonical_last(entries);
   for (SourceNoteEntry& e : entries) register_source_note(std::move(e), side, note_paths_by_id, relocated_notes);
   return side;
 }
 
-namespace {
-
-void resolve_person_citations(Person& p, const SourceSide& sources) {
-  const IdMap<Source>& found = sources.sources;
-  const StemMap& stems = sources.source_ids_by_stem;
-  if (auto* citations = p.citations.get()) resolve_source_citations(*citations, found, stems);
-  if (p.birth) resolve_source_citations(p.birth->citations, found, stems);
-  if (p.death) resolve_source_citations(p.death->citations, found, stems);
-  resolve_event_citations(p.events, found, stems);
-  for (Attribute& a : p.attributes) resolve_source_citations(a.citations, found, stems);
-  if (auto* links = p.unresolved_links.get()) {
-    for (MarriageRecord& m : links->marriages) {
-      resolve_source_citations(m.citations, found, stems);
-      resolve_event_citations(m.events, found, stems);
-    }
-  }
-}
-
-void resolve_family_citations(Family& f, const SourceSide& sources) {
-  if (auto* citations = f.citations.get())
-    resolve_source_citations(*citations, sources.sources, sources.source_ids_by_stem);
-  resolve_event_citations(f.events, sources.sources, sources.source_ids_by_stem);
-}
-
-}  // namespace
-
-void cite_sources(IdMap<Person>& persons, IdMap<Family>& families, const SourceSide& sources) {
+void resolve_source_citations(IdMap<Person>& persons, IdMap<Family>& families, const SourceSide& sources) {
   tbb::parallel_invoke(
       [&] {
         parallel::for_each_map_entry(persons,
@@ -146,17 +112,6 @@ void cite_sources(IdMap<Person>& persons, IdMap<Family>& families, const SourceS
         parallel::for_each_map_entry(families,
                                      [&](const std::string&, Family& f) { resolve_family_citations(f, sources); });
       });
-}
-
-ResearchSide load_research_notes(std::vector<ResearchNoteEntry> entries, const PersonStemMap& person_ids_by_stem,
-                                 const SourceSide& sources, NotePathsById& note_paths_by_id,
-                                 IdMap<std::string>& relocated_notes) {
-  ResearchSide side;
-  sort_entries_canonical_last(entries);
-  for (ResearchNoteEntry& e : entries) {
-    register_research_note(std::move(e), side, person_ids_by_stem, sources, note_paths_by_id, relocated_notes);
-  }
-  return side;
 }
 
 }  // namespace zr::vault

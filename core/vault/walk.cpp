@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <iterator>
 #include <optional>
-#include <span>
 
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_for.h>
 #include <tbb/parallel_sort.h>
 
 #include "text/text.h"
@@ -14,10 +14,6 @@
 namespace zr::vault {
 namespace {
 
-bool skipped_folder_name(std::string_view name) {
-  return name.starts_with('.') || name == "queries" || name == "graph";
-}
-
 bool is_note_name(std::string_view name) {
   if (name == "..") return false;
   std::size_t dot = name.rfind('.');
@@ -25,35 +21,33 @@ bool is_note_name(std::string_view name) {
   return name.substr(dot + 1) == "md";
 }
 
+// An entry of a folder to place: a note, or a folder to walk. The first
+// bytes of the name as a number, in byte order, decide most comparisons of
+// the sort; a large folder's names differ early.
+struct Item {
+  std::uint64_t head;
+  std::string_view name;
+  bool folder;
+
+  Item(std::string_view n, bool is_folder) : head(text::byte_order_head(n)), name(n), folder(is_folder) {}
+  // Byte order of the names: a name holds no NUL byte, so one that ends
+  // within the head has its padding sort first, as a shorter name does.
+  friend bool operator<(const Item& a, const Item& b) {
+    if (a.head != b.head) return a.head < b.head;
+    return a.name.substr(std::min<std::size_t>(8, a.name.size())) <
+           b.name.substr(std::min<std::size_t>(8, b.name.size()));
+  }
+};
+
 // Paths are made as text: a path object per note, with its parsed parts,
-// would cost more than the note's record.
+// would cost more than the note's record. A large folder's names are sorted,
+// and its notes' paths made, on the pool.
 struct Walker {
   WalkMode mode;
   WalkOrder order;
-  const ListedNotes& listed;
-  std::vector<std::uint32_t>& placed;
-  std::uint32_t listed_count = 0;
+  std::vector<std::string>& out;
   std::vector<platform::FileId> active;    // folders being walked, for link cycles
   std::vector<platform::FileId>* entered;  // every folder walked, when asked
-
-  static constexpr std::uint32_t kFolder = UINT32_MAX;
-  // An entry to place: a note by its number, or a folder to walk. The first
-  // bytes of the name as a number, in byte order, decide most comparisons of
-  // the sort; a large folder's names differ early.
-  struct Item {
-    std::uint64_t head;
-    std::string_view name;
-    std::uint32_t note;
-
-    Item(std::string_view n, std::uint32_t number) : head(text::byte_order_head(n)), name(n), note(number) {}
-    // Byte order of the names: a name holds no NUL byte, so one that ends
-    // within the head has its padding sort first, as a shorter name does.
-    friend bool operator<(const Item& a, const Item& b) {
-      if (a.head != b.head) return a.head < b.head;
-      return a.name.substr(std::min<std::size_t>(8, a.name.size())) <
-             b.name.substr(std::min<std::size_t>(8, b.name.size()));
-    }
-  };
 
   std::expected<void, platform::OsError> walk(const std::string& folder) {
     // Joined as a path joins a name: one separator unless the folder ends with one.
@@ -67,65 +61,51 @@ struct Walker {
       path.append(name);
       return path;
     };
-    // Anything but a folder counts as a file, an entry whose kind cannot be read included.
-    auto is_note = [](const platform::DirEntry& e) {
-      return e.kind != platform::EntryKind::Directory && is_note_name(e.name);
-    };
-    // The notes go out as they are listed; where they fall in the walk is
-    // known once the whole folder is.
-    const std::uint32_t first = listed_count;
-    auto entries = platform::list_dir(folder, [&](std::span<const platform::DirEntry> run) {
-      std::vector<std::string> notes;
-      for (const platform::DirEntry& e : run) {
-        if (is_note(e)) notes.push_back(join(e.name));
-      }
-      if (notes.empty()) return;
-      listed_count += static_cast<std::uint32_t>(notes.size());
-      listed(std::move(notes));
-    });
+    auto entries = platform::list_dir(folder);
     if (!entries) return std::unexpected(entries.error());
-    auto place = [&](const Item& item) -> std::expected<void, platform::OsError> {
-      if (item.note != kFolder) {
-        placed.push_back(item.note);
-        return {};
+    std::vector<Item> items;
+    items.reserve(entries->size());
+    for (const platform::DirEntry& e : *entries) {
+      // Anything but a folder counts as a file, an entry whose kind cannot be read included.
+      if (e.kind == platform::EntryKind::Directory) {
+        if (!is_skipped_folder_name(text::utf8::lossy(e.name))) items.emplace_back(e.name, true);
+      } else if (is_note_name(e.name)) {
+        items.emplace_back(e.name, false);
       }
-      std::string path = join(item.name);
-      auto id = platform::file_id(path);
-      if (id && std::ranges::find(active, *id) != active.end()) return {};
-      if (id) {
-        active.push_back(*id);
-        if (entered) entered->push_back(*id);
-      }
-      auto sub = walk(path);
-      if (id) active.pop_back();
-      if (!sub && mode == WalkMode::Strict) return sub;
-      return {};
-    };
+    }
     // Names in byte order, each folder walked where its name falls: the paths
     // then come in path order (a part that is a prefix of another sorts
-    // first, as a shorter name does), with no sort of whole paths. A walk in
-    // listing order places each entry as it comes.
-    std::vector<Item> items;
-    if (order == WalkOrder::Path) items.reserve(entries->size());
-    std::uint32_t number = first;
-    for (const platform::DirEntry& e : *entries) {
-      std::optional<Item> item;
-      if (e.kind == platform::EntryKind::Directory) {
-        if (!skipped_folder_name(text::utf8::lossy(e.name))) item.emplace(e.name, kFolder);
-      } else if (is_note(e)) {
-        item.emplace(e.name, number++);
+    // first, as a shorter name does), with no sort of whole paths. The names
+    // are distinct, so any sort gives this order.
+    if (order == WalkOrder::Path) tbb::parallel_sort(items.begin(), items.end());
+    for (std::size_t i = 0; i < items.size();) {
+      if (items[i].folder) {
+        if (auto sub = walk_folder(join(items[i].name)); !sub) return sub;
+        ++i;
+        continue;
       }
-      if (!item) continue;
-      if (order == WalkOrder::Path) {
-        items.push_back(*item);
-      } else if (auto placed_item = place(*item); !placed_item) {
-        return placed_item;
-      }
+      std::size_t end = i;
+      while (end < items.size() && !items[end].folder) ++end;
+      const std::size_t at = out.size();
+      out.resize(at + (end - i));
+      tbb::parallel_for(tbb::blocked_range<std::size_t>(i, end, 512), [&](const tbb::blocked_range<std::size_t>& r) {
+        for (std::size_t k = r.begin(); k != r.end(); ++k) out[at + (k - i)] = join(items[k].name);
+      });
+      i = end;
     }
-    std::sort(items.begin(), items.end());
-    for (const Item& item : items) {
-      if (auto placed_item = place(item); !placed_item) return placed_item;
+    return {};
+  }
+
+  std::expected<void, platform::OsError> walk_folder(const std::string& path) {
+    auto id = platform::file_id(path);
+    if (id && std::ranges::find(active, *id) != active.end()) return {};
+    if (id) {
+      active.push_back(*id);
+      if (entered) entered->push_back(*id);
     }
+    auto sub = walk(path);
+    if (id) active.pop_back();
+    if (!sub && mode == WalkMode::Strict) return sub;
     return {};
   }
 };
@@ -151,35 +131,15 @@ std::vector<std::string_view> parts_of(std::string_view s) {
 }  // namespace
 
 std::expected<void, platform::OsError> walk_markdown_files(const std::filesystem::path& folder, WalkMode mode,
-                                                           WalkOrder order, const ListedNotes& listed,
-                                                           std::vector<std::uint32_t>& placed,
+                                                           std::vector<std::string>& out, WalkOrder order,
                                                            std::vector<platform::FileId>* folders) {
   if (folder.empty()) return std::unexpected(platform::path_not_found_error());
-  Walker w{mode, order, listed, placed, 0, {}, folders};
+  Walker w{mode, order, out, {}, folders};
   if (auto id = platform::file_id(folder)) {
     w.active.push_back(*id);
     if (folders) folders->push_back(*id);
   }
   return w.walk(folder.native());
-}
-
-std::expected<void, platform::OsError> walk_markdown_files(const std::filesystem::path& folder, WalkMode mode,
-                                                           std::vector<std::string>& out, WalkOrder order) {
-  std::vector<std::string> listed;
-  std::vector<std::uint32_t> placed;
-  auto walked = walk_markdown_files(
-      folder, mode, order,
-      [&](std::vector<std::string> notes) { std::ranges::move(notes, std::back_inserter(listed)); }, placed);
-  // A listing walk mostly places the notes as they were listed: no reordering then.
-  bool as_listed = placed.size() == listed.size();
-  for (std::size_t k = 0; as_listed && k < placed.size(); ++k) as_listed = placed[k] == k;
-  if (as_listed && out.empty()) {
-    out = std::move(listed);
-  } else {
-    out.reserve(out.size() + placed.size());
-    for (std::uint32_t n : placed) out.push_back(std::move(listed[n]));
-  }
-  return walked;
 }
 
 std::expected<void, platform::OsError> walk_markdown_files(const std::filesystem::path& folder, WalkMode mode,
@@ -195,6 +155,10 @@ std::vector<std::filesystem::path> list_markdown_files(const std::filesystem::pa
   std::vector<std::string> found;
   (void)walk_markdown_files(folder, WalkMode::Lenient, found, WalkOrder::Path);
   return {found.begin(), found.end()};
+}
+
+bool is_skipped_folder_name(std::string_view name) {
+  return name.starts_with('.') || name == "queries" || name == "graph";
 }
 
 NoteFolder note_folder_of(const std::filesystem::path& root, std::string_view note) {

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <expected>
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,22 +26,15 @@ std::expected<void, platform::OsError> walk_markdown_files(const std::filesystem
 // path order (see path_order_less), as sorting them would give.
 enum class WalkOrder { Listing, Path };
 // The same with the paths as text (cheaper by far for a large vault).
+// `folders`, when given, receives the identity of every folder the walk
+// enters, `folder` first.
 std::expected<void, platform::OsError> walk_markdown_files(const std::filesystem::path& folder, WalkMode mode,
                                                            std::vector<std::string>& out,
-                                                           WalkOrder order = WalkOrder::Listing);
-// The same with the notes handed over as the folders are read, so that work
-// on them can go on beside the walk. `listed` is given each run of notes as it
-// is read, on the calling thread; the notes are numbered from 0 in the order
-// handed over. `placed` receives the numbers in `order` as the walk places
-// them, a folder's notes once the folder is listed whole: a note handed over
-// but never placed (its folder failed to list, in a lenient walk) is none of
-// the walk's. `folders`, when given, receives the identity of every folder
-// the walk enters, `folder` first.
-using ListedNotes = std::function<void(std::vector<std::string> notes)>;
-std::expected<void, platform::OsError> walk_markdown_files(const std::filesystem::path& folder, WalkMode mode,
-                                                           WalkOrder order, const ListedNotes& listed,
-                                                           std::vector<std::uint32_t>& placed,
+                                                           WalkOrder order = WalkOrder::Listing,
                                                            std::vector<platform::FileId>* folders = nullptr);
+// A folder the walk does not enter: named "queries" or "graph", or starting
+// with ".".
+bool is_skipped_folder_name(std::string_view name);
 
 // The folder of the vault a note lies in, by the first part of its path
 // below the root: the kind folders hold the source, research and place notes.

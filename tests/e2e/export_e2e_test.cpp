@@ -4,6 +4,7 @@
 #include <regex>
 #include <set>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "e2e/run_binary.h"
@@ -233,6 +234,35 @@ TEST(E2eExport, PlaceNotesOverrideTheFileOfPlaces) {
   const std::string person = record(read_export(s.root() / "tree.ged"), "0 @I1@ INDI");
   EXPECT_NE(person.find("2 PLAC Altdorf\n3 MAP\n4 LATI N46.75\n4 LONG E7.25\n"), std::string::npos) << person;
   EXPECT_NE(person.find("2 PLAC Bremen\n3 MAP\n4 LATI N53.25\n4 LONG E8.75\n"), std::string::npos) << person;
+}
+
+// A census that two persons record, each naming the other, citing one
+// source by its note's name and by its identity: the two accounts differ as
+// written, so each person's record keeps its census.
+TEST(E2eExport, SharedEventCitingASourceTwoWaysStaysWithBothPersons) {
+  Scratch s;
+  const fs::path vault = s.root() / "vault";
+  fs::create_directories(vault / "Persons");
+  fs::create_directories(vault / "Sources");
+  std::ofstream(vault / "Sources" / "Parish Book.md") << "---\ntype: source\ngedcom_id: S1\ntitle: Parish Book\n---\n";
+  auto census = [&](std::string_view id, std::string_view other, std::string_view source) {
+    std::ofstream(vault / "Persons" / fmt::format("{}.md", id)) << fmt::format(
+        "---\ntype: person\ngedcom_id: \"@{}@\"\nevents:\n  - kind: census\n    date: \"1900\"\n"
+        "    with: [\"[[{}]]\"]\n    sources: [{{source: \"{}\"}}]\n---\n",
+        id, other, source);
+  };
+  census("I1", "I2", "[[Parish Book]]");
+  census("I2", "I1", "S1");
+  const RunResult r = s.run({"vault", "export", "tree.ged"});
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  const std::string file = read_export(s.root() / "tree.ged");
+  for (const std::string_view id : {"@I1@", "@I2@"}) {
+    const std::string person = record(file, fmt::format("0 {} INDI", id));
+    EXPECT_NE(person.find("1 CENS\n2 DATE 1900\n"), std::string::npos) << person;
+  }
+  std::size_t census_lines = 0;
+  for (const std::string& line : lines_of(file)) census_lines += line.starts_with("1 CENS");
+  EXPECT_EQ(census_lines, 2u) << file;
 }
 
 // Every complaint of the independent reader about the file, without line numbers.

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <chrono>
 #include <mutex>
-#include <set>
 #include <thread>
 
 #include <fmt/format.h>
@@ -17,6 +16,7 @@
 
 #include "support/temp_dir.h"
 #include "vault/families.h"
+#include "vault/parent_links.h"
 
 namespace zr::vault {
 namespace {
@@ -231,6 +231,25 @@ TEST(VaultLoad, MergesMarriageEntriesOfBothPartners) {
   EXPECT_EQ(t.families.size(), 2u);
 }
 
+// The partners' accounts of one event merge with their `with` entries as
+// written; only then do note names become identities, so a person named by
+// note in one account and by identity in the other is listed twice.
+TEST(VaultLoad, FamilyEventsMergeWithEntriesAsWritten) {
+  testing::TempDir v;
+  v.write("Persons/Jane Doe.md", person("@I12@"));
+  v.write("Persons/I1.md", person("@I1@",
+                                  "marriages:\n  - spouse: '[[I2]]'\n"
+                                  "    events:\n      - {kind: census, date: '1900', with: ['[[Jane Doe]]']}\n"));
+  v.write("Persons/I2.md", person("@I2@",
+                                  "marriages:\n  - spouse: '[[I1]]'\n"
+                                  "    events:\n      - {kind: census, with: ['@I12@', '[[Jane Doe]]']}\n"));
+  Tree t = load_ok(v);
+  const Family* f = family_of(t, "@I1@", "@I2@");
+  ASSERT_TRUE(f);
+  ASSERT_EQ(f->events.size(), 1u);
+  EXPECT_EQ(f->events[0].with, (std::vector<std::string>{"@I12@", "@I12@"}));
+}
+
 TEST(VaultLoad, UnionKindWords) {
   const std::pair<std::optional<std::string>, UnionKind> cases[] = {
       {" Civil Union ", UnionKind::Civil},   {"registered partnership", UnionKind::Civil},
@@ -435,6 +454,40 @@ TEST(VaultLoad, SharedEventCopyStaysOnTheSmallestIdentity) {
   ASSERT_EQ(t.persons.at("X2").events.size(), 1u);
   EXPECT_EQ(t.persons.at("X2").events[0].kind, EventKind::Burial);
   EXPECT_EQ(t.persons.at("X3").events.size(), 1u);
+}
+
+// Copies of a shared event are compared with their citations as written,
+// before the citations are pointed at sources: a source named by its note
+// in one copy and by its identity in the other makes two copies that differ.
+TEST(VaultLoad, SharedEventCopiesCompareCitationsAsWritten) {
+  struct Case {
+    const char* first;
+    const char* second;
+    std::size_t copies_left;
+  };
+  const Case cases[] = {
+      {"'[[Parish Book]]'", "S1", 2},
+      {"S1", "S1", 1},
+      {"'[[Parish Book]]'", "'[[Parish Book]]'", 1},
+  };
+  for (const Case& c : cases) {
+    testing::TempDir v;
+    v.write("Sources/Parish Book.md", "---\ntype: source\ngedcom_id: S1\ntitle: Parish Book\n---\n");
+    auto census = [](std::string_view other, std::string_view source) {
+      return fmt::format("events:\n  - {{kind: census, date: '1900', with: ['[[{}]]'], sources: [{{source: {}}}]}}\n",
+                         other, source);
+    };
+    v.write("Persons/I1.md", person("@I1@", census("I2", c.first)));
+    v.write("Persons/I2.md", person("@I2@", census("I1", c.second)));
+    Tree t = load_ok(v);
+    const Person& i1 = t.persons.at("@I1@");
+    const Person& i2 = t.persons.at("@I2@");
+    EXPECT_EQ(i1.events.size() + i2.events.size(), c.copies_left) << c.first << " " << c.second;
+    ASSERT_EQ(i1.events.size(), 1u);
+    ASSERT_EQ(i1.events[0].citations.size(), 1u);
+    // Pointed at the source afterwards all the same.
+    EXPECT_EQ(i1.events[0].citations[0].source, CitationSource::reference("S1"));
+  }
 }
 
 TEST(VaultLoad, ReadsSourcesAndResearchNotes) {
@@ -740,20 +793,21 @@ TEST(VaultLoad, WholeTreeIsTheSameOnOneThreadAndOnAll) {
   EXPECT_TRUE(one == bare->tree);
 }
 
-// Every step of a load is timed once, the timed steps together take no
-// longer than the load, and a failed load times only the steps it ran.
+// Every step of a load is timed once, in the order the steps run one after
+// another, the timed steps together take no longer than the load, and a
+// failed load times only the steps it ran.
 TEST(VaultLoad, StepTimesReachTheSinkOncePerStep) {
   testing::TempDir v;
   v.write("Persons/I1.md", "---\ntype: person\ngedcom_id: I1\nparents: ['[[I2]]']\n---\n");
   v.write("Persons/I2.md", "---\ntype: person\ngedcom_id: I2\n---\n");
-  std::multiset<std::string> steps;
+  std::vector<std::string> steps;
   std::chrono::steady_clock::duration sequential{};
   std::mutex lock;
   const StepTimeSink sink = [&](std::string_view step, std::chrono::steady_clock::duration took) {
     std::lock_guard guard(lock);
-    steps.emplace(step);
+    steps.emplace_back(step);
     EXPECT_GE(took.count(), 0);
-    if (step != "research" && step != "duplicate identities") sequential += took;
+    sequential += took;
   };
   LoadOptions options;
   options.step_times = &sink;
@@ -762,15 +816,28 @@ TEST(VaultLoad, StepTimesReachTheSinkOncePerStep) {
   const auto whole = std::chrono::steady_clock::now() - start;
   ASSERT_TRUE(loaded);
   EXPECT_EQ(loaded->tree.families.size(), 1u);
-  const std::multiset<std::string> all{"read and parse notes", "collate persons", "register sources", "form families",
-                                       "cite sources",         "links",           "research",         "counters",
-                                       "duplicate identities"};
+  const std::vector<std::string> all{"walk_markdown_files",
+                                     "parse_notes",
+                                     "split_person_outcomes",
+                                     "collate_persons",
+                                     "form_families",
+                                     "finish_links",
+                                     "load_source_notes",
+                                     "resolve_source_citations",
+                                     "load_research_notes",
+                                     "assemble_tree",
+                                     "collect_duplicate_identities",
+                                     "sync_counters"};
   EXPECT_EQ(steps, all);
   EXPECT_LE(sequential, whole);
 
   steps.clear();
   ASSERT_FALSE(load_vault(v.root() / "missing", options));
-  EXPECT_EQ(steps, std::multiset<std::string>{"read and parse notes"});
+  EXPECT_EQ(steps, std::vector<std::string>{"walk_markdown_files"});
+  v.write("Persons/Bad.md", "\xff");
+  steps.clear();
+  ASSERT_FALSE(load_vault(v.root(), options));
+  EXPECT_EQ(steps, (std::vector<std::string>{"walk_markdown_files", "parse_notes"}));
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <iterator>
 #include <set>
 #include <stdexcept>
 #include <system_error>
@@ -73,40 +72,27 @@ TEST(VaultWalk, PathOrderWalkMatchesSortedWalk) {
   EXPECT_EQ(walked.size(), 29u);
 }
 
-// A large folder goes out in several runs while it is listed; the numbers
-// placed are each note once, in path order (as sorting the walk gives).
-TEST(VaultWalk, HandsOverRunsAndPlacesThemInPathOrder) {
+// A large folder, its names sorted and its paths made on the pool, gives
+// each note once: in path order (as sorting the walk gives), or in any order
+// for a walk in listing order.
+TEST(VaultWalk, LargeFolderComesWholeInPathOrder) {
   testing::TempDir v;
-  for (int i = 0; i < 150; ++i) v.write(fmt::format("P/I{}.md", i * 37 % 151), "x");
+  for (int i = 0; i < 1500; ++i) v.write(fmt::format("P/I{}.md", i * 37 % 1511), "x");
   for (const char* f : {"P/notes.txt", "P/Old/I1.md", "P/I7", "A.md", "P.md", "P-2/I1.md", "Z/.hidden/I1.md"}) {
     v.write(f, "x");
   }
+  std::vector<std::filesystem::path> sorted;
   for (WalkOrder order : {WalkOrder::Path, WalkOrder::Listing}) {
     std::vector<std::string> listed;
-    std::size_t runs = 0;
-    std::vector<std::uint32_t> placed;
-    ASSERT_TRUE(walk_markdown_files(
-        v.root(), WalkMode::Strict, order,
-        [&](std::vector<std::string> notes) {
-          EXPECT_FALSE(notes.empty());
-          ++runs;
-          std::ranges::move(notes, std::back_inserter(listed));
-        },
-        placed));
-    EXPECT_GT(runs, 3u);
-    std::vector<std::uint32_t> numbers = placed;
-    std::ranges::sort(numbers);
-    ASSERT_EQ(numbers.size(), listed.size());
-    for (std::uint32_t k = 0; k < numbers.size(); ++k) ASSERT_EQ(numbers[k], k);
-
-    std::vector<std::filesystem::path> walked;
-    for (std::uint32_t n : placed) walked.emplace_back(listed[n]);
-    std::vector<std::filesystem::path> sorted = walked;
+    ASSERT_TRUE(walk_markdown_files(v.root(), WalkMode::Strict, listed, order));
+    std::vector<std::filesystem::path> walked(listed.begin(), listed.end());
+    sorted = walked;
     sort_in_path_order(sorted);
     if (order == WalkOrder::Path) EXPECT_EQ(walked, sorted);
     else EXPECT_EQ(std::set(walked.begin(), walked.end()), std::set(sorted.begin(), sorted.end()));
+    EXPECT_EQ(std::set(walked.begin(), walked.end()).size(), walked.size());
     EXPECT_EQ(relative(v, {sorted.front(), sorted.back()}), (std::vector<std::string>{"A.md", "P.md"}));
-    EXPECT_EQ(walked.size(), 154u);
+    EXPECT_EQ(walked.size(), 1504u);
   }
 }
 
