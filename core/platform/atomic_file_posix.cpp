@@ -68,6 +68,27 @@ bool folder_form(const std::string& name) { return name.empty() || name == "." |
 atomic_file_seam::Hook seam_hook;
 int seam_error(atomic_file_seam::Step step) { return seam_hook ? seam_hook(step) : 0; }
 
+// The result of the system call `call` made for `step`, or the seam's error
+// in its place (-1, errno set): its result is checked where the system's is.
+template <class Call>
+int at_step(atomic_file_seam::Step step, const Call& call) {
+  if (const int err = seam_error(step); err != 0) {
+    errno = err;
+    return -1;
+  }
+  return call();
+}
+
+// Closes `fd`, which is gone whatever close says; an error it reports (a
+// write the system could not complete) fails the commit.
+int close_step(int fd) {
+  const int err = seam_error(atomic_file_seam::Step::Close);
+  const int closed = ::close(fd);
+  if (err == 0) return closed;
+  errno = err;
+  return -1;
+}
+
 // The named temporary files open now, where the signal handler finds them:
 // it may run at any moment on any thread, so it reads only these plain
 // slots, published with one atomic store each.
@@ -178,9 +199,8 @@ std::expected<AtomicFile, OsError> AtomicFile::create(ResolvedTarget target, con
 
   const auto create_mode = static_cast<mode_t>(mode.value_or(0666));
   if (options.unnamed) {
-    const int err = seam_error(atomic_file_seam::Step::UnnamedFile);
-    file.fd_ = err != 0 ? -1 : ::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, create_mode);
-    if (err != 0) errno = err;
+    file.fd_ = at_step(atomic_file_seam::Step::UnnamedFile,
+                       [&] { return ::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, create_mode); });
     if (file.fd_ < 0 && !no_unnamed_files(errno)) return fail();
   }
   for (int attempt = 1; file.fd_ < 0; ++attempt) {
@@ -269,14 +289,12 @@ std::expected<void, OsError> AtomicFile::give_name() {
   const std::string handle = fmt::format("/proc/self/fd/{}", fd_);
   for (int attempt = 1;; ++attempt) {
     std::string temp = random_name();
-    int linked = -1;
-    if (const int err = seam_error(atomic_file_seam::Step::Name); err != 0) {
-      errno = err;
-    } else {
-      linked = ::linkat(AT_FDCWD, handle.c_str(), folder, temp.c_str(), AT_SYMLINK_FOLLOW);
+    const int linked = at_step(atomic_file_seam::Step::Name, [&] {
+      const int through_proc = ::linkat(AT_FDCWD, handle.c_str(), folder, temp.c_str(), AT_SYMLINK_FOLLOW);
       // Without /proc, named through its handle where the system allows that.
-      if (linked != 0 && errno == ENOENT) linked = ::linkat(fd_, "", folder, temp.c_str(), AT_EMPTY_PATH);
-    }
+      if (through_proc != 0 && errno == ENOENT) return ::linkat(fd_, "", folder, temp.c_str(), AT_EMPTY_PATH);
+      return through_proc;
+    });
     if (linked == 0) {
       name_temporary(std::move(temp));
       return {};
@@ -291,8 +309,9 @@ std::expected<void, OsError> AtomicFile::commit(const BeforeRename& before_renam
     abandon();
     return std::unexpected(std::move(error));
   };
-  if (const int err = seam_error(atomic_file_seam::Step::Flush); err != 0) return failed(os_error_from_errno(err));
-  if (::fsync(fd_) != 0) return failed(os_error_from_errno(errno));
+  if (at_step(atomic_file_seam::Step::Flush, [&] { return ::fsync(fd_); }) != 0) {
+    return failed(os_error_from_errno(errno));
+  }
   if (before_rename) {
     if (auto ready = before_rename(); !ready) return failed(std::move(ready).error());
   }
@@ -300,10 +319,12 @@ std::expected<void, OsError> AtomicFile::commit(const BeforeRename& before_renam
   if (temp_name_.empty()) {
     if (auto named = give_name(); !named) return failed(std::move(named).error());
   }
-  if (::close(std::exchange(fd_, -1)) != 0) return failed(os_error_from_errno(errno));
+  if (close_step(std::exchange(fd_, -1)) != 0) return failed(os_error_from_errno(errno));
   const int folder = folder_->handle();
-  if (const int err = seam_error(atomic_file_seam::Step::Rename); err != 0) return failed(os_error_from_errno(err));
-  if (::renameat(folder, temp_name_.c_str(), folder, name_.c_str()) != 0) return failed(os_error_from_errno(errno));
+  if (at_step(atomic_file_seam::Step::Rename,
+              [&] { return ::renameat(folder, temp_name_.c_str(), folder, name_.c_str()); }) != 0) {
+    return failed(os_error_from_errno(errno));
+  }
   forget_temporary_name();
   abandon();
   return {};

@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "support/seam_hook.h"
 #include "support/temp_dir.h"
 
 namespace zr::app {
@@ -101,6 +106,29 @@ TEST_F(ReportCommand, ReportThenPersonThenFile) {
   EXPECT_EQ(console.out_text, "");
   EXPECT_FALSE(dir.exists("x.pdf"));
   EXPECT_FALSE(dir.exists("vault/Persons"));
+}
+
+// A non-empty folder put in the file's place while the report is written:
+// the move over it fails, and the command fails with the system's error,
+// says nothing was written and leaves no temporary file.
+TEST_F(ReportCommand, AFolderPutAtTheTargetMeanwhileFailsTheWrite) {
+  using platform::atomic_file_seam::Step;
+  const std::string out = dir.write("p.pdf", "old").string();
+  const testing::SeamHook hook([&](Step step) {
+    if (step == Step::Flush) {
+      std::filesystem::remove(out);
+      dir.write("p.pdf/inside/kept.txt", "kept");
+    }
+    return 0;
+  });
+  const CommandResult r = run({"pedigree", "@I1@", out});
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error(), "Is a directory (os error 21)");
+  EXPECT_EQ(console.out_text, "");
+  std::set<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir.root())) names.insert(e.path().filename().string());
+  EXPECT_EQ(names, (std::set<std::string>{"p.pdf", "vault"}));
+  EXPECT_EQ(dir.read("p.pdf/inside/kept.txt"), "kept");
 }
 
 }  // namespace

@@ -295,40 +295,104 @@ bool writes_into(int pid, const fs::path& folder) {
   return found;
 }
 
-TEST(E2eOutputFile, KilledWhileWritingLeavesNothing) {
+// Waits until the program `pid` is seen writing into `folder`: a file open
+// there, or a name but `target` in it. False when it ends first (left for
+// the wait that follows) or is not seen writing within minutes.
+bool seen_writing(int pid, const fs::path& folder, const std::string& target) {
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::minutes(4);
+  while (std::chrono::steady_clock::now() < give_up) {
+    std::set<std::string> names = names_in(folder);
+    names.erase(target);
+    if (!names.empty() || writes_into(pid, folder)) return true;
+    siginfo_t ended{};
+    if (::waitid(P_PID, static_cast<id_t>(pid), &ended, WEXITED | WNOHANG | WNOWAIT) != 0 || ended.si_pid != 0) {
+      return false;
+    }
+  }
+  return false;
+}
+
+// A large export, killed as soon as it is seen writing, with and without a
+// file in the target's place before: the target is then as it was (absent,
+// or the old file) or the whole new file, byte for byte as a run left alone
+// writes it, and nothing is beside it. A run that ends first is tried again.
+TEST(E2eOutputFile, KilledWhileWritingLeavesTheOldFileOrTheWholeNewOne) {
+  Scratch s;
+  bench::generate_vault(s.root() / "vault", bench::VaultShape{20000});
+  ASSERT_EQ(s.run({"vault", "export", "whole.ged"}).exit_code, 0);
+  const std::string whole = read_whole(s.root() / "whole.ged");
+  const fs::path out = s.root() / "out";
+  fs::create_directories(out);
+  const fs::path target = out / "tree.ged";
+  for (const std::optional<std::string>& old :
+       {std::optional<std::string>(), std::optional<std::string>("0 HEAD\nold\n")}) {
+    bool caught = false;
+    for (int attempt = 0; attempt < 5 && !caught; ++attempt) {
+      fs::remove(target);
+      if (old) std::ofstream(target) << *old;
+      const RunResult r = s.run_watched({"vault", "export", "out/tree.ged"}, [&](int pid) {
+        caught = seen_writing(pid, out, "tree.ged");
+        ::kill(pid, SIGKILL);
+      });
+      EXPECT_TRUE(r.exit_code == 128 + SIGKILL || r.exit_code == 0) << r.exit_code;
+      const std::set<std::string> left = names_in(out);
+      if (!fs::exists(target)) {
+        EXPECT_TRUE(left.empty()) << *left.begin();
+        EXPECT_FALSE(old) << "the old file is gone";
+        EXPECT_NE(r.exit_code, 0) << "exported, yet no file";
+        continue;
+      }
+      EXPECT_EQ(left, std::set<std::string>{"tree.ged"});
+      const std::string content = read_whole(target);
+      if (r.exit_code == 0 || content != old) {
+        EXPECT_TRUE(content == whole) << "a file of " << content.size() << " bytes, not the " << whole.size()
+                                      << " of the whole export";
+      }
+    }
+    EXPECT_TRUE(caught) << "no run was seen writing" << (old ? " over an old file" : "");
+  }
+}
+
+// A non-empty folder put in the target's place while the program writes:
+// the move over it fails with the system's error, the folder stays as it
+// is and nothing is left beside it. The program is stopped while its file
+// is still open, so before the move, and let go on once the folder is in
+// place; a run that is not caught in time is tried again.
+TEST(E2eOutputFile, AFolderPutAtTheTargetMeanwhileFailsTheCommit) {
   Scratch s;
   bench::generate_vault(s.root() / "vault", bench::VaultShape{20000});
   const fs::path out = s.root() / "out";
   fs::create_directories(out);
-  // Killed as soon as a file is open in the output folder or any name but
-  // the target's appears there; a run that ends first is tried again.
+  const fs::path target = out / "tree.ged";
   bool caught = false;
   for (int attempt = 0; attempt < 5 && !caught; ++attempt) {
+    fs::remove_all(target);
+    std::ofstream(target) << "old";
     const RunResult r = s.run_watched({"vault", "export", "out/tree.ged"}, [&](int pid) {
-      const auto give_up = std::chrono::steady_clock::now() + std::chrono::minutes(4);
-      while (std::chrono::steady_clock::now() < give_up) {
-        std::set<std::string> names = names_in(out);
-        names.erase("tree.ged");
-        if (!names.empty() || writes_into(pid, out)) {
-          ::kill(pid, SIGKILL);
-          caught = true;
-          return;
-        }
-        siginfo_t ended{};
-        // Ended: left for the wait that follows.
-        if (::waitid(P_PID, static_cast<id_t>(pid), &ended, WEXITED | WNOHANG | WNOWAIT) != 0 || ended.si_pid != 0) {
-          return;
-        }
+      if (!seen_writing(pid, out, "tree.ged") || ::kill(pid, SIGSTOP) != 0) return;
+      siginfo_t stopped{};
+      if (::waitid(P_PID, static_cast<id_t>(pid), &stopped, WSTOPPED | WEXITED | WNOWAIT) != 0 ||
+          stopped.si_code != CLD_STOPPED) {
+        return;
       }
-      ::kill(pid, SIGKILL);
+      // Still open: not closed, so not moved yet.
+      if (writes_into(pid, out)) {
+        fs::remove(target);
+        fs::create_directories(target / "inside");
+        std::ofstream(target / "inside" / "kept.txt") << "kept";
+        caught = true;
+      }
+      ::kill(pid, SIGCONT);
     });
-    if (caught) {
-      EXPECT_TRUE(r.exit_code == 128 + SIGKILL || r.exit_code == 0) << r.exit_code;
-    }
-    for (const std::string& name : names_in(out)) EXPECT_EQ(name, "tree.ged");
-    fs::remove(out / "tree.ged");
+    if (!caught) continue;
+    const std::string vault_line = r.err.substr(0, r.err.find('\n') + 1);
+    EXPECT_TRUE(vault_line.starts_with("vault: vault (20000 persons,")) << r.err;
+    expect_failure(r, "Is a directory (os error 21)", vault_line);
+    EXPECT_EQ(names_in(out), std::set<std::string>{"tree.ged"});
+    EXPECT_EQ(names_in(target), std::set<std::string>{"inside"});
+    EXPECT_EQ(read_whole(target / "inside" / "kept.txt"), "kept");
   }
-  EXPECT_TRUE(caught) << "no run was seen writing";
+  EXPECT_TRUE(caught) << "no run was stopped while it wrote";
 }
 
 }  // namespace

@@ -13,14 +13,25 @@
 #include <csignal>
 #include <filesystem>
 #include <iterator>
+#include <ostream>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/atomic_file_seam.h"
 #include "support/child_process.h"
+#include "support/seam_hook.h"
 #include "support/temp_dir.h"
 
 namespace zr::platform {
+namespace atomic_file_seam {
+// Steps by name in a failure's message.
+void PrintTo(Step step, std::ostream* out) {
+  constexpr const char* kNames[] = {"UnnamedFile", "Flush", "Name", "Close", "Rename"};
+  *out << kNames[static_cast<int>(step)];
+}
+}  // namespace atomic_file_seam
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -136,6 +147,54 @@ TEST_P(AtomicFileTest, WriteErrorLeavesTheTargetAndNoTemporaryFile) {
   EXPECT_EQ(outcome, testing::ChildOutcome::exited(0)) << outcome;
   EXPECT_EQ(read_file(target).value(), "old");
   EXPECT_EQ(names(dir), std::set<std::string>{"out.txt"});
+}
+
+// Each step of the commit failing as the system would have it: the error
+// comes back, the old file stays byte for byte and nothing is left beside
+// it. A commit that goes through flushes the content before it gives the
+// file a name and moves it: what takes the target's place is on stable
+// storage.
+TEST_P(AtomicFileTest, AFailedCommitLeavesTheOldFileWhole) {
+  using atomic_file_seam::Step;
+  const fs::path target = dir / "out.txt";
+  const std::string old = "old\r\ncontent\n";
+  struct Case {
+    Step step;
+    int error;
+    std::string text;
+  };
+  const Case cases[] = {
+      {Step::Flush, EIO, "Input/output error (os error 5)"},
+      {Step::Name, ENOSPC, "No space left on device (os error 28)"},
+      {Step::Close, EDQUOT, "Disk quota exceeded (os error 122)"},
+      {Step::Rename, EBUSY, "Device or resource busy (os error 16)"},
+  };
+  for (const Case& c : cases) {
+    // A named temporary file has its name from the start.
+    if (c.step == Step::Name && !GetParam()) continue;
+    ASSERT_TRUE(write(target, old, options()));
+    const testing::SeamHook hook([&](Step step) { return step == c.step ? c.error : 0; });
+    auto committed = write(target, "new", options());
+    if (committed) {
+      ADD_FAILURE() << c.text << ": committed all the same";
+      continue;
+    }
+    EXPECT_EQ(describe(committed.error()), c.text);
+    EXPECT_EQ(read_file(target).value(), old) << c.text;
+    EXPECT_EQ(names(dir), std::set<std::string>{"out.txt"}) << c.text;
+  }
+
+  std::vector<Step> steps;
+  const testing::SeamHook hook([&](Step step) {
+    steps.push_back(step);
+    return 0;
+  });
+  ASSERT_TRUE(write(target, "new", options()));
+  EXPECT_EQ(read_file(target).value(), "new");
+  const std::vector<Step> expected =
+      GetParam() ? std::vector{Step::UnnamedFile, Step::Flush, Step::Name, Step::Close, Step::Rename}
+                 : std::vector{Step::Flush, Step::Close, Step::Rename};
+  EXPECT_EQ(steps, expected);
 }
 
 TEST_P(AtomicFileTest, LinksAreWrittenThroughOrReplacedAsAsked) {
