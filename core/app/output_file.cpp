@@ -14,7 +14,7 @@ namespace zr::app {
 namespace {
 
 // The files of the vault's root folder that the program reads.
-constexpr std::array<std::string_view, 3> kVaultFiles = {"counters.toml", "calendar.toml", "places.json"};
+constexpr auto kVaultFiles = std::to_array<std::string_view>({"counters.toml", "calendar.toml", "places.json"});
 
 // Whether `target` lies below the folder `root` (both absolute, no trailing separator).
 bool lies_below(const std::filesystem::path& root, const std::filesystem::path& target) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "model/fact_walk.h"
 #include "parallel/ordered.h"
 #include "places/resolve.h"
 #include "text/text.h"
@@ -20,17 +21,10 @@ struct MetTexts {
     if (!place || !seen.insert(place->name).second) return;
     texts.emplace_back(place->name, text::name_key(place->name));
   }
-  void count(const Person& person) {
-    if (person.birth) count(person.birth->place);
-    if (person.death) count(person.death->place);
-    for (const Event& e : person.events) count(e.place);
-    for (const Attribute& a : person.attributes) count(a.place);
-    for (const MarriageRecord& m : person.unresolved_links->marriages) {
-      for (const Event& e : m.events) count(e.place);
-    }
-  }
-  void count(const Family& family) {
-    for (const Event& e : family.events) count(e.place);
+  // The places of a person's or a family's facts.
+  template <class Record>
+  void count_places_of(const Record& record) {
+    for_each_fact_place(record, [this](const std::optional<PlaceRef>& place) { count(place); });
   }
 };
 
@@ -56,9 +50,9 @@ std::vector<std::string> collect_used_places(const Tree& tree) {
       n_persons + families.size(), kRun, [&](std::size_t begin, std::size_t end, MetTexts& run) {
         for (std::size_t i = begin; i < end; ++i) {
           if (i >= n_persons) {
-            run.count(*families[i - n_persons]);
+            run.count_places_of(*families[i - n_persons]);
           } else if (!persons[i]->research) {
-            run.count(*persons[i]);
+            run.count_places_of(*persons[i]);
           }
         }
       });

@@ -70,8 +70,10 @@ class Sparse : public detail::SparseTypes<T> {
     if (!p_) p_ = std::make_unique<T>();
     return *p_;
   }
-  // The value to change in place when present; null when absent.
+  // The value when present (to change in place, for a non-const holder);
+  // null when absent.
   T* get() noexcept { return p_.get(); }
+  const T* get() const noexcept { return p_.get(); }
   bool empty() const { return !p_ || p_->empty(); }
   void clear() noexcept { p_.reset(); }
 

@@ -20,6 +20,7 @@ using ModificationTime = std::int64_t;
 // How a child belongs to a family, from the parent-set key that named it.
 // Ordered: a later kind wins when one child names a couple more than once.
 enum class ChildKind : std::uint8_t { Birth = 0, Adopted = 1, Step = 2, Foster = 3 };
+inline constexpr int kChildKindCount = static_cast<int>(ChildKind::Foster) + 1;
 
 // A union of one or two partners with their children, formed from the
 // parent sets and marriage entries of person notes.

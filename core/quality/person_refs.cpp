@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "display/names.h"
+#include "model/fact_walk.h"
 #include "parallel/ordered.h"
 #include "quality/record_access.h"
 
@@ -32,11 +33,14 @@ void check_reference(const Tree& tree, std::span<const std::string* const> owner
       make_issue(IssueCode::DanglingPersonRef, std::move(subjects), {{"who", who}, {"key", key}, {"value", value}}));
 }
 
-void check_event_participants(const Tree& tree, std::span<const std::string* const> owners,
-                              const std::vector<Event>& events, std::vector<Issue>& issues) {
-  for (const Event& event : events) {
+// The `with` entries of a record's events; a birth or death names nobody.
+template <class Record>
+void check_event_participants(const Tree& tree, std::span<const std::string* const> owners, const Record& record,
+                              std::vector<Issue>& issues) {
+  for_each_event(record, [&](const Event& event, EventSlot slot) {
+    if (slot == EventSlot::Vital) return;
     for (const std::string& entry : event.with) check_reference(tree, owners, "with", entry, nullptr, issues);
-  }
+  });
 }
 
 }  // namespace
@@ -52,14 +56,11 @@ void check_person_refs(const Tree& tree, std::vector<Issue>& issues) {
   parallel::append_for_entries(tree.persons, kRecordsPerChunk, issues,
                                [&](const std::string& id, const Person& person, std::vector<Issue>& found) {
                                  const std::string* owner[] = {&id};
-                                 check_event_participants(tree, owner, person.events, found);
-                                 for (const MarriageRecord& marriage : person.unresolved_links->marriages) {
-                                   check_event_participants(tree, owner, marriage.events, found);
-                                 }
+                                 check_event_participants(tree, owner, person, found);
                                });
   for (const auto& [id, family] : tree.families) {
     const FamilyPartners partners(family);
-    check_event_participants(tree, partners.ids(), family.events, issues);
+    check_event_participants(tree, partners.ids(), family, issues);
   }
   for (const auto& [id, note] : tree.research_notes) {
     for (const std::string& entry : note.people) check_reference(tree, {}, "people", entry, &note.title, issues);

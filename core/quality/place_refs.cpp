@@ -10,6 +10,7 @@
 
 #include <tbb/parallel_for.h>
 
+#include "model/fact_walk.h"
 #include "places/checks.h"
 #include "places/resolve.h"
 #include "quality/flat_index.h"
@@ -34,16 +35,10 @@ std::vector<PlaceFact> place_facts(const Tree& tree) {
     if (place && !place->id) facts.push_back({&place->name, &owner, family});
   };
   for (const auto& [id, person] : tree.persons) {
-    if (person.birth) add(person.birth->place, id, false);
-    if (person.death) add(person.death->place, id, false);
-    for (const Event& e : person.events) add(e.place, id, false);
-    for (const Attribute& a : person.attributes) add(a.place, id, false);
-    for (const MarriageRecord& m : person.unresolved_links->marriages) {
-      for (const Event& e : m.events) add(e.place, id, false);
-    }
+    for_each_fact_place(person, [&](const std::optional<PlaceRef>& place) { add(place, id, false); });
   }
   for (const auto& [id, family] : tree.families) {
-    for (const Event& e : family.events) add(e.place, id, true);
+    for_each_fact_place(family, [&](const std::optional<PlaceRef>& place) { add(place, id, true); });
   }
   return facts;
 }

@@ -6,6 +6,7 @@
 #include <set>
 #include <span>
 
+#include "model/fact_walk.h"
 #include "quality/record_access.h"
 #include "text/text.h"
 #include "text/wiki.h"
@@ -58,10 +59,6 @@ class Accumulator {
     for (const Citation& c : citations) note(owners, c);
   }
 
-  void note_events(std::span<const std::string* const> owners, const std::vector<Event>& events) {
-    for (const Event& e : events) note_all(owners, e.citations);
-  }
-
   const std::map<std::string, AmbiguousSourceRef>& refs() const { return refs_; }
 
  private:
@@ -94,23 +91,17 @@ SourceTitleGroups group_sources_by_title(const IdMap<Source>& sources) {
 void check_source_refs(const Tree& tree, std::vector<Issue>& issues) {
   const SourceTitleGroups groups = group_sources_by_title(tree.sources);
   Accumulator acc(groups);
+  // Every citation of a record, held by `owners`.
+  auto note_record = [&](const auto& record, std::span<const std::string* const> owners) {
+    for_each_citation_list(record, [&](const std::vector<Citation>& citations) { acc.note_all(owners, citations); });
+  };
   for (const auto& [id, person] : tree.persons) {
     const std::string* owner[] = {&id};
-    acc.note_all(owner, person.citations);
-    if (person.birth) acc.note_all(owner, person.birth->citations);
-    if (person.death) acc.note_all(owner, person.death->citations);
-    acc.note_events(owner, person.events);
-    for (const Attribute& a : person.attributes) acc.note_all(owner, a.citations);
-    for (const MarriageRecord& m : person.unresolved_links->marriages) {
-      acc.note_all(owner, m.citations);
-      acc.note_events(owner, m.events);
-    }
+    note_record(person, owner);
   }
   for (const auto& [id, family] : tree.families) {
     const FamilyPartners partners(family);
-    const auto owners = partners.ids();
-    acc.note_all(owners, family.citations);
-    acc.note_events(owners, family.events);
+    note_record(family, partners.ids());
   }
   for (const auto& [title, ref] : acc.refs()) {
     issues.push_back(make_counted_issue(IssueCode::AmbiguousSourceReference, ref.citation_count,

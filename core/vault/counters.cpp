@@ -6,6 +6,7 @@
 #include <tbb/combinable.h>
 #include <tbb/parallel_invoke.h>
 
+#include "model/fact_walk.h"
 #include "parallel/map_walk.h"
 #include "platform/atomic_file.h"
 #include "text/utf8.h"
@@ -164,7 +165,7 @@ void raise_to(std::uint64_t& m, std::optional<std::uint64_t> n) {
   if (n && *n > m) m = *n;
 }
 
-// Adds what records name to the maxima.
+// Adds what records name to the maxima; a fact visitor.
 struct Taker {
   IdMaxima& m;
 
@@ -178,13 +179,17 @@ struct Taker {
   void place_of(const std::optional<PlaceRef>& p) {
     if (p && p->id) raise_to(m.place, parse_prefixed_id_number('L', *p->id));
   }
-  // Citations and place of an event; its `with` entries only when asked.
-  void event(const Event& e, bool with) {
+  // Citations and place of an event; the `with` entries only of listed events.
+  void event(const Event& e, EventSlot slot) {
     citations(e.citations);
     place_of(e.place);
-    if (with) {
+    if (slot == EventSlot::Listed) {
       for (const std::string& w : e.with) person_id(w);
     }
+  }
+  void attribute(const Attribute& a) {
+    citations(a.citations);
+    place_of(a.place);
   }
 };
 
@@ -194,27 +199,15 @@ void IdMaxima::add_person(const Person& p) {
   Taker t{*this};
   t.person_id(p.id);  // the person's key in the tree
   for (const Relation& r : p.relations) t.person_id(r.person);
-  for (const Event& e : p.events) t.event(e, true);
-  if (p.birth) t.event(*p.birth, false);
-  if (p.death) t.event(*p.death, false);
-  for (const Attribute& a : p.attributes) {
-    t.citations(a.citations);
-    t.place_of(a.place);
-  }
-  t.citations(p.citations);
+  visit_facts(p, t);
   ParentLinkCursor cursor(p.unresolved_links);
   while (auto link = cursor.next()) t.person_link(link->second);
-  for (const MarriageRecord& r : p.unresolved_links->marriages) {
-    t.person_link(r.spouse);
-    t.citations(r.citations);
-    for (const Event& e : r.events) t.event(e, false);
-  }
+  for (const MarriageRecord& r : p.unresolved_links->marriages) t.person_link(r.spouse);
 }
 
 void IdMaxima::add_family(const Family& f) {
   Taker t{*this};
-  t.citations(f.citations);
-  for (const Event& e : f.events) t.event(e, true);
+  visit_facts(f, t);
 }
 
 void IdMaxima::add_source(std::string_view id) { raise_to(source, parse_prefixed_id_number('S', id)); }
@@ -266,14 +259,12 @@ void sync_counters(const std::filesystem::path& root, const Tree& tree,
   raise(c.research, maxima.research, changed);
   raise(c.place, maxima.place, changed);
   for (const auto& path : place_note_paths) {
-    std::string stem = note_file_stem(path);
+    std::string stem = note_file_stem(path.native());
     if (!stem.empty()) raise(c.place, parse_prefixed_id_number('L', stem), changed);
   }
   for (const UnreadableNote& note : tree.unreadable_notes) {
-    std::string_view name = note.path;
-    if (auto slash = name.rfind('/'); slash != std::string_view::npos) name = name.substr(slash + 1);
-    if (name.size() < 3 || !name.ends_with(".md")) continue;
-    std::string_view stem = name.substr(0, name.size() - 3);
+    if (!is_note_name(file_name_of(note.path))) continue;
+    const std::string stem = note_file_stem(note.path);
     raise(c.person, parse_prefixed_id_number('I', stem), changed);
     raise(c.source, parse_prefixed_id_number('S', stem), changed);
     raise(c.research, parse_prefixed_id_number('Q', stem), changed);

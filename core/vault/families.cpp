@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <map>
 #include <span>
+#include <type_traits>
 
 #include <fmt/format.h>
 #include <tbb/parallel_for.h>
@@ -19,6 +20,7 @@
 #include "person/events.h"
 #include "text/text.h"
 #include "text/wiki.h"
+#include "vault/parent_links.h"
 
 namespace zr::vault {
 namespace {
@@ -186,9 +188,8 @@ void resolve_note_links(LinkedNote& note, const PersonStemMap& stems, Dealt& out
   // Absent sets (most notes have no adoptive, step or foster parents) are null.
   person::ParentSets* sets[] = {&links.parents, links.adoptive_parents.get(), links.step_parents.get(),
                                 links.foster_parents.get()};
-  std::vector<UnresolvedParentSet>* kept_sets[] = {&u.parents, &u.adoptive_parents, &u.step_parents, &u.foster_parents};
-  constexpr ChildKind kKinds[] = {ChildKind::Birth, ChildKind::Adopted, ChildKind::Step, ChildKind::Foster};
-  for (int k = 0; k < 4; ++k) {
+  static_assert(std::extent_v<decltype(sets)> == kParentSets.size(), "one per parent-set key, in their order");
+  for (std::size_t k = 0; k < kParentSets.size(); ++k) {
     if (sets[k] == nullptr) continue;
     for (auto& set : *sets[k]) {
       UnresolvedParentSet kept;
@@ -205,11 +206,11 @@ void resolve_note_links(LinkedNote& note, const PersonStemMap& stems, Dealt& out
       if (!kept.unresolved.empty()) {
         kept.resolved.reserve(resolved.size());
         for (const PersonEntry* p : resolved) kept.resolved.push_back(p->first);
-        kept_sets[k]->push_back(std::move(kept));
+        (u.*kParentSets[k].unresolved).push_back(std::move(kept));
       }
       if (resolved.empty()) continue;
       const CoupleKey key = ordered_couple(resolved[0], resolved.size() == 1 ? nullptr : resolved[1]);
-      out.children[shard_of(key)].push_back({key, note.person, kKinds[k]});
+      out.children[shard_of(key)].push_back({key, note.person, kParentSets[k].kind});
     }
     // Spent: the texts are resolved or kept.
     person::ParentSets().swap(*sets[k]);

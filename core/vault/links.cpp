@@ -8,6 +8,7 @@
 #include <tbb/parallel_for_each.h>
 #include <tbb/parallel_invoke.h>
 
+#include "model/fact_walk.h"
 #include "parallel/map_walk.h"
 
 namespace zr::vault {
@@ -30,12 +31,9 @@ bool is_non_birth_child_of(const IdMap<Family>& families, std::string_view perso
   return k != f->second.child_kinds.end() && k->second != ChildKind::Birth;
 }
 
-void rewrite_refs_via_alias_map(std::vector<Event>& events, const PersonStemMap& aliases) {
-  if (events.empty() || aliases.empty()) return;
-  for (Event& e : events) {
-    for (std::string& w : e.with) {
-      if (auto it = aliases.find(w); it != aliases.end()) w = it->second->first;
-    }
+void rewrite_participants(Event& event, const PersonStemMap& aliases) {
+  for (std::string& w : event.with) {
+    if (auto it = aliases.find(w); it != aliases.end()) w = it->second->first;
   }
 }
 
@@ -68,20 +66,21 @@ void clear_linked_research_flags(IdMap<Person>& persons) {
 
 void rewrite_person_references(IdMap<Person>& persons, IdMap<Family>& families,
                                const PersonStemMap& person_ids_by_stem) {
+  if (person_ids_by_stem.empty()) return;
+  // A birth or death names nobody.
+  auto rewrite_events = [&](auto& record) {
+    for_each_event(record, [&](Event& e, EventSlot slot) {
+      if (slot != EventSlot::Vital) rewrite_participants(e, person_ids_by_stem);
+    });
+  };
   tbb::parallel_invoke(
       [&] {
         parallel::for_each_map_entry(persons, [&](const std::string&, Person& p) {
-          rewrite_refs_via_alias_map(p.events, person_ids_by_stem);
-          if (auto* links = p.unresolved_links.get()) {
-            for (MarriageRecord& m : links->marriages) rewrite_refs_via_alias_map(m.events, person_ids_by_stem);
-          }
+          rewrite_events(p);
           if (auto* relations = p.relations.get()) rewrite_relation_persons(*relations, person_ids_by_stem);
         });
       },
-      [&] {
-        parallel::for_each_map_entry(
-            families, [&](const std::string&, Family& f) { rewrite_refs_via_alias_map(f.events, person_ids_by_stem); });
-      });
+      [&] { parallel::for_each_map_entry(families, [&](const std::string&, Family& f) { rewrite_events(f); }); });
 }
 
 void remove_shared_event_copies(IdMap<Person>& persons) {

@@ -29,7 +29,8 @@ void rewrite_person_references(IdMap<Person>& persons, IdMap<Family>& families,
 void remove_shared_event_copies(IdMap<Person>& persons);
 
 bool is_non_birth_child_of(const IdMap<Family>& families, std::string_view person, std::string_view family);
-void rewrite_refs_via_alias_map(std::vector<Event>& events, const PersonStemMap& aliases);
+// The `with` entries of `event` that name a person note by its stem become its identity.
+void rewrite_participants(Event& event, const PersonStemMap& aliases);
 void rewrite_relation_persons(std::vector<Relation>& relations, const PersonStemMap& aliases);
 bool events_equal_except_with(const Event& a, const Event& b);
 

@@ -29,7 +29,7 @@ Entry entry_base(const std::filesystem::path& note, std::string_view text, Fm& f
   fm.extra.erase("type");
   e.record.extra = std::move(fm.extra);
   e.record.aliases = aliases_without_title(fm.aliases, fm.title);
-  e.file_stem = note_file_stem(note);
+  e.file_stem = note_file_stem(note.native());
   e.mtime = mtime;
   return e;
 }

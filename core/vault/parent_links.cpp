@@ -5,13 +5,11 @@
 namespace zr::vault {
 
 std::optional<std::pair<std::string_view, std::string_view>> ParentLinkCursor::next() {
-  const std::vector<UnresolvedParentSet>* lists[] = {&links_->parents, &links_->adoptive_parents, &links_->step_parents,
-                                                     &links_->foster_parents};
-  while (key_ < 4) {
-    const auto& sets = *lists[key_];
+  while (key_ < kParentSets.size()) {
+    const auto& sets = links_->*kParentSets[key_].unresolved;
     while (set_ < sets.size()) {
       const auto& texts = sets[set_].unresolved;
-      if (text_ < texts.size()) return std::pair{kParentSetKeys[key_], std::string_view(texts[text_++])};
+      if (text_ < texts.size()) return std::pair{kParentSets[key_].key, std::string_view(texts[text_++])};
       ++set_;
       text_ = 0;
     }

@@ -70,7 +70,7 @@ void keep_kind_folder_note(const std::filesystem::path& root, const std::filesys
     auto fm = notes::read_place_frontmatter(doc);
     if (!fm) return;
     out.kind_note = std::make_unique<KindFolderNote>();
-    out.kind_note->place = notes::PlaceNote{note_file_stem(path), std::move(*fm)};
+    out.kind_note->place = notes::PlaceNote{note_file_stem(path.native()), std::move(*fm)};
   }
 }
 
@@ -160,7 +160,7 @@ ParsedNote parse_note(const std::filesystem::path& root, const std::filesystem::
   // marriage each raises the peak memory of a load by about 30%.
   thread_local IdMap<NoteLinks> links;
   note->links = links.extract(links.emplace(std::move(id), note_links_of(std::move(person_links))).first);
-  note->file_stem = note_file_stem(path);
+  note->file_stem = note_file_stem(path.native());
   note->path = note_relative_path(root, path);
   note->mtime = mtime;
   out.outcome = std::move(note);

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <tbb/parallel_invoke.h>
 
+#include "model/fact_walk.h"
 #include "parallel/map_walk.h"
 #include "text/text.h"
 #include "text/wiki.h"
@@ -39,10 +40,6 @@ void resolve_citations(std::vector<Citation>& citations, const IdMap<Source>& so
   }
 }
 
-void resolve_event_citations(std::vector<Event>& events, const IdMap<Source>& sources, const StemMap& ids_by_stem) {
-  for (Event& e : events) resolve_citations(e.citations, sources, ids_by_stem);
-}
-
 // One source entry into the maps; a later entry of an identity replaces an earlier one.
 void register_source_note(SourceNoteEntry e, SourceSide& side, NotePathsById& note_paths_by_id,
                           IdMap<std::string>& relocated_notes) {
@@ -56,25 +53,12 @@ void register_source_note(SourceNoteEntry e, SourceSide& side, NotePathsById& no
   side.sources.insert_or_assign(id, std::move(e.record));
 }
 
-void resolve_person_citations(Person& p, const SourceSide& sources) {
-  const IdMap<Source>& found = sources.sources;
-  const StemMap& stems = sources.source_ids_by_stem;
-  if (auto* citations = p.citations.get()) resolve_citations(*citations, found, stems);
-  if (p.birth) resolve_citations(p.birth->citations, found, stems);
-  if (p.death) resolve_citations(p.death->citations, found, stems);
-  resolve_event_citations(p.events, found, stems);
-  for (Attribute& a : p.attributes) resolve_citations(a.citations, found, stems);
-  if (auto* links = p.unresolved_links.get()) {
-    for (MarriageRecord& m : links->marriages) {
-      resolve_citations(m.citations, found, stems);
-      resolve_event_citations(m.events, found, stems);
-    }
-  }
-}
-
-void resolve_family_citations(Family& f, const SourceSide& sources) {
-  if (auto* citations = f.citations.get()) resolve_citations(*citations, sources.sources, sources.source_ids_by_stem);
-  resolve_event_citations(f.events, sources.sources, sources.source_ids_by_stem);
+// Every citation of a person or a family.
+template <class Record>
+void resolve_record_citations(Record& r, const SourceSide& sources) {
+  for_each_citation_list(r, [&](std::vector<Citation>& citations) {
+    resolve_citations(citations, sources.sources, sources.source_ids_by_stem);
+  });
 }
 
 }  // namespace
@@ -106,11 +90,11 @@ void resolve_source_citations(IdMap<Person>& persons, IdMap<Family>& families, c
   tbb::parallel_invoke(
       [&] {
         parallel::for_each_map_entry(persons,
-                                     [&](const std::string&, Person& p) { resolve_person_citations(p, sources); });
+                                     [&](const std::string&, Person& p) { resolve_record_citations(p, sources); });
       },
       [&] {
         parallel::for_each_map_entry(families,
-                                     [&](const std::string&, Family& f) { resolve_family_citations(f, sources); });
+                                     [&](const std::string&, Family& f) { resolve_record_citations(f, sources); });
       });
 }
 

@@ -14,13 +14,6 @@
 namespace zr::vault {
 namespace {
 
-bool is_note_name(std::string_view name) {
-  if (name == "..") return false;
-  std::size_t dot = name.rfind('.');
-  if (dot == std::string_view::npos || dot == 0) return false;
-  return name.substr(dot + 1) == "md";
-}
-
 // An entry of a folder to place: a note, or a folder to walk. The first
 // bytes of the name as a number, in byte order, decide most comparisons of
 // the sort; a large folder's names differ early.
@@ -221,10 +214,20 @@ std::optional<std::string> note_relative_path(const std::filesystem::path& root,
   return out;
 }
 
-std::string note_file_stem(const std::filesystem::path& path) {
-  std::string_view s = path.native();
-  std::size_t slash = s.rfind('/');
-  std::string_view name = slash == std::string_view::npos ? s : s.substr(slash + 1);
+bool is_note_name(std::string_view name) {
+  if (name == "..") return false;
+  std::size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos || dot == 0) return false;
+  return name.substr(dot + 1) == "md";
+}
+
+std::string_view file_name_of(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+std::string note_file_stem(std::string_view path) {
+  const std::string_view name = file_name_of(path);
   std::string_view stem = name;
   if (name != "..") {
     std::size_t dot = name.rfind('.');

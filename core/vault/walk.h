@@ -52,9 +52,14 @@ void sort_in_path_order(std::vector<std::filesystem::path>& paths);
 // The parts of `path` below `root` joined by "/"; none when it is not below.
 std::optional<std::string> note_relative_path(const std::filesystem::path& root, const std::filesystem::path& path);
 
+// Whether a file name is a note's, as the walk takes it: a stem and the
+// extension exactly "md".
+bool is_note_name(std::string_view name);
+// The last part of a "/"-separated path (all of it when there is no "/").
+std::string_view file_name_of(std::string_view path);
 // The file name without its last extension ("Anna.Maria.md" gives
 // "Anna.Maria"); empty when there is no name or it is not valid UTF-8.
-std::string note_file_stem(const std::filesystem::path& path);
+std::string note_file_stem(std::string_view path);
 
 // A file time as 100 ns ticks since 1601.
 ModificationTime to_modification_time(platform::FileTime time);
