@@ -103,12 +103,10 @@ TEST(FactWalk, VisitsEveryFactOfARecordInOrder) {
   const Case cases[] = {
       {"person",
        visits(full_person()),
-       {"citations own source", "vital event birth", "vital event death", "listed event baptism",
-        "listed event census", "attribute miller", "citations first marriage source", "marriage event first wedding",
-        "citations ", "marriage event second divorce"}},
-      {"family",
-       visits(full_family()),
-       {"citations family source", "listed event wedding", "listed event census"}},
+       {"citations own source", "vital event birth", "vital event death", "listed event baptism", "listed event census",
+        "attribute miller", "citations first marriage source", "marriage event first wedding", "citations ",
+        "marriage event second divorce"}},
+      {"family", visits(full_family()), {"citations family source", "listed event wedding", "listed event census"}},
       {"empty person", visits(Person{}), {}},
       {"empty family", visits(Family{}), {}},
   };
@@ -151,9 +149,9 @@ TEST(FactWalk, ChangesReachEveryFactOfAMutableRecord) {
   };
   for_each_event(p, mark);
   for_each_event(f, mark);
-  EXPECT_EQ(visits(p), (Visits{"citations ", "vital event birth", "vital event death", "listed event seen",
-                               "listed event seen", "attribute miller", "citations ", "marriage event seen",
-                               "citations ", "marriage event seen"}));
+  EXPECT_EQ(visits(p),
+            (Visits{"citations ", "vital event birth", "vital event death", "listed event seen", "listed event seen",
+                    "attribute miller", "citations ", "marriage event seen", "citations ", "marriage event seen"}));
   EXPECT_EQ(visits(f), (Visits{"citations ", "listed event seen", "listed event seen"}));
 }
 
