@@ -6,10 +6,8 @@
 #include <cstdint>
 #include <expected>
 #include <filesystem>
-#include <functional>
 #include <initializer_list>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,11 +40,7 @@ struct DirEntry {
 };
 
 // Entries of a folder, without "." and "..", in the order the system gives.
-// `read`, when given, is shown each run of entries as soon as it is read, so
-// that work on a large folder can start before its end is listed; the runs
-// shown before an error stay shown.
-std::expected<std::vector<DirEntry>, OsError> list_dir(const std::filesystem::path& dir,
-                                                       const std::function<void(std::span<const DirEntry>)>& read = {});
+std::expected<std::vector<DirEntry>, OsError> list_dir(const std::filesystem::path& dir);
 
 // Identity of a file or folder (links followed): what tells two paths to
 // one file apart from two files, hard links included.

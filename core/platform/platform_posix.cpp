@@ -58,28 +58,17 @@ bool not_found(const OsError& error) { return error.code == ENOENT; }
 bool exists(const OsError& error) { return error.code == EEXIST; }
 OsError path_not_found_error() { return os_error_from_errno(ENOENT); }
 
-std::expected<std::vector<DirEntry>, OsError> list_dir(const std::filesystem::path& dir,
-                                                       const std::function<void(std::span<const DirEntry>)>& read) {
+std::expected<std::vector<DirEntry>, OsError> list_dir(const std::filesystem::path& dir) {
   DIR* d = ::opendir(dir.c_str());
   if (!d) return fail();
-  // A run small enough that the first notes of a large folder are worked on
-  // at once, large enough that handing it over costs nothing next to them.
-  constexpr std::size_t kRun = 64;
   std::vector<DirEntry> out;
-  std::size_t shown = 0;
-  auto show = [&] {
-    if (read && shown < out.size()) read(std::span<const DirEntry>(out).subspan(shown));
-    shown = out.size();
-  };
   for (;;) {
-    if (out.size() - shown >= kRun) show();
     errno = 0;
     dirent* e = ::readdir(d);
     if (!e) {
       int err = errno;
       ::closedir(d);
       if (err != 0) return std::unexpected(os_error_from_errno(err));
-      show();
       break;
     }
     std::string_view name = e->d_name;
