@@ -7,16 +7,14 @@
 #include <string>
 #include <utility>
 
+#include "platform/stat_id.h"
+
 namespace zr::platform {
 namespace {
 
 constexpr int kFolderFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
 // Deeper than any path the system can name: past it, ".." is taken to loop.
 constexpr int kMaxDepth = 4096;
-
-FileId id_of(const struct stat& st) {
-  return FileId{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
-}
 
 }  // namespace
 

@@ -14,6 +14,8 @@
 
 #include <fmt/format.h>
 
+#include "platform/stat_id.h"
+
 namespace zr::platform {
 namespace {
 
@@ -32,10 +34,6 @@ EntryKind kind_of(mode_t mode) {
   if (S_ISDIR(mode)) return EntryKind::Directory;
   if (S_ISREG(mode)) return EntryKind::File;
   return EntryKind::Other;
-}
-
-FileId id_of(const struct stat& st) {
-  return FileId{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
 }
 
 struct Fd {
