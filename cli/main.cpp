@@ -10,5 +10,5 @@ int main(int argc, char** argv) {
   zr::platform::ignore_file_size_limit_signal();
   zr::platform::remove_temporary_files_on_signals();
   zr::app::StdConsole console;
-  return zr::app::run_program(argc, argv, console);
+  zr::app::end_run(zr::app::run_program(argc, argv, console));
 }

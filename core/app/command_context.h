@@ -1,6 +1,6 @@
 #pragma once
-// What a vault command is handed and what it gives back: the loaded tree,
-// the arguments and the console in, an exit code or a message out.
+// What a vault command is handed and what it gives back: the loaded tree and
+// the arguments in, an exit code and the lines to say or a message out.
 #include <cstdint>
 #include <expected>
 #include <memory>
@@ -8,7 +8,6 @@
 #include <string>
 #include <string_view>
 
-#include "app/console.h"
 #include "app/current_year.h"
 #include "config/config.h"
 #include "model/tree.h"
@@ -25,9 +24,8 @@ struct CommandContext {
   std::string_view vault;  // the vault folder as written
   // The accepted notes below the vault's "Places", in path order, from the
   // loader's one walk: the place index is built from them.
-  std::span<const notes::PlaceNote> place_notes;
-  std::span<const std::string> args;  // the arguments after the command word
-  Console& console;
+  std::span<const notes::PlaceNote> place_notes = {};
+  std::span<const std::string> args = {};  // the arguments after the command word
   // The identity of every note file the load read, in no particular order:
   // an output is never written over one of them, whatever path names it.
   std::span<const platform::FileId> note_files = {};
@@ -44,8 +42,14 @@ struct CommandContext {
   PlaceIndexPrefetch* place_index = nullptr;
 };
 
-// The exit code of a finished command, or the message for the error path.
-using CommandResult = std::expected<int, std::string>;
+// What a finished command says: its exit code and its lines for standard
+// output, said by the run once the command is done.
+struct CommandOutput {
+  int status = 0;
+  std::string text;
+};
+// A finished command, or the message for the error path.
+using CommandResult = std::expected<CommandOutput, std::string>;
 using CommandHandler = CommandResult (*)(CommandContext&);
 
 // Keeps a tree a command is done with until the process ends: freeing a

@@ -11,8 +11,7 @@ namespace zr::app {
 namespace {
 
 CommandResult run_stats(CommandContext& ctx) {
-  print_stats(*ctx.tree, ctx.console);
-  return 0;
+  return CommandOutput{.status = 0, .text = format_stats(stats::compute_vault_stats(*ctx.tree))};
 }
 
 constexpr std::array kCommands = {

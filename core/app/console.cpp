@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/run_state.h"
 #include "platform/platform.h"
 
 namespace zr::app {
@@ -17,7 +18,11 @@ void write_all(platform::StdStream stream, std::string_view text, const char* na
 
 }  // namespace
 
-void StdConsole::out(std::string_view text) { write_all(platform::StdStream::Out, text, "stdout"); }
-void StdConsole::err(std::string_view text) { write_all(platform::StdStream::Err, text, "stderr"); }
+void StdConsole::out(std::string_view text) {
+  say_unless_faulted([&] { write_all(platform::StdStream::Out, text, "stdout"); });
+}
+void StdConsole::err(std::string_view text) {
+  say_unless_faulted([&] { write_all(platform::StdStream::Err, text, "stderr"); });
+}
 
 }  // namespace zr::app

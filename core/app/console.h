@@ -22,7 +22,8 @@ class Console {
 };
 
 // The process's standard output and standard error, as UTF-8 bytes. A failed
-// write throws InternalFault.
+// write throws InternalFault. Nothing is said once another thread has
+// reported a fault (see run_state.h).
 class StdConsole final : public Console {
  public:
   void out(std::string_view text) override;

@@ -41,8 +41,8 @@ CommandResult run_export(CommandContext& ctx) {
       stream_output_file(ctx, out_path, [&](const OutputText& put) { chosen.export_fn(*view, context, put); });
   keep_until_exit(std::move(view));
   if (!written) return std::unexpected(std::move(written.error()));
-  ctx.console.out(fmt::format("exported {} ({})\n", text::ConsoleText(out_path).view(), chosen.id));
-  return 0;
+  return CommandOutput{.status = 0,
+                       .text = fmt::format("exported {} ({})\n", text::ConsoleText(out_path).view(), chosen.id)};
 }
 
 }  // namespace zr::app

@@ -1,13 +1,14 @@
 #include "app/fault_exit.h"
 
-#include <atomic>
-#include <chrono>
 #include <exception>
 #include <new>
 #include <string_view>
-#include <thread>
 
 #include <fmt/format.h>
+
+#ifdef ZR_SANITIZE
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include "platform/platform.h"
 #include "text/console_text.h"
@@ -15,19 +16,8 @@
 namespace zr::app {
 namespace {
 
-// The thread that reports the process's fault; none while there is none.
-std::atomic<std::thread::id> reporter{};
-
-// Reported already: on this thread a fault in the report itself ends the
-// process at once; another thread leaves the first one time to finish its
-// words and the process its exit, and ends it after that.
-[[noreturn]] void end_reported_fault() noexcept {
-  if (reporter.load() != std::this_thread::get_id()) std::this_thread::sleep_for(std::chrono::seconds(2));
-  platform::write_error_and_exit({}, kExitFault);
-}
-
 [[noreturn]] void end_with_fault() noexcept {
-  if (!claim_fault_report()) end_reported_fault();
+  if (!claim_fault_report()) end_unreported_fault();
   std::string_view what = "unexpected fault";
   // Rethrowing the fault in hand takes no memory.
   if (std::current_exception()) {
@@ -43,10 +33,18 @@ std::atomic<std::thread::id> reporter{};
   platform::write_error_and_exit({"internal error: ", what, "\n"}, kExitFault);
 }
 
+#ifndef ZR_SANITIZE
+// In a signal handler: atomics and system calls only.
+[[noreturn]] void end_aborted() noexcept {
+  if (!claim_fault_report()) end_unreported_fault();
+  platform::write_error_and_exit({"internal error: aborted\n"}, kExitFault);
+}
+#endif
+
 }  // namespace
 
 void exit_with_fault(Console& console, std::string_view what) noexcept {
-  if (!claim_fault_report()) end_reported_fault();
+  if (!claim_fault_report()) end_unreported_fault();
   // Best effort: the console itself may be what failed.
   try {
     console.err(fmt::format("internal error: {}\n", text::ConsoleText(what).view()));
@@ -55,18 +53,23 @@ void exit_with_fault(Console& console, std::string_view what) noexcept {
   platform::write_error_and_exit({}, kExitFault);
 }
 
-bool claim_fault_report() noexcept {
-  std::thread::id none;
-  return reporter.compare_exchange_strong(none, std::this_thread::get_id());
+void end_run(int status) noexcept {
+  settle_run();
+#ifdef ZR_SANITIZE
+  // The exit below skips the leak check the sanitizer makes at exit.
+  __lsan_do_leak_check();
+#endif
+  platform::write_error_and_exit({}, status);
 }
 
 void install_fault_exit() noexcept {
+  enforce_run_state();
   std::set_terminate(&end_with_fault);
 #ifndef ZR_SANITIZE
   // The C library's own fatal errors (it finds no memory to register a
   // thread's clean-up) abort after saying why. The sanitizer build keeps the
   // abort with which it reports its findings.
-  platform::exit_on_abort("internal error: aborted\n", kExitFault);
+  platform::exit_on_abort(&end_aborted);
 #endif
 }
 

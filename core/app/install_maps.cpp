@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include "app/usage.h"
 #include "config/config.h"
 #include "places/map_packs.h"
 #include "text/console_text.h"
@@ -11,16 +10,13 @@ namespace zr::app {
 
 std::filesystem::path maps_folder() { return config::app_data_dir() / "maps"; }
 
-int run_install_maps(Console& console) {
+CommandResult run_install_maps() {
   const std::filesystem::path folder = maps_folder();
   auto installed = places::install_map_packs(folder);
-  if (!installed) {
-    print_error_and_usage(console, installed.error());
-    return 1;
-  }
-  console.out(fmt::format("installed {} historical map pack(s) into {}\n", *installed,
-                          text::ConsoleText(folder.string()).view()));
-  return 0;
+  if (!installed) return std::unexpected(std::move(installed.error()));
+  return CommandOutput{.status = 0,
+                       .text = fmt::format("installed {} historical map pack(s) into {}\n", *installed,
+                                           text::ConsoleText(folder.string()).view())};
 }
 
 }  // namespace zr::app

@@ -3,16 +3,15 @@
 // the folder "maps" of the application's per-user data folder.
 #include <filesystem>
 
-#include "app/console.h"
+#include "app/command_context.h"
 
 namespace zr::app {
 
 // <roaming application data>/<application id>/maps.
 std::filesystem::path maps_folder();
 
-// Installs the map packs and prints "installed {} historical map pack(s)
-// into {}" on standard output (exit code 0), or takes the failure to the
-// error path (exit code 1).
-int run_install_maps(Console& console);
+// Installs the map packs: "installed {} historical map pack(s) into {}"
+// (exit code 0), or the failure for the error path.
+CommandResult run_install_maps();
 
 }  // namespace zr::app

@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "app/run_state.h"
 #include "platform/atomic_file.h"
 #include "platform/platform.h"
 
@@ -119,6 +120,9 @@ std::expected<void, std::string> stream_output_file(const CommandContext& ctx, s
     return !failed;
   });
   if (failed) return std::unexpected(described(path, *failed));
+  // The content is whole: from here on the run ends as the commit does,
+  // whatever a pool thread meets meanwhile.
+  settle_run();
   if (auto committed = file->commit(); !committed) return std::unexpected(described(path, committed.error()));
   return {};
 }

@@ -36,9 +36,9 @@ CommandResult run_report(CommandContext& ctx) {
   keep_until_exit(std::move(view));
   if (bytes.empty()) return std::unexpected(fmt::format("nothing to render for {}", *person));
   if (auto written = write_output_file(ctx, out, bytes); !written) return std::unexpected(std::move(written.error()));
-  ctx.console.out(fmt::format("wrote {} ({} for {})\n", text::ConsoleText(out).view(), report->id,
-                              text::ConsoleText(*person).view()));
-  return 0;
+  return CommandOutput{.status = 0,
+                       .text = fmt::format("wrote {} ({} for {})\n", text::ConsoleText(out).view(), report->id,
+                                           text::ConsoleText(*person).view())};
 }
 
 }  // namespace zr::app

@@ -12,6 +12,7 @@
 #include "app/fault_exit.h"
 #include "app/install_maps.h"
 #include "app/place_index_prefetch.h"
+#include "app/run_state.h"
 #include "app/usage.h"
 #include "calendar/custom.h"
 #include "config/product_identity.h"
@@ -27,10 +28,19 @@ namespace {
 
 constexpr int kExitError = 1;
 
-int fail(Console& console, std::string_view message) {
-  print_error_and_usage(console, message);
-  return kExitError;
+// Says how the run ended, once its work is done: the command's lines, or
+// the error with the usage text.
+int finish(Console& console, const CommandResult& result) {
+  settle_run();
+  if (!result) {
+    print_error_and_usage(console, result.error());
+    return kExitError;
+  }
+  console.out(result->text);
+  return result->status;
 }
+
+int fail(Console& console, std::string message) { return finish(console, std::unexpected(std::move(message))); }
 
 // Links followed; a path that cannot be examined counts as missing.
 bool is_existing_folder(const std::string& path) {
@@ -66,7 +76,7 @@ int run_cli(std::span<const char* const> raw_args, Console& console) {
   }
 
   // Needs no vault; further arguments are not looked at.
-  if (!args.empty() && args[0] == "install-maps") return run_install_maps(console);
+  if (!args.empty() && args[0] == "install-maps") return finish(console, run_install_maps());
   if (args.size() < 2) return fail(console, "missing <vault> <command>");
   const std::string& vault = args[0];
   if (!is_existing_folder(vault)) return fail(console, fmt::format("vault not found: {}", vault));
@@ -94,12 +104,16 @@ int run_cli(std::span<const char* const> raw_args, Console& console) {
                           tree->persons.size(), tree->families.size(), tree->sources.size()));
 
   if (command == nullptr) return fail(console, fmt::format("unknown or malformed command: {}", word));
-  CommandContext ctx{std::move(tree), vault, place_notes, rest, console, note_files, vault_folders};
-  if (place_index) ctx.place_index = &*place_index;
+  CommandContext ctx{.tree = std::move(tree),
+                     .vault = vault,
+                     .place_notes = place_notes,
+                     .args = rest,
+                     .note_files = note_files,
+                     .vault_folders = vault_folders,
+                     .place_index = place_index ? &*place_index : nullptr};
   const CommandResult result = command->handler(ctx);
   keep_until_exit(std::move(ctx.tree));
-  if (!result) return fail(console, result.error());
-  return *result;
+  return finish(console, result);
 }
 
 int run_program(int argc, const char* const* argv, Console& console) {

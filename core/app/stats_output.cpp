@@ -32,6 +32,4 @@ std::string format_stats(const stats::VaultStats& stats) {
   return text;
 }
 
-void print_stats(const Tree& tree, Console& console) { console.out(format_stats(stats::compute_vault_stats(tree))); }
-
 }  // namespace zr::app

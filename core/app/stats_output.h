@@ -2,8 +2,6 @@
 // The lines of the `stats` command.
 #include <string>
 
-#include "app/console.h"
-#include "model/tree.h"
 #include "stats/stats.h"
 
 namespace zr::app {
@@ -14,8 +12,5 @@ std::string format_mean_lifespan(float mean);
 
 // Every line of the statistics, each ending with a newline.
 std::string format_stats(const stats::VaultStats& stats);
-
-// Computes the statistics of the tree as loaded and writes them to standard output.
-void print_stats(const Tree& tree, Console& console);
 
 }  // namespace zr::app

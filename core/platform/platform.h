@@ -108,10 +108,10 @@ std::expected<void, OsError> write_std_stream(StdStream stream, std::string_view
 [[noreturn]] void write_error_and_exit(std::initializer_list<std::string_view> parts, int code) noexcept;
 
 // From here on, an abort (SIGABRT: a fatal error of the C library, such as
-// one that finds no memory for a thread's clean-up) writes `message` to
-// standard error and ends the process with `code` instead. `message` must
-// stay valid for the life of the process.
-void exit_on_abort(std::string_view message, int code);
+// one that finds no memory for a thread's clean-up) calls `on_abort`, which
+// ends the process; it runs in a signal handler, so it may only use atomics
+// and async-signal-safe system calls (write_error_and_exit among them).
+void exit_on_abort(void (*on_abort)() noexcept);
 
 // Makes a write to a closed pipe fail as an error value instead of ending
 // the process, so the console path can report it.

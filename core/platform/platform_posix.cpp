@@ -277,14 +277,12 @@ void write_error_and_exit(std::initializer_list<std::string_view> parts, int cod
 }
 
 namespace {
-std::string_view abort_message;
-int abort_code = 1;
-void on_abort(int) { write_error_and_exit({abort_message}, abort_code); }
+void (*abort_handler)() noexcept = nullptr;
+void on_abort(int) { abort_handler(); }
 }  // namespace
 
-void exit_on_abort(std::string_view message, int code) {
-  abort_message = message;
-  abort_code = code;
+void exit_on_abort(void (*on_abort_call)() noexcept) {
+  abort_handler = on_abort_call;
   struct sigaction action {};
   action.sa_handler = &on_abort;
   sigemptyset(&action.sa_mask);

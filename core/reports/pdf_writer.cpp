@@ -192,7 +192,12 @@ struct Painter {
 }  // namespace
 
 #if defined(ZR_SANITIZE)
-extern "C" const char* __lsan_default_suppressions() { return cff_face_embedded ? "leak:libcairo.so\n" : ""; }
+// The run ends without static destructors, so fontconfig's configuration,
+// kept to the end, is still held when the leak check looks; it holds its
+// fonts through encoded offsets that the check cannot follow.
+extern "C" const char* __lsan_default_suppressions() {
+  return cff_face_embedded ? "leak:libfontconfig.so\nleak:libcairo.so\n" : "leak:libfontconfig.so\n";
+}
 // Quietly: the program's error output is part of what the tests check.
 extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
 #endif

@@ -29,7 +29,6 @@ std::unique_ptr<Tree> tree_with_living_person() {
 }
 
 TEST(OutputView, SettingDecidesWhetherLivingPersonsAreStubs) {
-  BufferConsole console;
   const struct {
     config::AppConfig (*settings)();
     const char* name;
@@ -39,7 +38,7 @@ TEST(OutputView, SettingDecidesWhetherLivingPersonsAreStubs) {
       {[] { return settings_with(true); }, "Living"},
   };
   for (const auto& c : cases) {
-    CommandContext ctx{nullptr, ".", {}, {}, console};
+    CommandContext ctx{.tree = nullptr, .vault = "."};
     ctx.current_year = [] { return std::int32_t{2026}; };
     ctx.settings = c.settings;
     EXPECT_EQ(output_vault(tree_with_living_person(), ctx)->persons.at("@I1@").display_name, c.name);
@@ -47,8 +46,7 @@ TEST(OutputView, SettingDecidesWhetherLivingPersonsAreStubs) {
 }
 
 TEST(OutputView, IsTheLoadedTreeMadeInPlaceAsTheFilterWouldCopyIt) {
-  BufferConsole console;
-  CommandContext ctx{tree_with_living_person(), ".", {}, {}, console};
+  CommandContext ctx{.tree = tree_with_living_person(), .vault = "."};
   ctx.current_year = [] { return std::int32_t{2026}; };
   ctx.settings = [] { return settings_with(true); };
   const Tree* loaded = ctx.tree.get();
@@ -64,9 +62,8 @@ TEST(OutputFile, RefusesNotesAndVaultFilesAndReplacesOthersWhole) {
   testing::TempDir out;
   v.write("Persons/I1.md", "note");
   v.write("counters.toml", "person = 1\n");
-  BufferConsole console;
   const std::string vault = v.root().string();
-  CommandContext ctx{nullptr, vault, {}, {}, console};
+  CommandContext ctx{.tree = nullptr, .vault = vault};
   const std::string refused[] = {
       vault + "/Persons/I1.md",   vault + "/Persons/New.md", vault + "/counters.toml",
       vault + "/calendar.toml",   vault + "/places.json",    vault + "/Persons/../Persons/I1.md",
@@ -101,9 +98,8 @@ TEST(OutputFile, StreamedPiecesAreTheFileAndARefusedTargetIsNeverMade) {
   testing::TempDir v;
   testing::TempDir out;
   v.write("Persons/I1.md", "note");
-  BufferConsole console;
   const std::string vault = v.root().string();
-  CommandContext ctx{nullptr, vault, {}, {}, console};
+  CommandContext ctx{.tree = nullptr, .vault = vault};
   out.write("tree.ged", "old and longer than the new file");
   bool produced = false;
   const auto pieces = [&](const OutputText& put) {

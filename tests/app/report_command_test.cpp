@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "app/console.h"
 #include "support/seam_hook.h"
 #include "support/temp_dir.h"
 
@@ -61,16 +62,20 @@ class ReportCommand : public ::testing::Test {
   std::vector<std::string> args;
   std::string vault = dir.mkdir("vault").string();
 
-  CommandResult run(std::vector<std::string> a, bool anonymize = true) {
+  // The exit code, the command's lines said as the run says them.
+  std::expected<int, std::string> run(std::vector<std::string> a, bool anonymize = true) {
     args = std::move(a);
-    CommandContext ctx{tree(), vault, {}, args, console};
+    CommandContext ctx{.tree = tree(), .vault = vault, .args = args};
     ctx.current_year = [] { return std::int32_t{2026}; };
     ctx.settings = anonymize ? +[] { return config::default_app_config(); } : +[] {
       config::AppConfig c = config::default_app_config();
       c.anonymize_living_on_export = false;
       return c;
     };
-    return run_report(ctx);
+    CommandResult result = run_report(ctx);
+    if (!result) return std::unexpected(std::move(result.error()));
+    console.out(result->text);
+    return result->status;
   }
 };
 
@@ -99,7 +104,7 @@ TEST_F(ReportCommand, ReportThenPersonThenFile) {
        "refusing to write " + vault + "/Persons/I1.md: it is a note or file of the vault"},
   };
   for (const Case& c : cases) {
-    const CommandResult r = run(c.args);
+    const auto r = run(c.args);
     ASSERT_FALSE(r) << c.message;
     EXPECT_EQ(r.error(), c.message);
   }
@@ -121,7 +126,7 @@ TEST_F(ReportCommand, AFolderPutAtTheTargetMeanwhileFailsTheWrite) {
     }
     return 0;
   });
-  const CommandResult r = run({"pedigree", "@I1@", out});
+  const auto r = run({"pedigree", "@I1@", out});
   ASSERT_FALSE(r);
   EXPECT_EQ(r.error(), "Is a directory (os error 21)");
   EXPECT_EQ(console.out_text, "");

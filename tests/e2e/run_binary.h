@@ -101,18 +101,24 @@ class Scratch {
                                          unsigned seconds) const {
     return run_with(args, "", false, {}, Limits{.address_space_mb = megabytes, .seconds = seconds});
   }
+  // The same for one of several runs at once: its streams are captured in
+  // files of its own, named after `tag`.
+  RunResult run_with_address_space_limit(const std::vector<std::string>& args, std::uint64_t megabytes,
+                                         unsigned seconds, const std::string& tag) const {
+    return run_with(args, "", false, {}, Limits{.address_space_mb = megabytes, .seconds = seconds}, {}, tag);
+  }
 
  private:
   RunResult run_with(const std::vector<std::string>& args, const std::string& stdout_path, bool closed_pipe,
                      const std::vector<std::string>& extra_env = {}, Limits limits = {},
-                     std::function<void(int pid)> meanwhile = {}) const {
+                     std::function<void(int pid)> meanwhile = {}, const std::string& tag = "") const {
     const bool captured = stdout_path.empty() && !closed_pipe;
     testing::ProgramRun run;
     run.program = ZR_BINARY;
     run.args = args;
     run.dir = root().string();
-    run.stdout_path = stdout_path.empty() ? (root() / ".stdout").string() : stdout_path;
-    run.stderr_path = (root() / ".stderr").string();
+    run.stdout_path = stdout_path.empty() ? (root() / (".stdout" + tag)).string() : stdout_path;
+    run.stderr_path = (root() / (".stderr" + tag)).string();
     run.stdout_closed_pipe = closed_pipe;
     std::vector<std::string> set = extra_env;
     set.push_back("HOME=" + home().string());
