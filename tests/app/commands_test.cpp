@@ -12,15 +12,15 @@ TEST(CliCommands, MatchesWordAndExactArgumentCount) {
     bool found;
   };
   const Case cases[] = {
-      {"stats", 0, true},
-      {"stats", 1, false},  // a known word with another count is malformed
-      {"validate", 0, true},
-      {"validate", 1, false},
-      {"Validate", 0, false},
-      {"Stats", 0, false},         // words are case-sensitive
-      {"stats ", 0, false},        // and compared byte for byte
-      {"install-maps", 0, false},  // only special as the first argument
-      {"", 0, false},
+      {.word = "stats", .args = 0, .found = true},
+      {.word = "stats", .args = 1, .found = false},  // a known word with another count is malformed
+      {.word = "validate", .args = 0, .found = true},
+      {.word = "validate", .args = 1, .found = false},
+      {.word = "Validate", .args = 0, .found = false},
+      {.word = "Stats", .args = 0, .found = false},         // words are case-sensitive
+      {.word = "stats ", .args = 0, .found = false},        // and compared byte for byte
+      {.word = "install-maps", .args = 0, .found = false},  // only special as the first argument
+      {.word = "", .args = 0, .found = false},
   };
   for (const Case& c : cases) {
     const CommandDef* def = find_command(c.word, c.args);
