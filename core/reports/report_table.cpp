@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "config/product_identity.h"
+#include "model/kind_rows.h"
 #include "model/tree_lookup.h"
 #include "reports/ancestors.h"
 #include "reports/descendants.h"
@@ -98,14 +99,8 @@ constexpr auto kRows = std::to_array<ReportRow>({
      .build = &assemble_family_book},
 });
 
-constexpr bool rows_in_kind_order() {
-  for (std::size_t i = 0; i < kRows.size(); ++i) {
-    if (static_cast<std::size_t>(kRows[i].kind) != i) return false;
-  }
-  return true;
-}
-static_assert(kRows.size() == kReportKindCount, "one row per report kind");
-static_assert(rows_in_kind_order(), "each kind's row stands at the kind's number");
+static_assert(kRows.size() == kReportKindCount, "one row per ReportKind");
+static_assert(rows_in_kind_order(kRows, &ReportRow::kind), "row i holds ReportKind i");
 
 const ReportRow* row_of(ReportKind kind) {
   const auto i = static_cast<std::size_t>(kind);

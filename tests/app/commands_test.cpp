@@ -1,6 +1,13 @@
 #include "app/commands.h"
 
+#include <string>
+#include <string_view>
+
 #include <gtest/gtest.h>
+
+#include "exporter/exporter_table.h"
+#include "i18n/i18n.h"
+#include "reports/report_table.h"
 
 namespace zr::app {
 namespace {
@@ -29,6 +36,19 @@ TEST(CliCommands, MatchesWordAndExactArgumentCount) {
       EXPECT_EQ(def->word, c.word);
     }
   }
+}
+
+// The report and export commands offer their rows by these keys; a key the
+// catalog lacks would show as the key itself.
+TEST(CliCommands, EveryUiKeyTheCommandsNameIsInTheCatalog) {
+  auto expect_in_catalog = [](std::string_view row, std::string_view key) {
+    EXPECT_NE(i18n::translate(key), key) << row << " names " << key;
+  };
+  for (const reports::ReportDef& def : reports::report_table()) {
+    expect_in_catalog(def.id, def.action_key);
+    expect_in_catalog(def.id, def.description_key);
+  }
+  for (const exporter::ExporterDef& def : exporter::exporter_table()) expect_in_catalog(def.id, def.label_key);
 }
 
 }  // namespace
