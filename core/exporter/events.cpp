@@ -89,7 +89,7 @@ void write_place_if(GedcomWriter& w, const std::optional<PlaceRef>& place) {
 // details, note and citations.
 template <class Fact>
 void write_fact_details(GedcomWriter& w, const Fact& fact) {
-  if (fact.date && !fact.date->empty()) put_line(w.out, 2, "DATE", *fact.date);
+  put_date_line(w.out, 2, fact.date);
   write_place_if(w, fact.place);
   gedcom_write_event_details(w.out, fact.cause, fact.age, fact.agency, fact.address);
   put_text_block_if(w.out, 2, "NOTE", fact.note);
