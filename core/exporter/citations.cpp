@@ -29,7 +29,8 @@ void gedcom_write_citations(GedcomWriter& w, const std::vector<Citation>& citati
     }
     if (c.date || c.text) {
       put_tag(out, level + 1, "DATA");
-      put_date_line(out, level + 2, c.date);
+      // A citation leaves out a blank date; an event writes it as stored.
+      put_line_if(out, level + 2, "DATE", c.date);
       put_text_block_if(out, level + 2, "TEXT", c.text);
     }
     if (c.quality < kQualityUnknown) put_line(out, level + 1, "QUAY", std::string_view(&"0123"[c.quality], 1));

@@ -148,8 +148,7 @@ TEST(GedcomLines, FlattenTurnsEachBreakIntoABlank) {
   EXPECT_EQ(out, "2 DATE 1 JAN 1900\n1 OCCU \n3 MAP\n0 @I1@ INDI\n");
 }
 
-// Events and citations write their dates by one rule: as stored, unless
-// absent or empty.
+// An event or a fact writes its date as stored, unless absent or empty.
 TEST(GedcomLines, DateLineKeepsTheDateAsStored) {
   struct Case {
     std::optional<std::string> date;
