@@ -19,9 +19,10 @@ struct Loaded {
 };
 
 Loaded load(benchmark::State& state) {
-  zr::bench::VaultShape shape{static_cast<std::uint64_t>(state.range(0))};
-  shape.gazetteer_places = static_cast<std::uint64_t>(state.range(1));
-  const auto root = zr::bench::cached_vault(shape);
+  const auto root = zr::bench::cached_vault(zr::bench::VaultShape{
+      .persons = static_cast<std::uint64_t>(state.range(0)),
+      .gazetteer_places = static_cast<std::uint64_t>(state.range(1)),
+  });
   auto tree = zr::vault::load_vault(root);
   if (!tree) {
     state.SkipWithError(zr::vault::describe_load_error(tree.error()).c_str());

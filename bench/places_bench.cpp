@@ -31,9 +31,7 @@ const LoadedVault& vault_for(std::uint64_t persons, std::uint64_t places) {
   v.root = std::filesystem::temp_directory_path() / fmt::format("zr-bench-places-{}-{}", persons, places);
   if (!std::filesystem::exists(v.root / ".complete")) {
     std::filesystem::remove_all(v.root);
-    zr::bench::VaultShape shape{persons};
-    shape.gazetteer_places = places;
-    zr::bench::generate_vault(v.root, shape);
+    zr::bench::generate_vault(v.root, zr::bench::VaultShape{.persons = persons, .gazetteer_places = places});
     zr::bench::write_file(v.root / ".complete", "");
   }
   auto read = zr::vault::load_vault(v.root);

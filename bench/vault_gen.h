@@ -224,6 +224,8 @@ inline std::filesystem::path cached_vault(const VaultShape& asked) {
   return root;
 }
 
-inline std::filesystem::path cached_vault(std::uint64_t persons) { return cached_vault(VaultShape{persons}); }
+inline std::filesystem::path cached_vault(std::uint64_t persons) {
+  return cached_vault(VaultShape{.persons = persons});
+}
 
 }  // namespace zr::bench

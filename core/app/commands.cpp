@@ -15,10 +15,11 @@ CommandResult run_stats(CommandContext& ctx) {
 }
 
 constexpr std::array kCommands = {
-    CommandDef{"stats", 0, &run_stats, false},
-    CommandDef{"export", 1, &run_export, true, true},
-    CommandDef{"report", 3, &run_report, true},
-    CommandDef{"validate", 0, &run_validate, false},
+    CommandDef{.word = "stats", .arg_count = 0, .handler = &run_stats},
+    CommandDef{
+        .word = "export", .arg_count = 1, .handler = &run_export, .reads_note_bodies = true, .reads_place_index = true},
+    CommandDef{.word = "report", .arg_count = 3, .handler = &run_report, .reads_note_bodies = true},
+    CommandDef{.word = "validate", .arg_count = 0, .handler = &run_validate},
 };
 
 }  // namespace

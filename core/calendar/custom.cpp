@@ -87,10 +87,16 @@ struct EntrySpec {
   std::array<FieldSpec, N> fields;
 };
 
-constexpr EntrySpec<2> kMonthSpec{"Month", {{{"name", FieldKind::Name, true}, {"days", FieldKind::U16, false}}}};
-constexpr EntrySpec<2> kEraSpec{"Era", {{{"name", FieldKind::Name, true}, {"start", FieldKind::I32, true}}}};
-constexpr EntrySpec<3> kDaySpec{
-    "NamedDay", {{{"name", FieldKind::Name, true}, {"month", FieldKind::U8, true}, {"day", FieldKind::U8, true}}}};
+constexpr EntrySpec<2> kMonthSpec{.struct_name = "Month",
+                                  .fields = {{{.key = "name", .kind = FieldKind::Name, .required = true},
+                                              {.key = "days", .kind = FieldKind::U16, .required = false}}}};
+constexpr EntrySpec<2> kEraSpec{.struct_name = "Era",
+                                .fields = {{{.key = "name", .kind = FieldKind::Name, .required = true},
+                                            {.key = "start", .kind = FieldKind::I32, .required = true}}}};
+constexpr EntrySpec<3> kDaySpec{.struct_name = "NamedDay",
+                                .fields = {{{.key = "name", .kind = FieldKind::Name, .required = true},
+                                            {.key = "month", .kind = FieldKind::U8, .required = true},
+                                            {.key = "day", .kind = FieldKind::U8, .required = true}}}};
 
 std::expected<FieldValue, Fault> read_field(const toml::node& n, FieldKind kind, const std::string& path) {
   FieldValue v;

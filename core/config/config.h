@@ -65,15 +65,15 @@ struct VaultEntry {
   std::string name;
   std::filesystem::path path;
   bool managed = false;
-  std::optional<std::uint64_t> last_backup_at;
+  std::optional<std::uint64_t> last_backup_at{};
   friend bool operator==(const VaultEntry&, const VaultEntry&) = default;
 };
 
 struct BackupConfig {
-  std::optional<std::filesystem::path> dir;
-  std::optional<std::uint32_t> every_days;
-  std::optional<std::uint32_t> keep_last;
-  std::optional<std::uint32_t> nag_after_days;
+  std::optional<std::filesystem::path> dir{};
+  std::optional<std::uint32_t> every_days{};
+  std::optional<std::uint32_t> keep_last{};
+  std::optional<std::uint32_t> nag_after_days{};
   friend bool operator==(const BackupConfig&, const BackupConfig&) = default;
 };
 

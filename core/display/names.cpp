@@ -12,8 +12,6 @@ namespace {
 std::shared_mutex g_style_lock;
 bool g_birth_surname_style = false;
 
-std::string_view trimmed(const std::optional<std::string>& s) { return s ? text::trim(*s) : std::string_view{}; }
-
 std::string join(std::string_view a, std::string_view b) {
   std::string out;
   out.reserve(a.size() + 1 + b.size());
@@ -41,10 +39,10 @@ void set_name_style_flag(bool on) {
 }
 
 std::string person_display_name(const Person& person, bool birth_surname_style) {
-  std::string_view birth = trimmed(person.birth_surname);
-  std::string_view display = trimmed(person.display_name);
-  std::string_view given = trimmed(person.given_name);
-  std::string_view married = trimmed(person.married_surname);
+  std::string_view birth = text::trimmed_or_empty(person.birth_surname);
+  std::string_view display = text::trimmed_or_empty(person.display_name);
+  std::string_view given = text::trimmed_or_empty(person.given_name);
+  std::string_view married = text::trimmed_or_empty(person.married_surname);
   if (!birth_surname_style || birth.empty()) {
     if (!display.empty()) return std::string(display);
     std::string_view surname = !married.empty() ? married : birth;
@@ -68,10 +66,7 @@ std::string display_name_for_id(const Tree& tree, std::string_view id) {
     std::string name = person_display_name(*p, name_style_flag());
     if (!name.empty()) return name;
   }
-  std::size_t b = id.find_first_not_of('@');
-  if (b == std::string_view::npos) return {};
-  std::size_t e = id.find_last_not_of('@');
-  return std::string(id.substr(b, e - b + 1));
+  return std::string(text::trim_xref_ats(id));
 }
 
 CoupleOrder order_couple(const Tree& tree, std::optional<std::string_view> first,

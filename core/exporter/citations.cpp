@@ -29,6 +29,7 @@ void gedcom_write_citations(GedcomWriter& w, const std::vector<Citation>& citati
     }
     if (c.date || c.text) {
       put_tag(out, level + 1, "DATA");
+      // A citation leaves out a blank date; an event writes it as stored.
       put_line_if(out, level + 2, "DATE", c.date);
       put_text_block_if(out, level + 2, "TEXT", c.text);
     }

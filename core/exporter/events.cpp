@@ -19,37 +19,37 @@ struct EventTags {
 };
 
 constexpr auto kEventTags = std::to_array<EventTags>({
-    {EventKind::Birth, "BIRT", ""},
-    {EventKind::Death, "DEAT", ""},
-    {EventKind::Burial, "BURI", ""},
-    {EventKind::Cremation, "CREM", ""},
-    {EventKind::Marriage, "MARR", "MARR"},
-    {EventKind::Divorce, "", "DIV"},
-    {EventKind::Baptism, "BAPM", ""},
-    {EventKind::Emigration, "EMIG", ""},
-    {EventKind::Immigration, "IMMI", ""},
-    {EventKind::Naturalization, "NATU", ""},
-    {EventKind::Graduation, "GRAD", ""},
-    {EventKind::Retirement, "RETI", ""},
-    {EventKind::Census, "CENS", "CENS"},
-    {EventKind::Adoption, "ADOP", ""},
-    {EventKind::Engagement, "", "ENGA"},
-    {EventKind::MarriageBann, "", "MARB"},
-    {EventKind::MarriageContract, "", "MARC"},
-    {EventKind::MarriageLicense, "", "MARL"},
-    {EventKind::MarriageSettlement, "", "MARS"},
-    {EventKind::Separation, "", "SEP"},
-    {EventKind::Annulment, "", "ANUL"},
-    {EventKind::Residence, "RESI", "RESI"},
-    {EventKind::Will, "WILL", ""},
-    {EventKind::Probate, "PROB", ""},
-    {EventKind::Confirmation, "CONF", ""},
-    {EventKind::FirstCommunion, "FCOM", ""},
-    {EventKind::Blessing, "BLES", ""},
-    {EventKind::BarMitzvah, "BARM", ""},
-    {EventKind::BasMitzvah, "BASM", ""},
-    {EventKind::Ordination, "ORDN", ""},
-    {EventKind::Other, "EVEN", "EVEN"},
+    {.kind = EventKind::Birth, .person = "BIRT", .family = ""},
+    {.kind = EventKind::Death, .person = "DEAT", .family = ""},
+    {.kind = EventKind::Burial, .person = "BURI", .family = ""},
+    {.kind = EventKind::Cremation, .person = "CREM", .family = ""},
+    {.kind = EventKind::Marriage, .person = "MARR", .family = "MARR"},
+    {.kind = EventKind::Divorce, .person = "", .family = "DIV"},
+    {.kind = EventKind::Baptism, .person = "BAPM", .family = ""},
+    {.kind = EventKind::Emigration, .person = "EMIG", .family = ""},
+    {.kind = EventKind::Immigration, .person = "IMMI", .family = ""},
+    {.kind = EventKind::Naturalization, .person = "NATU", .family = ""},
+    {.kind = EventKind::Graduation, .person = "GRAD", .family = ""},
+    {.kind = EventKind::Retirement, .person = "RETI", .family = ""},
+    {.kind = EventKind::Census, .person = "CENS", .family = "CENS"},
+    {.kind = EventKind::Adoption, .person = "ADOP", .family = ""},
+    {.kind = EventKind::Engagement, .person = "", .family = "ENGA"},
+    {.kind = EventKind::MarriageBann, .person = "", .family = "MARB"},
+    {.kind = EventKind::MarriageContract, .person = "", .family = "MARC"},
+    {.kind = EventKind::MarriageLicense, .person = "", .family = "MARL"},
+    {.kind = EventKind::MarriageSettlement, .person = "", .family = "MARS"},
+    {.kind = EventKind::Separation, .person = "", .family = "SEP"},
+    {.kind = EventKind::Annulment, .person = "", .family = "ANUL"},
+    {.kind = EventKind::Residence, .person = "RESI", .family = "RESI"},
+    {.kind = EventKind::Will, .person = "WILL", .family = ""},
+    {.kind = EventKind::Probate, .person = "PROB", .family = ""},
+    {.kind = EventKind::Confirmation, .person = "CONF", .family = ""},
+    {.kind = EventKind::FirstCommunion, .person = "FCOM", .family = ""},
+    {.kind = EventKind::Blessing, .person = "BLES", .family = ""},
+    {.kind = EventKind::BarMitzvah, .person = "BARM", .family = ""},
+    {.kind = EventKind::BasMitzvah, .person = "BASM", .family = ""},
+    {.kind = EventKind::Ordination, .person = "ORDN", .family = ""},
+    {.kind = EventKind::Other, .person = "EVEN", .family = "EVEN"},
 });
 static_assert(kEventTags.size() == kEventKindCount, "one row per EventKind");
 static_assert(rows_in_kind_order(kEventTags, &EventTags::kind), "row i holds EventKind i");
@@ -89,7 +89,7 @@ void write_place_if(GedcomWriter& w, const std::optional<PlaceRef>& place) {
 // details, note and citations.
 template <class Fact>
 void write_fact_details(GedcomWriter& w, const Fact& fact) {
-  if (fact.date && !fact.date->empty()) put_line(w.out, 2, "DATE", *fact.date);
+  put_date_line(w.out, 2, fact.date);
   write_place_if(w, fact.place);
   gedcom_write_event_details(w.out, fact.cause, fact.age, fact.agency, fact.address);
   put_text_block_if(w.out, 2, "NOTE", fact.note);

@@ -10,7 +10,7 @@ namespace zr::exporter {
 namespace {
 
 constexpr std::array kExporters = {
-    ExporterDef{"gedcom", "action.export_gedcom", "ged", &write_gedcom},
+    ExporterDef{.id = "gedcom", .label_key = "action.export_gedcom", .extension = "ged", .export_fn = &write_gedcom},
 };
 
 }  // namespace

@@ -12,11 +12,6 @@
 namespace zr::exporter {
 namespace {
 
-// The trimmed text, empty when absent or blank.
-std::string_view trimmed(const std::optional<std::string>& value) {
-  return value ? text::trim(*value) : std::string_view{};
-}
-
 std::string_view pedigree_line(ChildKind kind) {
   switch (kind) {
     case ChildKind::Adopted: return "2 PEDI adopted\n";
@@ -54,8 +49,8 @@ std::string key_tag(std::string_view key) { return flatten_line_breaks(key); }
 }  // namespace
 
 void gedcom_write_name(std::string& out, const Person& person) {
-  const std::string_view birth = trimmed(person.birth_surname);
-  const std::string_view married = trimmed(person.married_surname);
+  const std::string_view birth = text::trimmed_or_empty(person.birth_surname);
+  const std::string_view married = text::trimmed_or_empty(person.married_surname);
   const bool both = !birth.empty() && !married.empty();
   const bool case_only =
       both && birth.size() == married.size() && birth != married && text::equal_ignoring_ascii_case(birth, married);

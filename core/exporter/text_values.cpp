@@ -148,6 +148,10 @@ void put_line_if(std::string& out, unsigned level, std::string_view tag, const s
   if (value && !text::is_blank(*value)) put_line(out, level, tag, *value);
 }
 
+void put_date_line(std::string& out, unsigned level, const std::optional<std::string>& date) {
+  if (date && !date->empty()) put_line(out, level, "DATE", *date);
+}
+
 void put_record(std::string& out, std::string_view pointer, std::string_view tag) {
   out.append("0 ");
   out.append(pointer);

@@ -25,6 +25,10 @@ void put_tag(std::string& out, unsigned level, std::string_view tag);
 void put_line(std::string& out, unsigned level, std::string_view tag, std::string_view value);
 // put_line when the value is present and not blank; nothing otherwise.
 void put_line_if(std::string& out, unsigned level, std::string_view tag, const std::optional<std::string>& value);
+// "{level} DATE {date}" when the date is present and not empty: an event's or
+// a fact's date is free text written as stored, a blank one included (a
+// citation's date is left out when blank: see gedcom_write_citations).
+void put_date_line(std::string& out, unsigned level, const std::optional<std::string>& date);
 // "{level} {pointer} {tag}\n": the first line of a record.
 void put_record(std::string& out, std::string_view pointer, std::string_view tag);
 

@@ -77,12 +77,12 @@ yaml::Result<HistoricalName> visit_historical_name(const yaml::Reader& map) {
 
 }  // namespace
 
-yaml::Result<yaml::KeyField> identify_historical_name_key(const yaml::Reader& key) {
-  return historical_name_fields().identify(key);
+yaml::Result<yaml::KeyName> identify_historical_name_key(const yaml::Reader& key) {
+  return historical_name_fields().name_key(key);
 }
 
-yaml::Result<yaml::KeyField> identify_place_frontmatter_key(const yaml::Reader& key) {
-  return place_fields().identify(key);
+yaml::Result<yaml::KeyName> identify_place_frontmatter_key(const yaml::Reader& key) {
+  return place_fields().name_key(key);
 }
 
 yaml::Result<HistoricalName> read_historical_name(const yaml::Reader& item) {

@@ -47,11 +47,11 @@ struct PlaceNote {
   PlaceFrontmatter front_matter;
 };
 
-// The field that a key selects (HistoricalName: name 0, from 1, to 2;
-// PlaceFrontmatter: id 0 ... historical_names 11), or the key's text for any
-// other key; a key that is a sequence or mapping is an error.
-yaml::Result<yaml::KeyField> identify_historical_name_key(const yaml::Reader& key);
-yaml::Result<yaml::KeyField> identify_place_frontmatter_key(const yaml::Reader& key);
+// The field that a key selects (HistoricalName, PlaceFrontmatter), by its
+// name, or the key's text for any other key; a key that is a sequence or
+// mapping is an error.
+yaml::Result<yaml::KeyName> identify_historical_name_key(const yaml::Reader& key);
+yaml::Result<yaml::KeyName> identify_place_frontmatter_key(const yaml::Reader& key);
 
 // A coordinate: none for a null form; a plain decimal number (sign, digits
 // with at most one point, exponent) that is finite at 64 bits, or the words

@@ -53,9 +53,9 @@ const yaml::FieldTable<ResearchFrontmatter>& research_fields() {
 
 }  // namespace
 
-yaml::Result<yaml::KeyField> identify_log_fm_key(const yaml::Reader& key) { return log_fields().identify(key); }
+yaml::Result<yaml::KeyName> identify_log_fm_key(const yaml::Reader& key) { return log_fields().name_key(key); }
 
-yaml::Result<yaml::KeyField> identify_search_fm_key(const yaml::Reader& key) { return search_fields().identify(key); }
+yaml::Result<yaml::KeyName> identify_search_fm_key(const yaml::Reader& key) { return search_fields().name_key(key); }
 
 yaml::Result<LogFm> visit_log_fm(const yaml::Reader& map) {
   LogFm fm;

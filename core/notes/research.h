@@ -51,11 +51,11 @@ struct ResearchFrontmatter {
   friend bool operator==(const ResearchFrontmatter&, const ResearchFrontmatter&) = default;
 };
 
-// The field that the key of an entry selects (LogFm: date 0, text 1;
-// SearchFm: date 0 ... note 7, in field order), or the key's text for any
-// other key; a key that is a sequence or mapping is an error.
-yaml::Result<yaml::KeyField> identify_log_fm_key(const yaml::Reader& key);
-yaml::Result<yaml::KeyField> identify_search_fm_key(const yaml::Reader& key);
+// The field that the key of an entry (LogFm, SearchFm) selects, by its name,
+// or the key's text for any other key; a key that is a sequence or mapping is
+// an error.
+yaml::Result<yaml::KeyName> identify_log_fm_key(const yaml::Reader& key);
+yaml::Result<yaml::KeyName> identify_search_fm_key(const yaml::Reader& key);
 
 // The field loop over the mapping of one entry (its nesting level taken).
 yaml::Result<LogFm> visit_log_fm(const yaml::Reader& map);

@@ -77,9 +77,9 @@ const yaml::FieldTable<PhotoTagFm>& photo_fields() {
 
 }  // namespace
 
-Result<yaml::KeyField> identify_marriage_fm_key(const Reader& key) { return marriage_fields().identify(key); }
+Result<yaml::KeyName> identify_marriage_fm_key(const Reader& key) { return marriage_fields().name_key(key); }
 
-Result<yaml::KeyField> identify_photo_tag_fm_key(const Reader& key) { return photo_fields().identify(key); }
+Result<yaml::KeyName> identify_photo_tag_fm_key(const Reader& key) { return photo_fields().name_key(key); }
 
 namespace {
 

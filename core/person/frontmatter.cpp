@@ -69,7 +69,7 @@ const yaml::FieldTable<PersonFrontmatter>& person_fields() {
 
 }  // namespace
 
-Result<yaml::KeyField> identify_person_frontmatter_key(const Reader& key) { return person_fields().identify(key); }
+Result<yaml::KeyName> identify_person_frontmatter_key(const Reader& key) { return person_fields().name_key(key); }
 
 Result<void> read_person_frontmatter(const Reader& root, PersonFrontmatter& out, NoteType type) {
   // A plain `type` value reads without error and adds no repeated key.

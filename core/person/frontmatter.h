@@ -131,11 +131,10 @@ using PhotoTagFm = PhotoTag;
 // One of the three forms of `Repr`; else "data did not match any variant of
 // untagged enum Repr" (unplaced: the record gives it its position).
 yaml::Result<ParentSets> read_parent_sets(const yaml::Reader& r);
-// The field that the key of one entry selects (MarriageFm: `spouse` 0 to
-// `annulled_sources` 17; PhotoTagFm: `photo` 0, `x`, `y`, `w`, `h` 4), or the
-// key's text for any other key.
-yaml::Result<yaml::KeyField> identify_marriage_fm_key(const yaml::Reader& key);
-yaml::Result<yaml::KeyField> identify_photo_tag_fm_key(const yaml::Reader& key);
+// The field that the key of one entry (MarriageFm, PhotoTagFm) selects, by
+// its name, or the key's text for any other key.
+yaml::Result<yaml::KeyName> identify_marriage_fm_key(const yaml::Reader& key);
+yaml::Result<yaml::KeyName> identify_photo_tag_fm_key(const yaml::Reader& key);
 yaml::Result<std::vector<MarriageFm>> read_marriage_list(const yaml::Reader& r);
 yaml::Result<MarriageFm> read_marriage_fm(const yaml::Reader& r);
 yaml::Result<std::vector<PhotoTagFm>> read_photo_tag_list(const yaml::Reader& r);
@@ -196,11 +195,11 @@ struct PersonFrontmatter {
   friend bool operator==(const PersonFrontmatter&, const PersonFrontmatter&) = default;
 };
 
-// The field (numbered from 0 in member order) that the key of one entry
-// selects, alternative keys included, or the key's text for a key the record
-// does not declare; a key that is a sequence or mapping is "invalid type:
-// ..., expected field identifier".
-yaml::Result<yaml::KeyField> identify_person_frontmatter_key(const yaml::Reader& key);
+// The field that the key of one entry selects, alternative keys included, by
+// its name, or the key's text for a key the record does not declare; a key
+// that is a sequence or mapping is "invalid type: ..., expected field
+// identifier".
+yaml::Result<yaml::KeyName> identify_person_frontmatter_key(const yaml::Reader& key);
 
 // What a reading keeps of the key `type`, which names the note kind.
 enum class NoteType : std::uint8_t {

@@ -35,7 +35,7 @@ void run_groups(std::span<const Group> groups, std::vector<Issue>& issues) {
   }
 }
 
-// The groups that read the tree alone (1 to 7, 10 and 13) ...
+// The groups that read the tree alone ...
 auto tree_groups(const Tree& tree, const ValidationThresholds& limits) {
   return std::to_array<Group>({
       [&](auto& out) { check_person_dates(tree, limits, out); },
@@ -50,7 +50,7 @@ auto tree_groups(const Tree& tree, const ValidationThresholds& limits) {
   });
 }
 
-// ... and those that read the place index (8, 9, 11 and 12).
+// ... and those that read the place index.
 auto place_groups(const Tree& tree, const places::Gazetteer& gazetteer) {
   return std::to_array<Group>({
       [&](auto& out) { check_ambiguous_places(tree, gazetteer, out); },

@@ -1,6 +1,6 @@
 #pragma once
-// The data-consistency audit behind `validate`: thirteen check groups over
-// a loaded tree, one sorted list of findings.
+// The data-consistency audit behind `validate`: check groups over a loaded
+// tree, one sorted list of findings.
 #include <functional>
 #include <vector>
 

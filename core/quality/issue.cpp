@@ -13,36 +13,39 @@ namespace {
 
 constexpr IssueLevel E = IssueLevel::Error;
 constexpr IssueLevel W = IssueLevel::Warning;
+// Whether the message is looked up with a count.
+constexpr bool kCounted = true;
+constexpr bool kSingle = false;
 
-#define ZR_CODE(code, word, level, counted) \
-  { IssueCode::code, word, "quality." word, level, counted }
+#define ZR_CODE(code_, word_, level_, counted_) \
+  { .code = IssueCode::code_, .word = word_, .key = "quality." word_, .level = level_, .counted = counted_ }
 
 // clang-format off
 constexpr auto kCodes = std::to_array<IssueCodeDef>({
-    ZR_CODE(EventBeforeBirth, "event_before_birth", E, false),
-    ZR_CODE(EventAfterDeath, "event_after_death", W, false),
-    ZR_CODE(DeathBeforeBirth, "death_before_birth", E, false),
-    ZR_CODE(LifespanTooLong, "lifespan_too_long", W, true),
-    ZR_CODE(DanglingMember, "dangling_member", E, false),
-    ZR_CODE(SpouseAgeGap, "spouse_age_gap", W, true),
-    ZR_CODE(MarriageBeforeBirth, "marriage_before_birth", E, false),
-    ZR_CODE(MarriageAfterDeath, "marriage_after_death", W, false),
-    ZR_CODE(ChildAfterParentDeath, "child_after_parent_death", W, false),
-    ZR_CODE(ChildBeforeParent, "child_before_parent", E, false),
-    ZR_CODE(ParentTooYoung, "parent_too_young", W, true),
-    ZR_CODE(ParentTooOld, "parent_too_old", W, true),
-    ZR_CODE(DuplicateCoupleRecord, "duplicate_couple_record", W, true),
-    ZR_CODE(UnresolvedLinkByTitle, "unresolved_link_by_title", W, false),
-    ZR_CODE(UnresolvedLink, "unresolved_link", W, false),
-    ZR_CODE(DuplicateIdentity, "duplicate_identity", W, false),
-    ZR_CODE(UnreadableNote, "unreadable_note", E, false),
-    ZR_CODE(DanglingPersonRef, "dangling_person_ref", W, false),
-    ZR_CODE(AmbiguousPlaceReference, "ambiguous_place_reference", W, true),
-    ZR_CODE(GuessedPlaceCoordinate, "guessed_place_coordinate", W, false),
-    ZR_CODE(AmbiguousSourceReference, "ambiguous_source_reference", W, true),
-    ZR_CODE(IndistinguishablePlaceNotes, "indistinguishable_place_notes", W, true),
-    ZR_CODE(PossibleSamePlace, "possible_same_place", W, true),
-    ZR_CODE(AncestryCycle, "ancestry_cycle", E, false),
+    ZR_CODE(EventBeforeBirth, "event_before_birth", E, kSingle),
+    ZR_CODE(EventAfterDeath, "event_after_death", W, kSingle),
+    ZR_CODE(DeathBeforeBirth, "death_before_birth", E, kSingle),
+    ZR_CODE(LifespanTooLong, "lifespan_too_long", W, kCounted),
+    ZR_CODE(DanglingMember, "dangling_member", E, kSingle),
+    ZR_CODE(SpouseAgeGap, "spouse_age_gap", W, kCounted),
+    ZR_CODE(MarriageBeforeBirth, "marriage_before_birth", E, kSingle),
+    ZR_CODE(MarriageAfterDeath, "marriage_after_death", W, kSingle),
+    ZR_CODE(ChildAfterParentDeath, "child_after_parent_death", W, kSingle),
+    ZR_CODE(ChildBeforeParent, "child_before_parent", E, kSingle),
+    ZR_CODE(ParentTooYoung, "parent_too_young", W, kCounted),
+    ZR_CODE(ParentTooOld, "parent_too_old", W, kCounted),
+    ZR_CODE(DuplicateCoupleRecord, "duplicate_couple_record", W, kCounted),
+    ZR_CODE(UnresolvedLinkByTitle, "unresolved_link_by_title", W, kSingle),
+    ZR_CODE(UnresolvedLink, "unresolved_link", W, kSingle),
+    ZR_CODE(DuplicateIdentity, "duplicate_identity", W, kSingle),
+    ZR_CODE(UnreadableNote, "unreadable_note", E, kSingle),
+    ZR_CODE(DanglingPersonRef, "dangling_person_ref", W, kSingle),
+    ZR_CODE(AmbiguousPlaceReference, "ambiguous_place_reference", W, kCounted),
+    ZR_CODE(GuessedPlaceCoordinate, "guessed_place_coordinate", W, kSingle),
+    ZR_CODE(AmbiguousSourceReference, "ambiguous_source_reference", W, kCounted),
+    ZR_CODE(IndistinguishablePlaceNotes, "indistinguishable_place_notes", W, kCounted),
+    ZR_CODE(PossibleSamePlace, "possible_same_place", W, kCounted),
+    ZR_CODE(AncestryCycle, "ancestry_cycle", E, kSingle),
 });
 // clang-format on
 static_assert(kCodes.size() == kIssueCodeCount, "one row per IssueCode");

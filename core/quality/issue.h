@@ -1,5 +1,5 @@
 #pragma once
-// One finding of the quality audit, the 24 issue codes with their levels,
+// One finding of the quality audit, the issue codes with their levels,
 // and how a finding's message is made from the UI-strings catalog.
 #include <cstdint>
 #include <initializer_list>

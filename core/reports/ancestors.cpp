@@ -65,15 +65,15 @@ std::vector<AncestorEntry> collect_ancestors(const Tree& tree, std::string_view 
 std::vector<ReportLine> build_ahnentafel_lines(const Tree& tree, std::string_view id) {
   std::vector<ReportLine> lines;
   lines.push_back(
-      {fmt::format("Ahnentafel \xE2\x80\x94 {}", format_person_label(tree, id)), std::nullopt, 16, 0, true});
-  lines.push_back({"", std::nullopt, 10, 0, false});
+      {.text = fmt::format("Ahnentafel \xE2\x80\x94 {}", format_person_label(tree, id)), .size = 16, .bold = true});
+  lines.push_back({.text = "", .size = 10});
   int previous = -1;
   for (const AncestorEntry& entry : collect_ancestors(tree, id, kAhnentafelGenerations)) {
     const int generation = ancestor_generation(entry.number);
-    if (generation != previous) lines.push_back({generation_heading(generation), std::nullopt, 12, 0, true});
+    if (generation != previous) lines.push_back({.text = generation_heading(generation), .size = 12, .bold = true});
     previous = generation;
     lines.push_back(
-        {fmt::format("{}. {}", entry.number, format_person_label(tree, entry.id)), std::nullopt, 10, 4, false});
+        {.text = fmt::format("{}. {}", entry.number, format_person_label(tree, entry.id)), .size = 10, .indent = 4});
   }
   return lines;
 }

@@ -89,12 +89,15 @@ std::vector<DescendantEntry> collect_descendants(const Tree& tree, std::string_v
 std::vector<ReportLine> build_register_lines(const Tree& tree, std::string_view id) {
   std::vector<ReportLine> lines;
   lines.push_back(
-      {fmt::format("Descendants \xE2\x80\x94 {}", format_person_label(tree, id)), std::nullopt, 16, 0, true});
-  lines.push_back({"", std::nullopt, 10, 0, false});
+      {.text = fmt::format("Descendants \xE2\x80\x94 {}", format_person_label(tree, id)), .size = 16, .bold = true});
+  lines.push_back({.text = "", .size = 10});
   for (DescendantEntry& entry : collect_descendants(tree, id)) {
     const float indent = static_cast<float>(entry.depth) * 5;
-    lines.push_back({fmt::format("{} {}", entry.label, format_person_label(tree, entry.id)), entry.id, 10, indent,
-                     entry.depth == 0});
+    lines.push_back({.text = fmt::format("{} {}", entry.label, format_person_label(tree, entry.id)),
+                     .anchor = entry.id,
+                     .size = 10,
+                     .indent = indent,
+                     .bold = entry.depth == 0});
     const Person* person = find_person(tree, entry.id);
     if (person == nullptr || tree.families.empty()) continue;
     for (const std::string& family_id : person->own_families) {

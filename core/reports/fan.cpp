@@ -13,6 +13,7 @@
 #include "reports/labels.h"
 #include "reports/line_wrap.h"
 #include "reports/pdf_writer.h"
+#include "text/text.h"
 
 namespace zr::reports {
 namespace {
@@ -63,7 +64,7 @@ StrokedPath start_side(const FanSegment& s) {
 // "{name} {years}": years "1820–1890", "b. 1820", "d. 1890" or nothing.
 std::string fan_label(const Tree& view, std::string_view id) {
   const Person* person = find_person(view, id);
-  if (person == nullptr) return std::string(bare_identity(id));
+  if (person == nullptr) return std::string(text::trim_xref_ats(id));
   auto year_of = [](const auto& event) -> std::optional<std::int32_t> {
     if (!event || !event->date) return std::nullopt;
     return dates::hooked_year_of_date(*event->date);

@@ -12,7 +12,4 @@ namespace zr::reports {
 // lacks: the identity without its leading and trailing at-signs.
 std::string format_person_label(const Tree& view, std::string_view id);
 
-// `id` with every leading and every trailing at-sign removed.
-std::string_view bare_identity(std::string_view id);
-
 }  // namespace zr::reports

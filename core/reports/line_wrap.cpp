@@ -87,8 +87,11 @@ std::vector<ReportLine> wrap_report_lines(std::vector<ReportLine> lines, const F
                                   ? left.size()
                                   : break_point(left, metrics, face, line.size, room, rest);
       if (end == left.size()) rest = end;
-      ReportLine piece{std::string(left.substr(0, end)), first ? line.anchor : std::nullopt, line.size, indent,
-                       line.bold};
+      ReportLine piece{.text = std::string(left.substr(0, end)),
+                       .anchor = first ? line.anchor : std::nullopt,
+                       .size = line.size,
+                       .indent = indent,
+                       .bold = line.bold};
       out.push_back(std::move(piece));
       first = false;
       indent = line.indent + kHangingIndent;

@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "config/product_identity.h"
+#include "model/kind_rows.h"
 #include "model/tree_lookup.h"
 #include "reports/ancestors.h"
 #include "reports/descendants.h"
@@ -46,31 +47,60 @@ struct ReportRow {
 };
 
 // A new report is one row here and its builder.
-constexpr std::array kRows = {
-    ReportRow{ReportKind::FamilySheet, "family_sheet", "action.family_sheet", "reports.desc.family_sheet",
-              "family-group-sheet.pdf", "Family Group Sheet", &text_report<&build_family_sheet_lines>},
-    ReportRow{ReportKind::Ahnentafel, "ahnentafel", "action.ahnentafel", "reports.desc.ahnentafel", "ahnentafel.pdf",
-              "Ahnentafel", &text_report<&build_ahnentafel_lines>},
-    ReportRow{ReportKind::Register, "register", "action.descendants_report", "reports.desc.descendants",
-              "descendants.pdf", "Descendant register", &text_report<&build_register_lines>},
-    ReportRow{ReportKind::Pedigree, "pedigree", "action.pedigree", "reports.desc.pedigree", "pedigree.pdf",
-              "Pedigree chart", &pedigree_report},
-    ReportRow{ReportKind::Summary, "summary", "action.person_summary", "reports.desc.summary", "person-summary.pdf",
-              "Individual summary", &text_report<&build_summary_lines>},
-    ReportRow{ReportKind::Fan, "fan", "action.fan_chart", "reports.desc.fan", "fan-chart.pdf", "Fan chart",
-              &build_fan_chart_page},
-    ReportRow{ReportKind::Book, "book", "action.family_book", "reports.desc.book", "family-book.pdf", "Family book",
-              &assemble_family_book},
-};
+constexpr auto kRows = std::to_array<ReportRow>({
+    {.kind = ReportKind::FamilySheet,
+     .id = "family_sheet",
+     .action_key = "action.family_sheet",
+     .description_key = "reports.desc.family_sheet",
+     .default_file = "family-group-sheet.pdf",
+     .name = "Family Group Sheet",
+     .build = &text_report<&build_family_sheet_lines>},
+    {.kind = ReportKind::Ahnentafel,
+     .id = "ahnentafel",
+     .action_key = "action.ahnentafel",
+     .description_key = "reports.desc.ahnentafel",
+     .default_file = "ahnentafel.pdf",
+     .name = "Ahnentafel",
+     .build = &text_report<&build_ahnentafel_lines>},
+    {.kind = ReportKind::Register,
+     .id = "register",
+     .action_key = "action.descendants_report",
+     .description_key = "reports.desc.descendants",
+     .default_file = "descendants.pdf",
+     .name = "Descendant register",
+     .build = &text_report<&build_register_lines>},
+    {.kind = ReportKind::Pedigree,
+     .id = "pedigree",
+     .action_key = "action.pedigree",
+     .description_key = "reports.desc.pedigree",
+     .default_file = "pedigree.pdf",
+     .name = "Pedigree chart",
+     .build = &pedigree_report},
+    {.kind = ReportKind::Summary,
+     .id = "summary",
+     .action_key = "action.person_summary",
+     .description_key = "reports.desc.summary",
+     .default_file = "person-summary.pdf",
+     .name = "Individual summary",
+     .build = &text_report<&build_summary_lines>},
+    {.kind = ReportKind::Fan,
+     .id = "fan",
+     .action_key = "action.fan_chart",
+     .description_key = "reports.desc.fan",
+     .default_file = "fan-chart.pdf",
+     .name = "Fan chart",
+     .build = &build_fan_chart_page},
+    {.kind = ReportKind::Book,
+     .id = "book",
+     .action_key = "action.family_book",
+     .description_key = "reports.desc.book",
+     .default_file = "family-book.pdf",
+     .name = "Family book",
+     .build = &assemble_family_book},
+});
 
-constexpr bool rows_in_kind_order() {
-  for (std::size_t i = 0; i < kRows.size(); ++i) {
-    if (static_cast<std::size_t>(kRows[i].kind) != i) return false;
-  }
-  return true;
-}
-static_assert(kRows.size() == kReportKindCount, "one row per report kind");
-static_assert(rows_in_kind_order(), "each kind's row stands at the kind's number");
+static_assert(kRows.size() == kReportKindCount, "one row per ReportKind");
+static_assert(rows_in_kind_order(kRows, &ReportRow::kind), "row i holds ReportKind i");
 
 const ReportRow* row_of(ReportKind kind) {
   const auto i = static_cast<std::size_t>(kind);
@@ -84,8 +114,11 @@ std::string render_row(const Tree& view, std::string_view person_id) {
 
 template <std::size_t... kRow>
 constexpr std::array<ReportDef, sizeof...(kRow)> table_of_rows(std::index_sequence<kRow...>) {
-  return {ReportDef{kRows[kRow].id, kRows[kRow].action_key, kRows[kRow].description_key, kRows[kRow].default_file,
-                    &render_row<kRow>}...};
+  return {ReportDef{.id = kRows[kRow].id,
+                    .action_key = kRows[kRow].action_key,
+                    .description_key = kRows[kRow].description_key,
+                    .default_file = kRows[kRow].default_file,
+                    .render = &render_row<kRow>}...};
 }
 
 constexpr auto kTable = table_of_rows(std::make_index_sequence<kRows.size()>());

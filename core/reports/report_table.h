@@ -21,9 +21,9 @@ enum class ReportKind : std::uint8_t {
   Pedigree = 3,
   Summary = 4,
   Fan = 5,
-  Book = 6,
+  Book = 6,  // stays last: the count below follows it
 };
-inline constexpr std::size_t kReportKindCount = 7;
+inline constexpr int kReportKindCount = static_cast<int>(ReportKind::Book) + 1;
 
 // Lays the report out for the person of the view; empty when there is
 // nothing to render.

@@ -18,10 +18,10 @@ constexpr std::string_view kDot = " \xC2\xB7 ";
 
 bool present(const std::optional<std::string>& s) { return s && !text::is_blank(*s); }
 
-ReportLine blank() { return {"", std::nullopt, 9, 0, false}; }
-ReportLine heading(std::string_view text) { return {std::string(text), std::nullopt, 12, 0, true}; }
+ReportLine blank() { return {.text = "", .size = 9}; }
+ReportLine heading(std::string_view text) { return {.text = std::string(text), .size = 12, .bold = true}; }
 ReportLine plain(std::string text, float size, float indent) {
-  return {std::move(text), std::nullopt, size, indent, false};
+  return {.text = std::move(text), .size = size, .indent = indent};
 }
 
 // occupation gives "Occupation", national_origin "National_origin".
@@ -146,7 +146,7 @@ std::vector<ReportLine> build_summary_lines(const Tree& tree, std::string_view i
   std::vector<ReportLine> lines;
   const Person* person = find_person(tree, id);
   if (person == nullptr) return lines;
-  lines.push_back({format_person_label(tree, id), std::nullopt, 16, 0, true});
+  lines.push_back({.text = format_person_label(tree, id), .size = 16, .bold = true});
   lines.push_back(blank());
 
   const bool married = present(person->married_surname);

@@ -200,6 +200,12 @@ std::string strip_xref_ats(std::string_view id) {
   return std::string(id);
 }
 
+std::string_view trim_xref_ats(std::string_view id) {
+  const std::size_t first = id.find_first_not_of('@');
+  if (first == std::string_view::npos) return {};
+  return id.substr(first, id.find_last_not_of('@') - first + 1);
+}
+
 IdentityPair ordered_pair(std::string_view a, std::string_view b) {
   if (a == b) return {std::string(a), std::nullopt};
   if (b < a) std::swap(a, b);

@@ -40,6 +40,11 @@ bool is_blank(std::string_view s);
 // The trimmed text, or none when it is blank.
 std::optional<std::string> trimmed_non_blank(std::string_view s);
 
+// The trimmed text; empty when absent.
+inline std::string_view trimmed_or_empty(const std::optional<std::string>& s) {
+  return s ? trim(*s) : std::string_view{};
+}
+
 // Equal byte for byte, except that ASCII letters match in either case.
 bool equal_ignoring_ascii_case(std::string_view a, std::string_view b);
 
@@ -65,6 +70,10 @@ class CommaPrefixKeys {
 // Drops one at-sign from each end of a text of three or more bytes that
 // begins and ends with one; anything else comes back unchanged.
 std::string strip_xref_ats(std::string_view id);
+
+// Drops every at-sign at either end: how an identity reads where it names
+// nobody ("@@I9@@" and "@I9" read "I9", "@@@" the empty text).
+std::string_view trim_xref_ats(std::string_view id);
 
 // Canonical pair of two identities; `second` is absent when both are equal.
 // Orders by `first`, then `second` (absent first), in byte order.

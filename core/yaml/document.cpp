@@ -127,7 +127,6 @@ class DocumentBuilder {
     ParserGuard pg;
     yaml_parser_set_input_string(&pg.parser, reinterpret_cast<const unsigned char*>(text.data()), text.size());
     EventGuard ev;
-    bool in_document = false;
     bool document_done = false;
     for (;;) {
       ev.reset();
@@ -169,12 +168,8 @@ class DocumentBuilder {
             doc_.more_documents_ = true;
             return;
           }
-          in_document = true;
           break;
-        case YAML_DOCUMENT_END_EVENT:
-          in_document = false;
-          document_done = true;
-          break;
+        case YAML_DOCUMENT_END_EVENT: document_done = true; break;
         case YAML_ALIAS_EVENT: {
           auto it = anchors_.find(c_view(e.data.alias.anchor));
           if (it == anchors_.end()) {
@@ -253,7 +248,6 @@ class DocumentBuilder {
           break;
         }
       }
-      (void)in_document;
     }
   }
 

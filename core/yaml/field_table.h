@@ -94,6 +94,13 @@ class FieldTable {
 
   // The field a key names, or the key's text for a key the record does not declare.
   Result<KeyField> identify(const Reader& key) const { return identify_key(key, *fields_); }
+  // The same by name, for the records' key tests.
+  Result<KeyName> name_key(const Reader& key) const {
+    auto k = identify(key);
+    if (!k) return std::unexpected(std::move(k).error());
+    if (!k->declared()) return KeyName{.declared = false, .name = k->text};
+    return KeyName{.declared = true, .name = fields_->name(k->field)};
+  }
   // A fresh tally of the fields seen, for one record.
   RecordFields tally() const { return *fields_; }
   std::span<const int> required() const { return required_; }

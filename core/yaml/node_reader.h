@@ -295,6 +295,13 @@ struct KeyField {
   bool declared() const { return field >= 0; }
 };
 
+// What a key names, told by name: for a declared key its field's name (the
+// field's own key, whichever of its keys was written); else the key's text.
+struct KeyName {
+  bool declared = false;
+  std::string_view name;
+};
+
 // The key's text (read_key_text) matched against the record's keys.
 inline Result<KeyField> identify_key(const Reader& key, const RecordFields& fields) {
   auto text = read_key_text(key);

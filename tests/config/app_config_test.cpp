@@ -207,7 +207,8 @@ TEST(ConfigAppConfig, PresenceNeverRejects) {
 }
 
 TEST(ConfigAppConfig, VaultEntries) {
-  const std::vector<VaultEntry> two{{"a", "A", "/v/a", true, 5}, {"b", "B", "/v/b", false, std::nullopt}};
+  const std::vector<VaultEntry> two{{.id = "a", .name = "A", .path = "/v/a", .managed = true, .last_backup_at = 5},
+                                    {.id = "b", .name = "B", .path = "/v/b"}};
   auto vaults_are = [](std::vector<VaultEntry> expected) {
     return [expected](const AppConfig& c) { EXPECT_EQ(c.vaults, expected); };
   };
@@ -225,9 +226,9 @@ TEST(ConfigAppConfig, VaultEntries) {
       {"six elements, sixth a table", "vaults = [[\"a\", \"A\", \"/v/a\", true, 5, { x = 1 }]]\n",
        vaults_are({two[0]})},
       {"same id twice", "vaults = [[\"a\", \"A\", \"/1\"], [\"a\", \"A\", \"/2\"]]\n",
-       vaults_are({{"a", "A", "/1", false, std::nullopt}, {"a", "A", "/2", false, std::nullopt}})},
+       vaults_are({{.id = "a", .name = "A", .path = "/1"}, {.id = "a", .name = "A", .path = "/2"}})},
       {"extra key", "[[vaults]]\nid = \"\"\nname = \"\"\npath = \"\"\ncolour = { r = 1 }\n",
-       vaults_are({{"", "", "", false, std::nullopt}})},
+       vaults_are({{.id = "", .name = "", .path = ""}})},
       {"last_backup_at zero", "vaults = [[\"a\", \"A\", \"/v/a\", false, 0]]\n",
        [](const AppConfig& c) { EXPECT_EQ(c.vaults.at(0).last_backup_at, 0u); }},
       {"no path", "[[vaults]]\nid = \"a\"\nname = \"A\"\n", kRejected},
@@ -252,27 +253,30 @@ TEST(ConfigAppConfig, BackupGraphForcesAndDismissed) {
       {"backup empty table", "backup = {}\n", backup_is({})},
       {"backup empty array", "backup = []\n", backup_is({})},
       {"backup date-time", "backup = 07:32:00\n", backup_is({})},
-      {"backup path and one number", "backup = [\"/b\", 3]\n", backup_is({"/b", 3, std::nullopt, std::nullopt})},
-      {"backup surplus ignored", "backup = [\"/b\", 1, 2, 3, \"x\", {}]\n", backup_is({"/b", 1, 2, 3})},
+      {"backup path and one number", "backup = [\"/b\", 3]\n", backup_is({.dir = "/b", .every_days = 3})},
+      {"backup surplus ignored", "backup = [\"/b\", 1, 2, 3, \"x\", {}]\n",
+       backup_is({.dir = "/b", .every_days = 1, .keep_last = 2, .nag_after_days = 3})},
       {"backup array of tables", "[[backup]]\ndir = \"/b\"\n", kRejected},
       {"backup array starting with integer", "backup = [1]\n", kRejected},
       {"backup string", "backup = \"/b\"\n", kRejected},
-      {"every_days zero", "[backup]\nevery_days = 0\n", backup_is({std::nullopt, 0, std::nullopt, std::nullopt})},
+      {"every_days zero", "[backup]\nevery_days = 0\n", backup_is({.every_days = 0})},
       {"every_days negative", "[backup]\nevery_days = -1\n", kRejected},
       {"every_days too large", "[backup]\nevery_days = 4294967296\n", kRejected},
       {"every_days float", "[backup]\nevery_days = 7.0\n", kRejected},
       {"every_days string", "[backup]\nevery_days = \"7\"\n", kRejected},
       {"integer notations", "[backup]\nevery_days = 0x10\nkeep_last = 0o10\nnag_after_days = 0b10\n",
-       backup_is({std::nullopt, 16, 8, 2})},
-      {"empty dir is present", "[backup]\ndir = ''\n", backup_is({"", std::nullopt, std::nullopt, std::nullopt})},
+       backup_is({.every_days = 16, .keep_last = 8, .nag_after_days = 2})},
+      {"empty dir is present", "[backup]\ndir = ''\n", backup_is({.dir = ""})},
       {"Dir is not dir", "[backup]\nDir = \"/b\"\nother = [1]\n", backup_is({})},
       {"forces as array", "graph_forces = [1, 2.5, -3, 1e300]\n",
        [](const AppConfig& c) {
-         EXPECT_EQ(c.graph_forces, (GraphForcesConfig{1.0f, 2.5f, -3.0f, kInf}));
+         EXPECT_EQ(c.graph_forces,
+                   (GraphForcesConfig{.center = 1.0f, .repel = 2.5f, .link = -3.0f, .link_dist = kInf}));
        }},
       {"forces table", "[graph_forces]\ncenter = 0\nrepel = -1e300\nlink = 0.1\nlink_dist = 2\nx = \"y\"\n",
        [](const AppConfig& c) {
-         EXPECT_EQ(c.graph_forces, (GraphForcesConfig{0.0f, -kInf, 0.1f, 2.0f}));
+         EXPECT_EQ(c.graph_forces,
+                   (GraphForcesConfig{.center = 0.0f, .repel = -kInf, .link = 0.1f, .link_dist = 2.0f}));
        }},
       {"forces nan", "graph_forces = [nan, -nan, 0, 0]\n",
        [](const AppConfig& c) {
@@ -291,7 +295,7 @@ TEST(ConfigAppConfig, BackupGraphForcesAndDismissed) {
        "dismissed_duplicates = [[\"v\", \"@I1@\", \"@I2@\", \"extra\"], { vault = \"v\", a = \"@I1@\", b = \"@I2@\", "
        "n = 1 }]\n",
        [](const AppConfig& c) {
-         const DismissedDuplicate pair{"v", "@I1@", "@I2@"};
+         const DismissedDuplicate pair{.vault = "v", .a = "@I1@", .b = "@I2@"};
          EXPECT_EQ(c.dismissed_duplicates, (std::vector<DismissedDuplicate>{pair, pair}));
        }},
       {"dismissed array of tables", "[[dismissed_duplicates]]\nvault = \"\"\na = \"x\"\nb = \"y\"\n",
@@ -322,15 +326,15 @@ TEST(ConfigAppConfig, PanelsAndStyle) {
       {"table with empty list", "[panels]\npanels = []\n", panels_are({})},
       {"date-time", "panels = 1979-05-27T07:32:00\n", panels_are({})},
       {"panel as array", "[panels]\npanels = [[\"tree\", true, false, 200]]\n",
-       panels_are({{"tree", true, false, 200.0f}})},
+       panels_are({{.kind = "tree", .right = true, .visible = false, .width = 200.0f}})},
       {"layout as array holding the list", "panels = [[[\"tree\", false, true, 1.5]], \"ignored\"]\n",
-       panels_are({{"tree", false, true, 1.5f}})},
+       panels_are({{.kind = "tree", .right = false, .visible = true, .width = 1.5f}})},
       {"panel tables", "[[panels.panels]]\nkind = \"\"\nright = false\nvisible = true\nwidth = -5\nextra = {}\n",
-       panels_are({{"", false, true, -5.0f}})},
+       panels_are({{.kind = "", .right = false, .visible = true, .width = -5.0f}})},
       {"five elements", "panels = { panels = [[\"t\", true, true, 1, { any = 1 }]] }\n",
-       panels_are({{"t", true, true, 1.0f}})},
+       panels_are({{.kind = "t", .right = true, .visible = true, .width = 1.0f}})},
       {"width beyond float", "panels = { panels = [[\"t\", true, true, -1e39]] }\n",
-       panels_are({{"t", true, true, -kInf}})},
+       panels_are({{.kind = "t", .right = true, .visible = true, .width = -kInf}})},
       {"width nan", "panels = { panels = [[\"t\", true, true, nan]] }\n",
        [](const AppConfig& c) { EXPECT_TRUE(std::isnan(c.panels.value().panels.at(0).width)); }},
       {"three elements", "panels = { panels = [[\"t\", true, true]] }\n", kRejected},

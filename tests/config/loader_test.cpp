@@ -188,7 +188,7 @@ TEST_F(ConfigLoader, MigratesOlderLayouts) {
   EXPECT_EQ(config.app["show_church_feasts"].value<bool>(), true);
   ASSERT_EQ(config.vaults.size(), 1u);
   EXPECT_EQ(config.vaults[0],
-            (VaultEntry{"smith-family", "Smith Family", "C:\\Users\\me\\Smith Family", false, std::nullopt}));
+            (VaultEntry{.id = "smith-family", .name = "Smith Family", .path = "C:\\Users\\me\\Smith Family"}));
   EXPECT_EQ(config.vault_path, "C:\\Users\\me\\Smith Family");
   // The file keeps its older layout.
   EXPECT_TRUE(dir_.read(settings_rel()).starts_with("# settings\ngeneteka_voivodeship"));

@@ -96,7 +96,7 @@ TEST(ConfigSlug, MigrateVaultPath) {
   migrate_vault_path(config, "Wendmark Family");
   ASSERT_EQ(config.vaults.size(), 1u);
   EXPECT_EQ(config.vaults[0],
-            (VaultEntry{"smith-family", "Smith Family", "D:\\Genealogy\\Smith Family", false, std::nullopt}));
+            (VaultEntry{.id = "smith-family", .name = "Smith Family", .path = "D:\\Genealogy\\Smith Family"}));
   EXPECT_EQ(config.vault_path, "D:\\Genealogy\\Smith Family");
 
   // An existing list wins.

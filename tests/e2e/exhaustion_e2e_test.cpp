@@ -109,7 +109,7 @@ TEST(E2eExhaustion, EveryAddressSpaceLimitEndsInAResultOrAnInternalFault) {
                   "address-space limit the program cannot start";
 #endif
   Scratch s;
-  bench::generate_vault(s.root() / "generated", bench::VaultShape{20000});
+  bench::generate_vault(s.root() / "generated", bench::VaultShape{.persons = 20000});
   s.copy_vault(fs::path(ZR_SOURCE_DIR) / "examples" / "vault", "example");
   // From too little for the thread pool to enough for the whole run. Below
   // some 70 MB the system's own libraries fail in their start-up, before any

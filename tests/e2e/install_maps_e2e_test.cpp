@@ -66,8 +66,10 @@ TEST(E2eInstallMaps, NoNetworkGoesToTheErrorPath) {
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_EQ(r.out, "");
   ASSERT_TRUE(r.err.starts_with("error: world_1000: ")) << r.err;
-  EXPECT_TRUE(r.err.ends_with("\n" + app::usage_text() + "\n")) << r.err;
-  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 9);  // the error line and the eight usage lines
+  const std::string usage = "\n" + app::usage_text() + "\n";
+  ASSERT_TRUE(r.err.ends_with(usage)) << r.err;
+  // The error is one line before the usage.
+  EXPECT_EQ(r.err.find('\n'), r.err.size() - usage.size()) << r.err;
   const fs::path maps = s.home() / "wendmark-family" / "maps";
   ASSERT_TRUE(fs::is_directory(maps));
   EXPECT_TRUE(fs::is_empty(maps));

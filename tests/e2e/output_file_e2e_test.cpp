@@ -318,7 +318,7 @@ bool seen_writing(int pid, const fs::path& folder, const std::string& target) {
 // writes it, and nothing is beside it. A run that ends first is tried again.
 TEST(E2eOutputFile, KilledWhileWritingLeavesTheOldFileOrTheWholeNewOne) {
   Scratch s;
-  bench::generate_vault(s.root() / "vault", bench::VaultShape{20000});
+  bench::generate_vault(s.root() / "vault", bench::VaultShape{.persons = 20000});
   ASSERT_EQ(s.run({"vault", "export", "whole.ged"}).exit_code, 0);
   const std::string whole = read_whole(s.root() / "whole.ged");
   const fs::path out = s.root() / "out";
@@ -360,7 +360,7 @@ TEST(E2eOutputFile, KilledWhileWritingLeavesTheOldFileOrTheWholeNewOne) {
 // place; a run that is not caught in time is tried again.
 TEST(E2eOutputFile, AFolderPutAtTheTargetMeanwhileFailsTheCommit) {
   Scratch s;
-  bench::generate_vault(s.root() / "vault", bench::VaultShape{20000});
+  bench::generate_vault(s.root() / "vault", bench::VaultShape{.persons = 20000});
   const fs::path out = s.root() / "out";
   fs::create_directories(out);
   const fs::path target = out / "tree.ged";

@@ -22,6 +22,8 @@ TEST(GedcomCitations, Lines) {
   event_role.role = "child";
   Citation dated = cite("S12");
   dated.date = "1850";
+  Citation blank_dated = cite("S12");
+  blank_dated.date = "  ";
   Citation texted = cite("S12");
   texted.text = "Born to\nthe miller";
   Citation blank_text = cite("S12");
@@ -51,6 +53,7 @@ TEST(GedcomCitations, Lines) {
       {"role without event", role_only, 1, "1 SOUR @S12@\n"},
       {"event and role", event_role, 1, "1 SOUR @S12@\n2 EVEN Birth\n3 ROLE child\n"},
       {"date without text", dated, 1, "1 SOUR @S12@\n2 DATA\n3 DATE 1850\n"},
+      {"a blank date opens DATA but is left out", blank_dated, 1, "1 SOUR @S12@\n2 DATA\n"},
       {"text without date", texted, 1, "1 SOUR @S12@\n2 DATA\n3 TEXT Born to\n4 CONT the miller\n"},
       {"blank text still opens DATA", blank_text, 1, "1 SOUR @S12@\n2 DATA\n"},
       {"quality unknown", cite("S12"), 1, "1 SOUR @S12@\n"},

@@ -1,6 +1,8 @@
 #include "exporter/gedcom.h"
 
 #include <algorithm>
+#include <string_view>
+#include <vector>
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -123,7 +125,9 @@ TEST(GedcomFile, ARefusedPieceStopsTheWriter) {
 }
 
 TEST(GedcomFile, TheTableHoldsGedcomOnly) {
-  ASSERT_EQ(exporter_table().size(), 1u);
+  std::vector<std::string_view> ids;
+  for (const ExporterDef& def : exporter_table()) ids.push_back(def.id);
+  ASSERT_EQ(ids, std::vector<std::string_view>{"gedcom"});
   const ExporterDef& row = exporter_table()[0];
   EXPECT_EQ(row.id, "gedcom");
   EXPECT_EQ(row.label_key, "action.export_gedcom");

@@ -148,5 +148,24 @@ TEST(GedcomLines, FlattenTurnsEachBreakIntoABlank) {
   EXPECT_EQ(out, "2 DATE 1 JAN 1900\n1 OCCU \n3 MAP\n0 @I1@ INDI\n");
 }
 
+// An event or a fact writes its date as stored, unless absent or empty.
+TEST(GedcomLines, DateLineKeepsTheDateAsStored) {
+  struct Case {
+    std::optional<std::string> date;
+    std::string want;
+  } cases[] = {
+      {.date = "1850", .want = "3 DATE 1850\n"},
+      {.date = "  ", .want = "3 DATE   \n"},
+      {.date = " ABT 1850\n", .want = "3 DATE  ABT 1850 \n"},
+      {.date = "", .want = ""},
+      {.date = std::nullopt, .want = ""},
+  };
+  for (const Case& c : cases) {
+    std::string out;
+    put_date_line(out, 3, c.date);
+    EXPECT_EQ(out, c.want) << c.date.value_or("(absent)");
+  }
+}
+
 }  // namespace
 }  // namespace zr::exporter

@@ -165,16 +165,16 @@ TEST(NotesPlace, KeyIdentification) {
     const char* text;
     const char* want;
   } cases[] = {
-      {"id: x\n", "0"},
-      {"'name': x\n", "1"},
-      {"historical_names: x\n", "11"},
-      {"!t lat: 1\n", "2"},
+      {"id: x\n", "id"},
+      {"'name': x\n", "name"},
+      {"historical_names: x\n", "historical_names"},
+      {"!t lat: 1\n", "lat"},
       {"Name: x\n", "other Name"},
       {"LAT: 1\n", "other LAT"},
       {"'': x\n", "other "},
       {"{a: 1}: x\n", "invalid type: map, expected field identifier"},
   };
   for (const auto& c : cases) EXPECT_EQ(identify_first_key(c.text, identify_place_frontmatter_key), c.want) << c.text;
-  EXPECT_EQ(identify_first_key("to: 1\n", identify_historical_name_key), "2");
+  EXPECT_EQ(identify_first_key("to: 1\n", identify_historical_name_key), "to");
   EXPECT_EQ(identify_first_key("FROM: 1\n", identify_historical_name_key), "other FROM");
 }

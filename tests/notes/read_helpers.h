@@ -25,7 +25,7 @@ void expect_rejected(Read&& read, std::string_view text, std::string_view messag
   EXPECT_NE(r.error().text().find(message), std::string::npos) << text << "\n -> " << r.error().text();
 }
 
-// How `identify` names the first key of a mapping: the field number, "other "
+// How `identify` names the first key of a mapping: the field's name, "other "
 // and the text of an undeclared key, or the error text.
 template <class Identify>
 std::string identify_first_key(const std::string& text, Identify&& identify) {
@@ -38,7 +38,7 @@ std::string identify_first_key(const std::string& text, Identify&& identify) {
     if (!k) {
       out = k.error().text();
     } else {
-      out = k->declared() ? std::to_string(k->field) : "other " + std::string(k->text);
+      out = k->declared ? std::string(k->name) : "other " + std::string(k->name);
     }
     return yaml::Result<void>(std::unexpected(yaml::Error::message("first key only")));
   });

@@ -158,10 +158,10 @@ TEST(NotesResearch, AliasBomb) {
 
 TEST(NotesResearch, EntryKeyIdentification) {
   using test_support::identify_first_key;
-  EXPECT_EQ(identify_first_key("text: a\n", identify_log_fm_key), "1");
+  EXPECT_EQ(identify_first_key("text: a\n", identify_log_fm_key), "text");
   EXPECT_EQ(identify_first_key("Date: a\n", identify_log_fm_key), "other Date");
-  EXPECT_EQ(identify_first_key("portal: a\n", identify_search_fm_key), "1");
-  EXPECT_EQ(identify_first_key("note: a\n", identify_search_fm_key), "7");
+  EXPECT_EQ(identify_first_key("portal: a\n", identify_search_fm_key), "portal");
+  EXPECT_EQ(identify_first_key("note: a\n", identify_search_fm_key), "note");
   EXPECT_EQ(identify_first_key("year_from: a\n", identify_search_fm_key), "other year_from");
   EXPECT_EQ(identify_first_key("[a]: 1\n", identify_search_fm_key),
             "invalid type: sequence, expected field identifier");

@@ -261,15 +261,15 @@ TEST(PersonFrontmatter, KeyIdentification) {
     const char* text;
     const char* want;
   } cases[] = {
-      {"gedcom_id: x\n", "0"},
-      {"id: x\n", "0"},
-      {"birth_date: x\n", "11"},
-      {"born_place: x\n", "12"},
-      {"birth_place: x\n", "12"},
-      {"died_place: x\n", "14"},
-      {"died_sources: x\n", "46"},
-      {"!t sex: x\n", "10"},
-      {"'aliases': x\n", "1"},
+      {"gedcom_id: x\n", "gedcom_id"},
+      {"id: x\n", "gedcom_id"},
+      {"birth_date: x\n", "born"},
+      {"born_place: x\n", "birthplace"},
+      {"birth_place: x\n", "birthplace"},
+      {"died_place: x\n", "deathplace"},
+      {"died_sources: x\n", "died_sources"},
+      {"!t sex: x\n", "sex"},
+      {"'aliases': x\n", "aliases"},
       {"Born: x\n", "other Born"},
       {"'born ': x\n", "other born "},
       {"1850: x\n", "other 1850"},
@@ -278,8 +278,8 @@ TEST(PersonFrontmatter, KeyIdentification) {
   for (const auto& c : cases) {
     EXPECT_EQ(identify_first_key(c.text, zr::person::identify_person_frontmatter_key), c.want) << c.text;
   }
-  EXPECT_EQ(identify_first_key("annulled_sources: x\n", zr::person::identify_marriage_fm_key), "17");
+  EXPECT_EQ(identify_first_key("annulled_sources: x\n", zr::person::identify_marriage_fm_key), "annulled_sources");
   EXPECT_EQ(identify_first_key("Spouse: x\n", zr::person::identify_marriage_fm_key), "other Spouse");
-  EXPECT_EQ(identify_first_key("h: 1\n", zr::person::identify_photo_tag_fm_key), "4");
+  EXPECT_EQ(identify_first_key("h: 1\n", zr::person::identify_photo_tag_fm_key), "h");
   EXPECT_EQ(identify_first_key("X: 1\n", zr::person::identify_photo_tag_fm_key), "other X");
 }

@@ -41,7 +41,8 @@ class MapPacks : public ::testing::Test {
   }
 
   DownloadSettings settings(std::string_view folder) const {
-    return DownloadSettings{server.address(folder), server.ca_file(), std::chrono::seconds(20)};
+    return DownloadSettings{
+        .base_address = server.address(folder), .ca_file = server.ca_file(), .timeout = std::chrono::seconds(20)};
   }
   // Serves every era's file in `folder`.
   void serve_all(std::string_view folder) const {

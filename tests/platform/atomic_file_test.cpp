@@ -44,7 +44,7 @@ class AtomicFileTest : public ::testing::TestWithParam<bool> {
   void TearDown() override { ::umask(old_mask_); }
 
   AtomicFileOptions options(std::optional<unsigned> mode = std::nullopt, LinkPolicy links = LinkPolicy::Follow) const {
-    return AtomicFileOptions{mode, links, GetParam()};
+    return AtomicFileOptions{.mode = mode, .links = links, .unnamed = GetParam()};
   }
   std::expected<void, OsError> write(const fs::path& target, std::string_view bytes, AtomicFileOptions o) const {
     return write_file_atomic(target, bytes, o);

@@ -22,16 +22,12 @@ struct Case {
   ValidationThresholds limits = {};
 };
 
-// Named values rather than calls: optimising GCC 12 crashes on a call
-// result inside the braced initialiser of a case array.
-const ValidationThresholds no_grace = [] {
-  ValidationThresholds t;
-  t.posthumous_grace = std::nullopt;
-  return t;
-}();
-
-const ValidationThresholds nothing_but_switches{std::nullopt, std::nullopt, std::nullopt,
-                                                std::nullopt, std::nullopt, false};
+const ValidationThresholds nothing_but_switches{.max_lifespan = std::nullopt,
+                                                .min_parent_age = std::nullopt,
+                                                .max_parent_age = std::nullopt,
+                                                .max_spouse_gap = std::nullopt,
+                                                .posthumous_grace = std::nullopt,
+                                                .check_event_dates = false};
 
 std::vector<std::string> run(const Case& c) {
   TreeBuilder b;
@@ -82,7 +78,7 @@ TEST(QualityFamilies, MembersAndSpouses) {
          b.family("@F1@", "@I1@", "@I2@");
        },
        {"spouse_age_gap [@I1@, @I2@] N1 and N2 were born 1 year apart — implausible for spouses"},
-       ValidationThresholds{120, 13, 100, 1, 1, true}},
+       ValidationThresholds{.max_spouse_gap = 1}},
       {"no gap limit",
        [](TreeBuilder& b) {
          b.person("@I1@", "1500");
@@ -90,14 +86,14 @@ TEST(QualityFamilies, MembersAndSpouses) {
          b.family("@F1@", "@I1@", "@I2@");
        },
        {},
-       ValidationThresholds{120, 13, 100, std::nullopt, 1, true}},
+       ValidationThresholds{.max_spouse_gap = std::nullopt}},
       {"one person in both slots is two partners",
        [](TreeBuilder& b) {
          b.person("@I1@", "1900");
          b.family("@F1@", "@I1@", "@I1@");
        },
        {"spouse_age_gap [@I1@, @I1@] N1 and N1 were born 0 years apart — implausible for spouses"},
-       ValidationThresholds{120, 13, 100, 0, 1, true}},
+       ValidationThresholds{.max_spouse_gap = 0}},
   };
   for (const Case& c : cases) EXPECT_EQ(run(c), c.expected) << c.what;
 }
@@ -165,7 +161,7 @@ TEST(QualityFamilies, ChildrenAndTheSecondSlot) {
       {"a female first and an unknown second are swapped",
        couple(F, U, "1901"),
        {"child_after_parent_death [@I3@, @I1@] N3 (born 1901) was born after the death of N1 (1900)"}},
-      {"no grace limit", couple(M, F, "1950"), {}, no_grace},
+      {"no grace limit", couple(M, F, "1950"), {}, ValidationThresholds{.posthumous_grace = std::nullopt}},
       {"a lone mother",
        [](TreeBuilder& b) {
          b.person("@I1@", "1870", "1900", F);
@@ -206,7 +202,7 @@ TEST(QualityFamilies, ParentAges) {
       {"aged 1 under a limit of 2",
        parent_aged("1800", "1801"),
        {"parent_too_young [@I1@, @I3@] N1 was only 1 at the birth of N3"},
-       ValidationThresholds{120, 2, 100, 100, 1, true}},
+       ValidationThresholds{.min_parent_age = 2}},
       {"the child born first",
        parent_aged("1900", "1890"),
        {"!child_before_parent [@I3@, @I1@] N3 (born 1890) is recorded as a child of N1 (born 1900)"}},
@@ -235,7 +231,7 @@ TEST(QualityFamilies, OneFamilyInOrder) {
        "child_after_parent_death [@I4@, @I1@] N4 (born 1890) was born after the death of N1 (1830)",
        "parent_too_old [@I1@, @I4@] N1 was already 90 at the birth of N4 — an implausibly large gap",
        "!child_before_parent [@I4@, @I2@] N4 (born 1890) is recorded as a child of N2 (born 1900)"},
-      ValidationThresholds{120, 13, 90, 100, 1, true}};
+      ValidationThresholds{.max_parent_age = 90}};
   EXPECT_EQ(run(c), c.expected);
 }
 

@@ -15,13 +15,13 @@ Issue issue(IssueCode code, std::vector<std::string> subjects, std::string messa
 
 TEST(QualityIssue, CodeTable) {
   std::vector<std::string_view> errors;
-  std::size_t counted = 0;
+  std::vector<std::string_view> counted;
   for (int i = 0; i < kIssueCodeCount; ++i) {
     const IssueCodeDef& def = issue_code_def(static_cast<IssueCode>(i));
     EXPECT_EQ(def.key, "quality." + std::string(def.word));
     if (def.level == IssueLevel::Error) errors.push_back(def.word);
     if (def.counted) {
-      ++counted;
+      counted.push_back(def.word);
       for (const char* form : {"_one", "_few", "_many"}) {
         const std::string key = std::string(def.key) + form;
         EXPECT_NE(i18n::translate(key), key);
@@ -31,10 +31,14 @@ TEST(QualityIssue, CodeTable) {
     }
   }
   std::ranges::sort(errors);
+  std::ranges::sort(counted);
   EXPECT_EQ(errors, (std::vector<std::string_view>{"ancestry_cycle", "child_before_parent", "dangling_member",
                                                    "death_before_birth", "event_before_birth", "marriage_before_birth",
                                                    "unreadable_note"}));
-  EXPECT_EQ(counted, 9u);
+  EXPECT_EQ(counted, (std::vector<std::string_view>{"ambiguous_place_reference", "ambiguous_source_reference",
+                                                    "duplicate_couple_record", "indistinguishable_place_notes",
+                                                    "lifespan_too_long", "parent_too_old", "parent_too_young",
+                                                    "possible_same_place", "spouse_age_gap"}));
   EXPECT_EQ(issue_code_def(IssueCode::AncestryCycle).word, "ancestry_cycle");
   EXPECT_EQ(issue_code_def(IssueCode::UnresolvedLinkByTitle).word, "unresolved_link_by_title");
 }

@@ -125,12 +125,12 @@ TEST(AhnentafelLines, LineShapes) {
   const std::vector<ReportLine> lines = build_ahnentafel_lines(t, "@I1@");
   ASSERT_GE(lines.size(), 6u);
   const std::string label = "Otto Weber  (b. 1875 \xE2\x80\x93 d. 1944)";
-  EXPECT_EQ(lines[0], (ReportLine{"Ahnentafel \xE2\x80\x94 " + label, std::nullopt, 16, 0, true}));
-  EXPECT_EQ(lines[1], (ReportLine{"", std::nullopt, 10, 0, false}));
-  EXPECT_EQ(lines[2], (ReportLine{"Subject", std::nullopt, 12, 0, true}));
-  EXPECT_EQ(lines[3], (ReportLine{"1. " + label, std::nullopt, 10, 4, false}));
-  EXPECT_EQ(lines[4], (ReportLine{"Parents", std::nullopt, 12, 0, true}));
-  EXPECT_EQ(lines[5], (ReportLine{"2. Karl Weber  (b. 1850)", std::nullopt, 10, 4, false}));
+  EXPECT_EQ(lines[0], (ReportLine{.text = "Ahnentafel \xE2\x80\x94 " + label, .size = 16, .bold = true}));
+  EXPECT_EQ(lines[1], (ReportLine{.text = "", .size = 10}));
+  EXPECT_EQ(lines[2], (ReportLine{.text = "Subject", .size = 12, .bold = true}));
+  EXPECT_EQ(lines[3], (ReportLine{.text = "1. " + label, .size = 10, .indent = 4}));
+  EXPECT_EQ(lines[4], (ReportLine{.text = "Parents", .size = 12, .bold = true}));
+  EXPECT_EQ(lines[5], (ReportLine{.text = "2. Karl Weber  (b. 1850)", .size = 10, .indent = 4}));
   // A generation without anyone known has no heading: 12 follows 7 under "Great-grandparents".
   EXPECT_EQ(lines[lines.size() - 3].text, "Great-grandparents");
 }

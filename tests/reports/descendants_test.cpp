@@ -89,19 +89,19 @@ TEST(RegisterLines, EntriesAndSpouses) {
   const Tree t = family_tree();
   const std::vector<ReportLine> lines = build_register_lines(t, "@I1@");
   const std::vector<ReportLine> expected = {
-      {"Descendants \xE2\x80\x94 Johann Weber  (b. 1822 \xE2\x80\x93 d. 1889)", std::nullopt, 16, 0, true},
-      {"", std::nullopt, 10, 0, false},
-      {"1 Johann Weber  (b. 1822 \xE2\x80\x93 d. 1889)", "@I1@", 10, 0, true},
-      {"\xC3\x97 1848 Anna Keller  (b. 1826)", std::nullopt, 9.5f, 4, false},  // the first marriage event only
-      {"1.1 Frieda Weber  (b. 1840)", "@I6@", 10, 5, false},
-      {"\xC3\x97 Karl Weber  (b. 1850)", std::nullopt, 9.5f, 9, false},  // no marriage event
-      {"1.1.1 Ida Weber  (b. 1870)", "@I9@", 10, 10, false},
-      {"1.2 Karl Weber  (b. 1850)", "@I3@", 10, 5, false},
-      {"\xC3\x97 Frieda Weber  (b. 1840)", std::nullopt, 9.5f, 9, false},
-      {"\xC3\x97 Rosa Lang", std::nullopt, 9.5f, 9, false},  // a date without a year; @F4@ has no spouse
-      {"1.2.2 Paul Weber  (b. 1880)", "@I8@", 10, 10, false},
-      {"1.3 Elisabeth Weber  (b. 1850)", "@I5@", 10, 5, false},
-      {"1.4 Emil Weber", "@I4@", 10, 5, false},
+      {.text = "Descendants \xE2\x80\x94 Johann Weber  (b. 1822 \xE2\x80\x93 d. 1889)", .size = 16, .bold = true},
+      {.text = "", .size = 10},
+      {.text = "1 Johann Weber  (b. 1822 \xE2\x80\x93 d. 1889)", .anchor = "@I1@", .size = 10, .bold = true},
+      {.text = "\xC3\x97 1848 Anna Keller  (b. 1826)", .size = 9.5f, .indent = 4},  // the first marriage event only
+      {.text = "1.1 Frieda Weber  (b. 1840)", .anchor = "@I6@", .size = 10, .indent = 5},
+      {.text = "\xC3\x97 Karl Weber  (b. 1850)", .size = 9.5f, .indent = 9},  // no marriage event
+      {.text = "1.1.1 Ida Weber  (b. 1870)", .anchor = "@I9@", .size = 10, .indent = 10},
+      {.text = "1.2 Karl Weber  (b. 1850)", .anchor = "@I3@", .size = 10, .indent = 5},
+      {.text = "\xC3\x97 Frieda Weber  (b. 1840)", .size = 9.5f, .indent = 9},
+      {.text = "\xC3\x97 Rosa Lang", .size = 9.5f, .indent = 9},  // a date without a year; @F4@ has no spouse
+      {.text = "1.2.2 Paul Weber  (b. 1880)", .anchor = "@I8@", .size = 10, .indent = 10},
+      {.text = "1.3 Elisabeth Weber  (b. 1850)", .anchor = "@I5@", .size = 10, .indent = 5},
+      {.text = "1.4 Emil Weber", .anchor = "@I4@", .size = 10, .indent = 5},
   };
   EXPECT_EQ(lines, expected);
 }

@@ -12,7 +12,7 @@ using fixture::add_family;
 using fixture::add_person;
 using fixture::dated;
 
-const ReportLine kTitle{"Family Group Sheet", std::nullopt, 18, 0, true};
+const ReportLine kTitle{.text = "Family Group Sheet", .size = 18, .bold = true};
 
 TEST(FamilySheet, UnionsWithPartnersMarriageAndChildren) {
   Tree t;
@@ -26,19 +26,19 @@ TEST(FamilySheet, UnionsWithPartnersMarriageAndChildren) {
   add_family(t, 3, "@I1@", std::nullopt).events = {dated(EventKind::Marriage, "1860")};
   const std::vector<ReportLine> expected = {
       kTitle,
-      {"Anna Keller", std::nullopt, 12, 0, true},
-      {"Johann Weber  (b. 1822)", std::nullopt, 12, 0, true},
-      {"married 1848-05-20 Heidelberg", std::nullopt, 10, 4, false},
-      {"Children:", std::nullopt, 10, 4, true},
-      {"1. Karl Weber", std::nullopt, 10, 8, false},
-      {"2. X7", std::nullopt, 10, 8, false},  // a child without a record: the bare identity
-      {"", std::nullopt, 6, 0, false},
-      {"Johann Weber  (b. 1822)", std::nullopt, 12, 0, true},
-      {"I9", std::nullopt, 12, 0, true},
-      {"married", std::nullopt, 10, 4, false},
-      {"", std::nullopt, 6, 0, false},
-      {"Johann Weber  (b. 1822)", std::nullopt, 12, 0, true},
-      {"married 1860", std::nullopt, 10, 4, false},
+      {.text = "Anna Keller", .size = 12, .bold = true},
+      {.text = "Johann Weber  (b. 1822)", .size = 12, .bold = true},
+      {.text = "married 1848-05-20 Heidelberg", .size = 10, .indent = 4},
+      {.text = "Children:", .size = 10, .indent = 4, .bold = true},
+      {.text = "1. Karl Weber", .size = 10, .indent = 8},
+      {.text = "2. X7", .size = 10, .indent = 8},  // a child without a record: the bare identity
+      {.text = "", .size = 6},
+      {.text = "Johann Weber  (b. 1822)", .size = 12, .bold = true},
+      {.text = "I9", .size = 12, .bold = true},
+      {.text = "married", .size = 10, .indent = 4},
+      {.text = "", .size = 6},
+      {.text = "Johann Weber  (b. 1822)", .size = 12, .bold = true},
+      {.text = "married 1860", .size = 10, .indent = 4},
   };
   EXPECT_EQ(build_family_sheet_lines(t, "@I1@"), expected);
 }
@@ -47,7 +47,7 @@ TEST(FamilySheet, MissingFamiliesAndLoneSubjects) {
   Tree t;
   add_person(t, "@I1@", "Alone", Sex::Unknown, 1900);
   EXPECT_EQ(build_family_sheet_lines(t, "@I1@"),
-            (std::vector<ReportLine>{kTitle, {"Alone  (b. 1900)", std::nullopt, 12, 0, true}}));
+            (std::vector<ReportLine>{kTitle, {.text = "Alone  (b. 1900)", .size = 12, .bold = true}}));
 
   // Families the view lacks: the title alone while the view has no families at all...
   t.persons["@I1@"].own_families = {"@F8@", "@F9@"};
@@ -57,7 +57,7 @@ TEST(FamilySheet, MissingFamiliesAndLoneSubjects) {
   t.persons["@I1@"].own_families = {"@F8@", "@F9@"};
   EXPECT_EQ(build_family_sheet_lines(t, "@I1@"),
             (std::vector<ReportLine>{
-                kTitle, {"", std::nullopt, 6, 0, false}, {"Alone  (b. 1900)", std::nullopt, 12, 0, true}}));
+                kTitle, {.text = "", .size = 6}, {.text = "Alone  (b. 1900)", .size = 12, .bold = true}}));
 }
 
 TEST(FamilySheet, MarriageLineIsTrimmed) {

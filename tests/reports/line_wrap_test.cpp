@@ -48,16 +48,16 @@ TEST(LineWrap, RoomRunsFromTheIndentToTheRightMargin) {
 }
 
 TEST(LineWrap, LinesThatFitStayAsTheyAre) {
-  const std::vector<ReportLine> lines = {{"Short", "@I1@", 10, 4, true},
-                                         {"", std::nullopt, 9, 0, false},
-                                         {"  indented note line", std::nullopt, 9.5f, 4, false}};
+  const std::vector<ReportLine> lines = {{.text = "Short", .anchor = "@I1@", .size = 10, .indent = 4, .bold = true},
+                                         {.text = "", .size = 9},
+                                         {.text = "  indented note line", .size = 9.5f, .indent = 4}};
   EXPECT_EQ(wrap_report_lines(lines, metrics()), lines);
 }
 
 TEST(LineWrap, LongLineGoesOnInContinuationLinesSetFurtherIn) {
-  for (const ReportLine& original :
-       {ReportLine{words(40), "@I7@", 10, 4, false}, ReportLine{words(25), std::nullopt, 16, 0, true},
-        ReportLine{words(30), std::nullopt, 8.5f, 34, false}}) {
+  for (const ReportLine& original : {ReportLine{.text = words(40), .anchor = "@I7@", .size = 10, .indent = 4},
+                                     ReportLine{.text = words(25), .size = 16, .bold = true},
+                                     ReportLine{.text = words(30), .size = 8.5f, .indent = 34}}) {
     const auto out = wrap_report_lines({original}, metrics());
     ASSERT_GT(out.size(), 1u) << original.text;
     std::string joined;
@@ -85,13 +85,13 @@ TEST(LineWrap, BlanksAtABreakAreDropped) {
   int fitting = 1;
   while (metrics().text_width(Face::Regular, 10, words(fitting + 1)) <= line_room(0)) ++fitting;
   const std::string text = words(fitting) + "      " + words(3);
-  const auto out = wrap_report_lines({{text, std::nullopt, 10, 0, false}}, metrics());
+  const auto out = wrap_report_lines({{.text = text, .size = 10}}, metrics());
   ASSERT_EQ(out.size(), 2u);
   EXPECT_EQ(out[0].text, words(fitting));
   EXPECT_EQ(out[1].text, words(3));
   // Blanks inside a line that fits stay.
   const std::string inner = "a      b " + words(fitting);
-  EXPECT_EQ(wrap_report_lines({{inner, std::nullopt, 10, 0, false}}, metrics())[0].text.substr(0, 8), "a      b");
+  EXPECT_EQ(wrap_report_lines({{.text = inner, .size = 10}}, metrics())[0].text.substr(0, 8), "a      b");
 }
 
 // A label for a name-index line (9.5 pt, indent 4) that, followed by `head`,
@@ -122,7 +122,7 @@ TEST(LineWrap, APageNumberStaysWithItsP) {
   };
   for (const Case& c : cases) {
     const std::string label = label_filling_the_line_with(c.head);
-    const auto out = wrap_report_lines({{label + c.head + c.rest, std::nullopt, 9.5f, 4, false}}, metrics());
+    const auto out = wrap_report_lines({{.text = label + c.head + c.rest, .size = 9.5f, .indent = 4}}, metrics());
     ASSERT_EQ(out.size(), 2u) << c.head << c.rest;
     EXPECT_EQ(out[0].text, label + c.first_end) << c.head << c.rest;
     EXPECT_EQ(out[1].text, c.second) << c.head << c.rest;
@@ -131,8 +131,10 @@ TEST(LineWrap, APageNumberStaysWithItsP) {
 }
 
 TEST(LineWrap, TextsAreDrawnOnOneLineWithoutControlCharacters) {
-  const auto out = wrap_report_lines({{"First line.\r\n\nSecond\x07 line.", "@I1@", 10, 4, false}}, metrics());
-  EXPECT_EQ(out, (std::vector<ReportLine>{{"First line.  Second line.", "@I1@", 10, 4, false}}));
+  const auto out = wrap_report_lines(
+      {{.text = "First line.\r\n\nSecond\x07 line.", .anchor = "@I1@", .size = 10, .indent = 4}}, metrics());
+  EXPECT_EQ(
+      out, (std::vector<ReportLine>{{.text = "First line.  Second line.", .anchor = "@I1@", .size = 10, .indent = 4}}));
   EXPECT_EQ(cut_label_to_page("Anna\nWeber\x01", metrics(), Face::Regular, 8, {10, 10, std::nullopt}, kA4LongSide,
                               kA4ShortSide),
             "Anna Weber");
@@ -144,7 +146,7 @@ TEST(LineWrap, WordWiderThanTheRoomIsBrokenBetweenCharacters) {
     word +=
         "\xC3\x9F"
         "abc";  // ß keeps the breaks on character bounds
-  const auto out = wrap_report_lines({{word, std::nullopt, 12, 0, false}}, metrics());
+  const auto out = wrap_report_lines({{.text = word, .size = 12}}, metrics());
   ASSERT_GT(out.size(), 1u);
   std::string joined;
   for (const ReportLine& piece : out) {

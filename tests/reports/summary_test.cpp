@@ -13,7 +13,7 @@ using fixture::add_person;
 using fixture::dated;
 
 ReportLine line(std::string text, float size, float indent, bool bold = false) {
-  return {std::move(text), std::nullopt, size, indent, bold};
+  return {.text = std::move(text), .size = size, .indent = indent, .bold = bold};
 }
 
 Source source(std::string id, std::string title) {

@@ -14,7 +14,7 @@ using fixture::ops_of;
 using fixture::runs_of;
 
 ReportLine line(std::string text, float size = 10, float indent = 0, bool bold = false) {
-  return {std::move(text), std::nullopt, size, indent, bold};
+  return {.text = std::move(text), .size = size, .indent = indent, .bold = bold};
 }
 
 std::vector<ReportLine> numbered(int count, float size = 10) {

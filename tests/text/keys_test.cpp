@@ -70,6 +70,27 @@ TEST(TextStripXrefAts, Table) {
   for (const auto& c : cases) EXPECT_EQ(strip_xref_ats(c.in), c.out) << c.in;
 }
 
+TEST(TextTrimXrefAts, Table) {
+  struct Case {
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {.in = "@I1@", .out = "I1"},    {.in = "@@I1@@", .out = "I1"}, {.in = "@I1", .out = "I1"},
+      {.in = "I1@", .out = "I1"},     {.in = "I1", .out = "I1"},     {.in = "@", .out = ""},
+      {.in = "@@@", .out = ""},       {.in = "", .out = ""},         {.in = "@I@1@", .out = "I@1"},
+      {.in = " @I1@", .out = " @I1"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(trim_xref_ats(c.in), c.out) << c.in;
+}
+
+TEST(TextTrimmedOrEmpty, AbsentIsEmpty) {
+  EXPECT_EQ(trimmed_or_empty(std::nullopt), "");
+  EXPECT_EQ(trimmed_or_empty(std::string(" \t\xE2\x80\x83 ")), "");
+  EXPECT_EQ(trimmed_or_empty(std::string("\xC2\xA0"
+                                         "Anna Weber ")),
+            "Anna Weber");
+}
+
 TEST(TextOrderedPair, ByteOrder) {
   IdentityPair expected{"@I10@", "@I2@"};
   EXPECT_EQ(ordered_pair("@I2@", "@I10@"), expected);
