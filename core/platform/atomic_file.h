@@ -109,10 +109,14 @@ class AtomicFile {
   int signal_slot_ = -1;   // where the signal handler finds temp_name_
 };
 
-// From here on, SIGINT, SIGTERM and SIGHUP remove the named temporary files
-// of the atomic files open at that moment, then end the process as the
-// signal would have. A signal that was ignored when this is called stays
-// ignored (as nohup or a background job asks).
+// From here on, every signal whose usual action ends the process (SIGINT,
+// SIGTERM, SIGQUIT, SIGABRT, a fault such as SIGSEGV, a real-time one...)
+// removes the named temporary files of the atomic files open at that moment,
+// on whichever thread it lands, then ends the process as the signal would
+// have. A signal that is ignored when this is called stays ignored (as nohup
+// or a background job asks), and one that has a handler already (the
+// program's, set before, or a sanitizer's) keeps it; a handler that ends the
+// process through platform::write_error_and_exit removes the files too.
 void remove_temporary_files_on_signals();
 
 // Writes `bytes` as the whole new content of `target` through an AtomicFile.

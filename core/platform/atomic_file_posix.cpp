@@ -1,16 +1,15 @@
 #include "platform/atomic_file.h"
 #include "platform/atomic_file_seam.h"
+#include "platform/temporary_names.h"
 
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
-#include <cstring>
 #include <utility>
 
 #include <fmt/format.h>
@@ -89,34 +88,48 @@ int close_step(int fd) {
   return -1;
 }
 
-// The named temporary files open now, where the signal handler finds them:
-// it may run at any moment on any thread, so it reads only these plain
-// slots, published with one atomic store each.
-enum SlotState : int { kFree, kTaken, kNamed };
-struct TemporarySlot {
-  std::atomic<int> state{kFree};
-  int folder = -1;
-  char name[32] = {};
+// The signals whose usual action ends the process, with or without a core
+// dump: all but SIGKILL and SIGSTOP, which no handler sees (an unnamed
+// temporary file goes with the process all the same), and the real-time
+// ones, which are counted at run time.
+constexpr int kEndingSignals[] = {
+    SIGHUP,    SIGINT,  SIGQUIT, SIGILL,  SIGTRAP, SIGABRT, SIGBUS,    SIGFPE,  SIGUSR1, SIGSEGV,
+    SIGUSR2,   SIGPIPE, SIGALRM, SIGTERM, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGPOLL, SIGSYS,
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
 };
-static_assert(std::atomic<int>::is_always_lock_free);
-// More atomic files than this open at once go without the clean-up.
-constexpr int kSlots = 16;
-TemporarySlot temporary_slots[kSlots];
-
-constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 // Async-signal-safe: no allocation, no lock, system calls only.
 void remove_temporary_files_and_end(int signal) {
-  for (TemporarySlot& slot : temporary_slots) {
-    if (slot.state.load(std::memory_order_acquire) == kNamed) (void)::unlinkat(slot.folder, slot.name, 0);
-  }
+  temporary_names::remove_all();
   struct sigaction usual {};
   usual.sa_handler = SIG_DFL;
   sigemptyset(&usual.sa_mask);
   (void)::sigaction(signal, &usual, nullptr);
   // Blocked while the handler runs: it ends the process, with the signal's
-  // usual status, as soon as the handler returns.
+  // usual status, as soon as the handler returns. A fault (SIGSEGV, SIGBUS,
+  // SIGFPE, SIGILL) ends it there too, before its instruction runs again.
   (void)::raise(signal);
+}
+
+// Sets the clean-up for `signal` unless the signal is ignored (as nohup or a
+// background job asks) or has a handler already, the program's own or a
+// sanitizer's, which is left to do what it does.
+void remove_temporary_files_on(int signal) {
+  struct sigaction old {};
+  if (::sigaction(signal, nullptr, &old) != 0) return;
+  if ((old.sa_flags & SA_SIGINFO) != 0 || old.sa_handler != SIG_DFL) return;
+  struct sigaction action {};
+  action.sa_handler = &remove_temporary_files_and_end;
+  // One clean-up at a time on a thread: every other signal waits for it.
+  sigfillset(&action.sa_mask);
+  // Should this fail, the signal keeps its usual effect; only a named
+  // temporary file may then be left.
+  (void)::sigaction(signal, &action, nullptr);
 }
 
 }  // namespace
@@ -126,18 +139,8 @@ void set_hook(Hook hook) { seam_hook = std::move(hook); }
 }  // namespace atomic_file_seam
 
 void remove_temporary_files_on_signals() {
-  for (int signal : kEndingSignals) {
-    struct sigaction old {};
-    if (::sigaction(signal, nullptr, &old) != 0 || old.sa_handler == SIG_IGN) continue;
-    struct sigaction action {};
-    action.sa_handler = &remove_temporary_files_and_end;
-    // One clean-up at a time: the other ending signals wait for it.
-    sigemptyset(&action.sa_mask);
-    for (int other : kEndingSignals) sigaddset(&action.sa_mask, other);
-    // Should this fail, the signal keeps its usual effect; only a named
-    // temporary file may then be left.
-    (void)::sigaction(signal, &action, nullptr);
-  }
+  for (int signal : kEndingSignals) remove_temporary_files_on(signal);
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) remove_temporary_files_on(signal);
 }
 
 std::expected<ResolvedTarget, OsError> resolve_target(const std::filesystem::path& target, LinkPolicy links) {
@@ -243,22 +246,12 @@ AtomicFile::~AtomicFile() { abandon(); }
 
 void AtomicFile::name_temporary(std::string name) {
   temp_name_ = std::move(name);
-  for (int k = 0; k < kSlots && signal_slot_ < 0; ++k) {
-    TemporarySlot& slot = temporary_slots[k];
-    int free = kFree;
-    if (!slot.state.compare_exchange_strong(free, kTaken, std::memory_order_acquire)) continue;
-    slot.folder = folder_->handle();
-    const std::size_t n = std::min(temp_name_.size(), sizeof slot.name - 1);
-    std::memcpy(slot.name, temp_name_.data(), n);
-    slot.name[n] = '\0';
-    slot.state.store(kNamed, std::memory_order_release);
-    signal_slot_ = k;
-  }
+  signal_slot_ = temporary_names::remember(folder_->handle(), temp_name_);
 }
 
 void AtomicFile::forget_temporary_name() noexcept {
   temp_name_.clear();
-  if (signal_slot_ >= 0) temporary_slots[std::exchange(signal_slot_, -1)].state.store(kFree, std::memory_order_release);
+  temporary_names::forget(std::exchange(signal_slot_, -1));
 }
 
 void AtomicFile::abandon() noexcept {
