@@ -31,16 +31,20 @@ enum class LinkPolicy : std::uint8_t {
 };
 
 struct AtomicFileOptions {
-  // Permission bits of the new file. None: those of the regular file it
-  // replaces under LinkPolicy::Follow (or under ReplaceEntry with
-  // `keep_mode`), else the user's default ones.
+  // Permission bits of the new file, which then takes nothing over from the
+  // file it replaces. None: the regular file it replaces under
+  // LinkPolicy::Follow (or under ReplaceEntry with `keep_mode`) passes on
+  // its owner and group as far as the process may set them, its permission
+  // bits but set-user-ID and set-group-ID, and its access ACL (a group that
+  // cannot be kept takes its permissions with it); else the new file is the
+  // process's, with the user's default permissions.
   std::optional<unsigned> mode;
   LinkPolicy links = LinkPolicy::Follow;
   // False: a named temporary file from the start, as where the file system
   // has no unnamed files.
   bool unnamed = true;
   // Under ReplaceEntry: a regular file standing at the entry passes its
-  // permission bits on, as the file followed to does under Follow.
+  // owner, group, mode and ACL on, as the file followed to does under Follow.
   bool keep_mode = false;
 };
 

@@ -14,6 +14,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/descriptor.h"
 #include "platform/stat_id.h"
 #include "platform/temporary_names.h"
 
@@ -36,13 +37,6 @@ EntryKind kind_of(mode_t mode) {
   if (S_ISREG(mode)) return EntryKind::File;
   return EntryKind::Other;
 }
-
-struct Fd {
-  int fd = -1;
-  ~Fd() {
-    if (fd >= 0) ::close(fd);
-  }
-};
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <grp.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -19,7 +20,9 @@
 #include <ostream>
 #include <set>
 #include <string>
+#include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/atomic_file_seam.h"
@@ -308,6 +311,152 @@ TEST_P(AtomicFileTest, AnyLegalNameWorks) {
   ASSERT_TRUE(file);
   // A named temporary file's name is short, whatever the target's.
   for (const std::string& n : names(dir)) EXPECT_TRUE(n == name || n.size() < 20) << n;
+}
+
+// Runs setfacl or getfacl with `args`; its exit code and what it printed
+// (its complaints when it printed nothing else).
+std::pair<int, std::string> acl_tool(const std::string& tool, std::vector<std::string> args) {
+  const testing::TempDir out("zr-acl-tool");
+  testing::ProgramRun run;
+  run.program = "/usr/bin/" + tool;
+  run.args = std::move(args);
+  run.env = {"LC_ALL=C"};
+  run.stdout_path = (out.root() / "out").string();
+  run.stderr_path = (out.root() / "err").string();
+  const int code = testing::run_program(run).shell_code();
+  const std::string said = out.read("out");
+  return {code, said.empty() ? out.read("err") : said};
+}
+
+// Who replaces the file in a row: root, or a user with a group and maybe
+// one more.
+struct Writer {
+  uid_t uid = 0;
+  gid_t group = 0;
+  std::optional<gid_t> also = {};
+};
+
+// A file's owner, group, mode and ACL (setfacl's entries to add before,
+// getfacl's entries after; empty for none).
+struct Owned {
+  uid_t uid;
+  gid_t gid;
+  mode_t mode;
+  std::string_view acl = {};
+};
+
+// Replacing an existing file keeps its owner and group as far as the writer
+// may set them, its permission bits without the set-ID ones, and its access
+// ACL; a group that cannot be kept takes the group's permissions with it.
+// Run as root (the owners are other users); each write runs in a child as
+// its row's writer.
+TEST_P(AtomicFileTest, AReplacedFileKeepsItsOwnerGroupModeAndAcl) {
+  if (::geteuid() != 0) GTEST_SKIP() << "files of other users need root to make";
+  struct Case {
+    std::string what;
+    Owned old;
+    Writer writer = {};  // root by default
+    AtomicFileOptions options = {};
+    Owned want;
+  };
+  const AtomicFileOptions follow{.mode = std::nullopt, .unnamed = GetParam()};
+  const AtomicFileOptions entry{.mode = std::nullopt, .links = LinkPolicy::ReplaceEntry, .unnamed = GetParam()};
+  const AtomicFileOptions kept_entry{
+      .mode = std::nullopt, .links = LinkPolicy::ReplaceEntry, .unnamed = GetParam(), .keep_mode = true};
+  const AtomicFileOptions asked{.mode = 0600, .unnamed = GetParam()};
+  const Writer in_group{.uid = 1234, .group = 1234, .also = 1236};
+  const Writer outside{.uid = 1234, .group = 1234};
+  constexpr std::string_view named_reader = "user::rw-\nuser:1235:r--\ngroup::r--\nmask::r--\nother::---\n";
+  const Case cases[] = {
+      {.what = "another user's set-user-ID file",
+       .old = {.uid = 1234, .gid = 1234, .mode = 04755},
+       .options = follow,
+       .want = {.uid = 1234, .gid = 1234, .mode = 0755}},
+      {.what = "set-group-ID dropped, sticky kept",
+       .old = {.uid = 1234, .gid = 1236, .mode = 03750},
+       .options = follow,
+       .want = {.uid = 1234, .gid = 1236, .mode = 01750}},
+      {.what = "an entry whose file passes its own on, as counters.toml",
+       .old = {.uid = 1234, .gid = 1236, .mode = 02640},
+       .options = kept_entry,
+       .want = {.uid = 1234, .gid = 1236, .mode = 0640}},
+      {.what = "an entry replaced afresh",
+       .old = {.uid = 1234, .gid = 1236, .mode = 0600},
+       .options = entry,
+       .want = {.uid = 0, .gid = 0, .mode = 0644}},
+      {.what = "a mode asked for",
+       .old = {.uid = 1234, .gid = 1236, .mode = 0644},
+       .options = asked,
+       .want = {.uid = 0, .gid = 0, .mode = 0600}},
+      {.what = "an ACL granting a user read",
+       .old = {.uid = 1234, .gid = 1234, .mode = 0640, .acl = "u:1235:r"},
+       .options = follow,
+       .want = {.uid = 1234, .gid = 1234, .mode = 0640, .acl = named_reader}},
+      {.what = "by a user in the file's group",
+       .old = {.uid = 1235, .gid = 1236, .mode = 0664},
+       .writer = in_group,
+       .options = follow,
+       .want = {.uid = 1234, .gid = 1236, .mode = 0664}},
+      {.what = "by a user outside the file's group",
+       .old = {.uid = 1235, .gid = 1236, .mode = 0664},
+       .writer = outside,
+       .options = follow,
+       .want = {.uid = 1234, .gid = 1234, .mode = 0604}},
+      {.what = "an ACL, by a user in the file's group",
+       .old = {.uid = 1234, .gid = 1236, .mode = 0640, .acl = "u:1235:r"},
+       .writer = in_group,
+       .options = kept_entry,
+       .want = {.uid = 1234, .gid = 1236, .mode = 0640, .acl = named_reader}},
+      {.what = "an ACL, by a user outside the file's group",
+       .old = {.uid = 1235, .gid = 1236, .mode = 0660, .acl = "u:1237:rw"},
+       .writer = outside,
+       .options = follow,
+       .want = {.uid = 1234,
+                .gid = 1234,
+                .mode = 0660,
+                .acl = "user::rw-\nuser:1237:rw-\ngroup::---\nmask::rw-\nother::---\n"}},
+  };
+  // The writers other than root must reach the folder and put files in it.
+  ASSERT_EQ(::chmod(dir.c_str(), 0777), 0);
+  const fs::path target = dir / "out.txt";
+  std::set<std::string> skipped;
+  for (const Case& c : cases) {
+    std::error_code ignored;
+    fs::remove(target, ignored);
+    tmp.write("out.txt", "old");
+    ASSERT_EQ(::chown(target.c_str(), c.old.uid, c.old.gid), 0) << c.what;
+    ASSERT_EQ(::chmod(target.c_str(), c.old.mode), 0) << c.what;
+    if (!c.old.acl.empty()) {
+      const auto [code, said] = acl_tool("setfacl", {"-m", std::string(c.old.acl), target.string()});
+      if (code != 0) {
+        skipped.insert("setfacl: " + (said.empty() ? "exit code " + std::to_string(code) : said));
+        continue;
+      }
+    }
+    const testing::ChildOutcome outcome = testing::run_in_child([&] {
+      const gid_t groups[] = {c.writer.group, c.writer.also.value_or(c.writer.group)};
+      if (c.writer.uid != 0 && (::setgroups(std::size(groups), groups) != 0 || ::setgid(c.writer.group) != 0 ||
+                                ::setuid(c.writer.uid) != 0)) {
+        return 10;
+      }
+      auto written = write_file_atomic(target, "new", c.options);
+      return written ? 0 : 11;
+    });
+    ASSERT_EQ(outcome, testing::ChildOutcome::exited(0)) << c.what << ": " << outcome;
+    EXPECT_EQ(read_file(target).value(), "new") << c.what;
+    struct stat st {};
+    ASSERT_EQ(::stat(target.c_str(), &st), 0) << c.what;
+    EXPECT_EQ(st.st_uid, c.want.uid) << c.what;
+    EXPECT_EQ(st.st_gid, c.want.gid) << c.what;
+    EXPECT_EQ(st.st_mode & 07777, c.want.mode) << c.what << ": " << std::oct << (st.st_mode & 07777);
+    // Listed only when it has more than the entries of its mode.
+    const auto [code, acl] =
+        acl_tool("getfacl", {"--omit-header", "--numeric", "--absolute-names", "--skip-base", target.string()});
+    EXPECT_EQ(code, 0) << c.what << ": " << acl;
+    EXPECT_EQ(acl, c.want.acl.empty() ? "" : std::string(c.want.acl) + "\n") << c.what;
+    EXPECT_EQ(names(dir), std::set<std::string>{"out.txt"}) << c.what;
+  }
+  if (!skipped.empty()) GTEST_SKIP() << "the rows of an ACL did not run: " << *skipped.begin();
 }
 
 // How a row of the signal test ends its child while two files are open.
