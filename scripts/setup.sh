@@ -8,7 +8,7 @@ packages=(
   libyaml-dev libtomlplusplus-dev nlohmann-json3-dev libfmt-dev
   libcurl4-openssl-dev libcairo2-dev libfreetype-dev libfontconfig-dev libtbb-dev
   libgtest-dev libgmock-dev libbenchmark-dev libmimalloc-dev
-  qpdf poppler-utils locales
+  qpdf poppler-utils locales acl
   unicode-data clang-format-14
   fonts-noto-cjk
   libgedcom-perl

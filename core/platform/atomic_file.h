@@ -31,16 +31,20 @@ enum class LinkPolicy : std::uint8_t {
 };
 
 struct AtomicFileOptions {
-  // Permission bits of the new file. None: those of the regular file it
-  // replaces under LinkPolicy::Follow (or under ReplaceEntry with
-  // `keep_mode`), else the user's default ones.
+  // Permission bits of the new file, which then takes nothing over from the
+  // file it replaces. None: the regular file it replaces under
+  // LinkPolicy::Follow (or under ReplaceEntry with `keep_mode`) passes on
+  // its owner and group as far as the process may set them, its permission
+  // bits but set-user-ID and set-group-ID, and its access ACL (a group that
+  // cannot be kept takes its permissions with it); else the new file is the
+  // process's, with the user's default permissions.
   std::optional<unsigned> mode;
   LinkPolicy links = LinkPolicy::Follow;
   // False: a named temporary file from the start, as where the file system
   // has no unnamed files.
   bool unnamed = true;
   // Under ReplaceEntry: a regular file standing at the entry passes its
-  // permission bits on, as the file followed to does under Follow.
+  // owner, group, mode and ACL on, as the file followed to does under Follow.
   bool keep_mode = false;
 };
 
@@ -109,10 +113,14 @@ class AtomicFile {
   int signal_slot_ = -1;   // where the signal handler finds temp_name_
 };
 
-// From here on, SIGINT, SIGTERM and SIGHUP remove the named temporary files
-// of the atomic files open at that moment, then end the process as the
-// signal would have. A signal that was ignored when this is called stays
-// ignored (as nohup or a background job asks).
+// From here on, every signal whose usual action ends the process (SIGINT,
+// SIGTERM, SIGQUIT, SIGABRT, a fault such as SIGSEGV, a real-time one...)
+// removes the named temporary files of the atomic files open at that moment,
+// on whichever thread it lands, then ends the process as the signal would
+// have. A signal that is ignored when this is called stays ignored (as nohup
+// or a background job asks), and one that has a handler already (the
+// program's, set before, or a sanitizer's) keeps it; a handler that ends the
+// process through platform::write_error_and_exit removes the files too.
 void remove_temporary_files_on_signals();
 
 // Writes `bytes` as the whole new content of `target` through an AtomicFile.

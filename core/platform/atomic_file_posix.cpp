@@ -1,16 +1,18 @@
 #include "platform/atomic_file.h"
 #include "platform/atomic_file_seam.h"
+#include "platform/descriptor.h"
+#include "platform/stat_id.h"
+#include "platform/temporary_names.h"
 
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
-#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
-#include <cstring>
 #include <utility>
 
 #include <fmt/format.h>
@@ -89,34 +91,176 @@ int close_step(int fd) {
   return -1;
 }
 
-// The named temporary files open now, where the signal handler finds them:
-// it may run at any moment on any thread, so it reads only these plain
-// slots, published with one atomic store each.
-enum SlotState : int { kFree, kTaken, kNamed };
-struct TemporarySlot {
-  std::atomic<int> state{kFree};
-  int folder = -1;
-  char name[32] = {};
+// What a replaced file passes on to the file that takes its place.
+struct ReplacedFile {
+  struct stat st {};
+  std::optional<std::string> acl;  // its access ACL, as the system stores it
 };
-static_assert(std::atomic<int>::is_always_lock_free);
-// More atomic files than this open at once go without the clean-up.
-constexpr int kSlots = 16;
-TemporarySlot temporary_slots[kSlots];
 
-constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr const char* kAccessAcl = "system.posix_acl_access";
+// Far above any ACL a file system keeps.
+constexpr std::size_t kMaxAcl = std::size_t{1} << 20;
+
+// An access ACL read by `get` (a getxattr on some handle of the file); none
+// when the file has none or its file system keeps none.
+template <class Get>
+std::expected<std::optional<std::string>, OsError> read_acl(const Get& get) {
+  std::string acl(256, '\0');
+  for (;;) {
+    const ssize_t n = get(acl.data(), acl.size());
+    if (n >= 0) {
+      acl.resize(static_cast<std::size_t>(n));
+      return acl;
+    }
+    if (errno == ENODATA || errno == EOPNOTSUPP) return std::nullopt;
+    if (errno != ERANGE || acl.size() >= kMaxAcl) return fail();
+    acl.resize(acl.size() * 2);  // grown since it was sized: read again with more room
+  }
+}
+
+// The access ACL of the file that `fd` (opened to look at only) stands for,
+// at `name` in `folder`.
+std::expected<std::optional<std::string>, OsError> access_acl(int fd, const struct stat& st, int folder,
+                                                              const std::string& name) {
+  // Through /proc, the file's own permissions do not matter.
+  const std::string handle = fmt::format("/proc/self/fd/{}", fd);
+  auto acl = read_acl([&](char* data, std::size_t size) { return ::getxattr(handle.c_str(), kAccessAcl, data, size); });
+  if (acl || acl.error().code != ENOENT) return acl;
+  // Without /proc, through a handle that may read, if it is still that file.
+  Fd readable{::openat(folder, name.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC)};
+  if (readable.fd < 0) return fail();
+  struct stat now {};
+  if (::fstat(readable.fd, &now) != 0) return fail();
+  if (id_of(now) != id_of(st)) return std::unexpected(OsError{0, "the file was replaced while it was looked at"});
+  return read_acl([&](char* data, std::size_t size) { return ::fgetxattr(readable.fd, kAccessAcl, data, size); });
+}
+
+// The regular file at `name` in `folder` whose owner, group, mode and access
+// ACL the new file takes over, as `options` ask; none when there is no such
+// file or nothing is taken over. Fails on what cannot be replaced (a folder;
+// under Follow anything but a regular file) or cannot be looked at.
+std::expected<std::optional<ReplacedFile>, OsError> replaced_file(int folder, const std::string& name,
+                                                                  const AtomicFileOptions& options) {
+  // Opened only to look at: no permission on the file needed, and nothing a
+  // pipe or a device does when opened.
+  const Fd entry{::openat(folder, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC)};
+  if (entry.fd < 0) {
+    if (errno == ENOENT) return std::nullopt;
+    return fail();
+  }
+  ReplacedFile old;
+  if (::fstat(entry.fd, &old.st) != 0) return fail();
+  if (S_ISDIR(old.st.st_mode)) return fail_with(EISDIR);
+  const bool regular = S_ISREG(old.st.st_mode);
+  if (options.links == LinkPolicy::Follow) {
+    // A pipe or a device is no file to replace with a copy.
+    if (!regular) return std::unexpected(OsError{0, "not a regular file"});
+  } else if (!options.keep_mode) {
+    return std::nullopt;
+  }
+  if (!regular || options.mode) return std::nullopt;
+  auto acl = access_acl(entry.fd, old.st, folder, name);
+  if (!acl) return std::unexpected(std::move(acl).error());
+  old.acl = std::move(*acl);
+  return old;
+}
+
+// The system's refusal to give a file an owner or a group, as opposed to a
+// failure: not allowed, an id the file system or user namespace cannot
+// hold, a file system without owners.
+bool ownership_refused(int err) { return err == EPERM || err == EINVAL || err == EOPNOTSUPP || err == ENOSYS; }
+
+// In an ACL as stored (a 4-byte version, then entries of a 2-byte tag,
+// 2-byte permissions and a 4-byte id, little-endian), the owning group's
+// entry loses its permissions.
+void drop_owning_group(std::string& acl) {
+  constexpr std::size_t kHeader = 4;
+  constexpr std::size_t kEntry = 8;
+  constexpr unsigned kGroupObj = 0x04;
+  for (std::size_t at = kHeader; at + kEntry <= acl.size(); at += kEntry) {
+    const unsigned tag =
+        static_cast<unsigned char>(acl[at]) | static_cast<unsigned>(static_cast<unsigned char>(acl[at + 1])) << 8;
+    if (tag == kGroupObj) acl[at + 2] = acl[at + 3] = '\0';
+  }
+}
+
+// Gives the new file `fd` the replaced file's owner and group as far as the
+// process may set them (a user who may not give the file away keeps it, and
+// gives it the old group where a member of it), then the old permission bits
+// without set-user-ID and set-group-ID (the content is another; the sticky
+// bit stays), then the old access ACL, which sets the group bits (its mask)
+// last. A group that cannot be kept takes the group's permissions with it:
+// no one reads the new file who could not read the old one. Any other
+// failure, an ACL that cannot be set among them, fails the write.
+std::expected<void, OsError> take_over(int fd, const ReplacedFile& old) {
+  struct stat now {};
+  if (::fstat(fd, &now) != 0) return fail();
+  bool group_kept = now.st_gid == old.st.st_gid;
+  if (now.st_uid != old.st.st_uid || !group_kept) {
+    if (::fchown(fd, old.st.st_uid, old.st.st_gid) == 0) {
+      group_kept = true;
+    } else if (!ownership_refused(errno)) {
+      return fail();
+    } else if (!group_kept && now.st_uid != old.st.st_uid) {
+      if (::fchown(fd, static_cast<uid_t>(-1), old.st.st_gid) == 0) {
+        group_kept = true;
+      } else if (!ownership_refused(errno)) {
+        return fail();
+      }
+    }
+  }
+  mode_t mode = old.st.st_mode & 07777 & ~static_cast<mode_t>(S_ISUID | S_ISGID);
+  if (!group_kept) mode &= ~static_cast<mode_t>(S_IRWXG);
+  if (::fchmod(fd, mode) != 0) return fail();
+  if (!old.acl) return {};
+  std::string acl = *old.acl;
+  if (!group_kept) drop_owning_group(acl);
+  if (::fsetxattr(fd, kAccessAcl, acl.data(), acl.size(), 0) != 0) return fail();
+  return {};
+}
+
+// The signals whose usual action ends the process, with or without a core
+// dump: all but SIGKILL and SIGSTOP, which no handler sees (an unnamed
+// temporary file goes with the process all the same), and the real-time
+// ones, which are counted at run time.
+constexpr int kEndingSignals[] = {
+    SIGHUP,    SIGINT,  SIGQUIT, SIGILL,  SIGTRAP, SIGABRT, SIGBUS,    SIGFPE,  SIGUSR1, SIGSEGV,
+    SIGUSR2,   SIGPIPE, SIGALRM, SIGTERM, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGPOLL, SIGSYS,
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+};
 
 // Async-signal-safe: no allocation, no lock, system calls only.
 void remove_temporary_files_and_end(int signal) {
-  for (TemporarySlot& slot : temporary_slots) {
-    if (slot.state.load(std::memory_order_acquire) == kNamed) (void)::unlinkat(slot.folder, slot.name, 0);
-  }
+  temporary_names::remove_all();
   struct sigaction usual {};
   usual.sa_handler = SIG_DFL;
   sigemptyset(&usual.sa_mask);
   (void)::sigaction(signal, &usual, nullptr);
   // Blocked while the handler runs: it ends the process, with the signal's
-  // usual status, as soon as the handler returns.
+  // usual status, as soon as the handler returns. A fault (SIGSEGV, SIGBUS,
+  // SIGFPE, SIGILL) ends it there too, before its instruction runs again.
   (void)::raise(signal);
+}
+
+// Sets the clean-up for `signal` unless the signal is ignored (as nohup or a
+// background job asks) or has a handler already, the program's own or a
+// sanitizer's, which is left to do what it does.
+void remove_temporary_files_on(int signal) {
+  struct sigaction old {};
+  if (::sigaction(signal, nullptr, &old) != 0) return;
+  if ((old.sa_flags & SA_SIGINFO) != 0 || old.sa_handler != SIG_DFL) return;
+  struct sigaction action {};
+  action.sa_handler = &remove_temporary_files_and_end;
+  // One clean-up at a time on a thread: every other signal waits for it.
+  sigfillset(&action.sa_mask);
+  // Should this fail, the signal keeps its usual effect; only a named
+  // temporary file may then be left.
+  (void)::sigaction(signal, &action, nullptr);
 }
 
 }  // namespace
@@ -126,18 +270,8 @@ void set_hook(Hook hook) { seam_hook = std::move(hook); }
 }  // namespace atomic_file_seam
 
 void remove_temporary_files_on_signals() {
-  for (int signal : kEndingSignals) {
-    struct sigaction old {};
-    if (::sigaction(signal, nullptr, &old) != 0 || old.sa_handler == SIG_IGN) continue;
-    struct sigaction action {};
-    action.sa_handler = &remove_temporary_files_and_end;
-    // One clean-up at a time: the other ending signals wait for it.
-    sigemptyset(&action.sa_mask);
-    for (int other : kEndingSignals) sigaddset(&action.sa_mask, other);
-    // Should this fail, the signal keeps its usual effect; only a named
-    // temporary file may then be left.
-    (void)::sigaction(signal, &action, nullptr);
-  }
+  for (int signal : kEndingSignals) remove_temporary_files_on(signal);
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) remove_temporary_files_on(signal);
 }
 
 std::expected<ResolvedTarget, OsError> resolve_target(const std::filesystem::path& target, LinkPolicy links) {
@@ -182,22 +316,10 @@ std::expected<AtomicFile, OsError> AtomicFile::create(ResolvedTarget target, con
   file.name_ = std::move(last.name);
   const int folder = file.folder_.emplace(std::move(last.folder)).handle();
 
-  std::optional<unsigned> mode = options.mode;
-  struct stat st {};
-  if (::fstatat(folder, file.name_.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
-    if (S_ISDIR(st.st_mode)) return fail_with(EISDIR);
-    if (options.links == LinkPolicy::Follow) {
-      // A pipe or a device is no file to replace with a copy.
-      if (!S_ISREG(st.st_mode)) return std::unexpected(OsError{0, "not a regular file"});
-      if (!mode) mode = static_cast<unsigned>(st.st_mode & 07777);
-    } else if (options.keep_mode && S_ISREG(st.st_mode) && !mode) {
-      mode = static_cast<unsigned>(st.st_mode & 07777);
-    }
-  } else if (errno != ENOENT) {
-    return fail();
-  }
-
-  const auto create_mode = static_cast<mode_t>(mode.value_or(0666));
+  auto replaced = replaced_file(folder, file.name_, options);
+  if (!replaced) return std::unexpected(std::move(replaced).error());
+  // Until it has what it takes over, the new file is the writer's alone.
+  const auto create_mode = static_cast<mode_t>(*replaced ? 0600 : options.mode.value_or(0666));
   if (options.unnamed) {
     file.fd_ = at_step(atomic_file_seam::Step::UnnamedFile,
                        [&] { return ::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, create_mode); });
@@ -212,8 +334,12 @@ std::expected<AtomicFile, OsError> AtomicFile::create(ResolvedTarget target, con
       return fail();
     }
   }
-  // The umask may have narrowed the mode asked for or kept; that one is wanted.
-  if (mode && ::fchmod(file.fd_, static_cast<mode_t>(*mode)) != 0) return fail();
+  if (*replaced) {
+    if (auto taken = take_over(file.fd_, **replaced); !taken) return std::unexpected(std::move(taken).error());
+  } else if (options.mode && ::fchmod(file.fd_, static_cast<mode_t>(*options.mode)) != 0) {
+    // The umask may have narrowed the mode asked for; that one is wanted.
+    return fail();
+  }
   return file;
 }
 
@@ -243,22 +369,12 @@ AtomicFile::~AtomicFile() { abandon(); }
 
 void AtomicFile::name_temporary(std::string name) {
   temp_name_ = std::move(name);
-  for (int k = 0; k < kSlots && signal_slot_ < 0; ++k) {
-    TemporarySlot& slot = temporary_slots[k];
-    int free = kFree;
-    if (!slot.state.compare_exchange_strong(free, kTaken, std::memory_order_acquire)) continue;
-    slot.folder = folder_->handle();
-    const std::size_t n = std::min(temp_name_.size(), sizeof slot.name - 1);
-    std::memcpy(slot.name, temp_name_.data(), n);
-    slot.name[n] = '\0';
-    slot.state.store(kNamed, std::memory_order_release);
-    signal_slot_ = k;
-  }
+  signal_slot_ = temporary_names::remember(folder_->handle(), temp_name_);
 }
 
 void AtomicFile::forget_temporary_name() noexcept {
   temp_name_.clear();
-  if (signal_slot_ >= 0) temporary_slots[std::exchange(signal_slot_, -1)].state.store(kFree, std::memory_order_release);
+  temporary_names::forget(std::exchange(signal_slot_, -1));
 }
 
 void AtomicFile::abandon() noexcept {

@@ -102,9 +102,10 @@ enum class StdStream : std::uint8_t { Out, Err };
 // carries code 0 and no message when the system gave no reason.
 std::expected<void, OsError> write_std_stream(StdStream stream, std::string_view text);
 
-// Writes the parts to standard error as far as it can, then ends the process
-// with `code` at once: no lock, no allocation, no clean-up, so it serves a
-// process out of memory or threads, from any thread.
+// Removes the named temporary files of the atomic files open now, writes the
+// parts to standard error as far as it can, then ends the process with
+// `code` at once: no lock, no allocation, no other clean-up, so it serves a
+// process out of memory or threads, from any thread or a signal handler.
 [[noreturn]] void write_error_and_exit(std::initializer_list<std::string_view> parts, int code) noexcept;
 
 // From here on, an abort (SIGABRT: a fatal error of the C library, such as

@@ -14,7 +14,9 @@
 
 #include <fmt/format.h>
 
+#include "platform/descriptor.h"
 #include "platform/stat_id.h"
+#include "platform/temporary_names.h"
 
 namespace zr::platform {
 namespace {
@@ -35,13 +37,6 @@ EntryKind kind_of(mode_t mode) {
   if (S_ISREG(mode)) return EntryKind::File;
   return EntryKind::Other;
 }
-
-struct Fd {
-  int fd = -1;
-  ~Fd() {
-    if (fd >= 0) ::close(fd);
-  }
-};
 
 }  // namespace
 
@@ -258,6 +253,8 @@ std::expected<void, OsError> write_std_stream(StdStream stream, std::string_view
 }
 
 void write_error_and_exit(std::initializer_list<std::string_view> parts, int code) noexcept {
+  // First, as a standard error nobody reads may never take the words.
+  temporary_names::remove_all();
   // One write, so that no line another thread prints lands inside this one.
   char line[1024];
   std::size_t size = 0;

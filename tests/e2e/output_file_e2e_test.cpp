@@ -395,5 +395,52 @@ TEST(E2eOutputFile, AFolderPutAtTheTargetMeanwhileFailsTheCommit) {
   EXPECT_TRUE(caught) << "no run was stopped while it wrote";
 }
 
+// Run as root over the files of another user, the counters `stats` raises
+// and a file an export replaces keep their owner and group, so that the
+// user can go on writing them, and their mode without the set-ID bits.
+TEST(E2eOutputFile, AReplacedFileKeepsItsOwner) {
+  if (::geteuid() != 0) GTEST_SKIP() << "files of another user need root to make";
+  struct Case {
+    std::vector<std::string> args;  // after the vault
+    std::string file;               // the file replaced
+    std::string old;                // its content before
+    mode_t mode;                    // its mode before
+    mode_t want_mode;
+    std::string starts;  // how the new content starts
+  };
+  const Case cases[] = {
+      {.args = {"stats"},
+       .file = "vault/counters.toml",
+       .old = "person = 1\n",
+       .mode = 0640,
+       .want_mode = 0640,
+       .starts = "person = 9\n"},
+      {.args = {"export", "out/tree.ged"},
+       .file = "out/tree.ged",
+       .old = "old",
+       .mode = 04755,
+       .want_mode = 0755,
+       .starts = "0 HEAD\n"},
+  };
+  for (const Case& c : cases) {
+    Scratch s;
+    make_layout(s);
+    const fs::path file = s.root() / c.file;
+    std::ofstream(file) << c.old;
+    ASSERT_EQ(::chown(file.c_str(), 1234, 1235), 0) << c.file;
+    ASSERT_EQ(::chmod(file.c_str(), c.mode), 0) << c.file;
+    std::vector<std::string> args{"vault"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const RunResult r = s.run(args);
+    EXPECT_EQ(r.exit_code, 0) << c.file << ": " << r.err;
+    EXPECT_TRUE(read_whole(file).starts_with(c.starts)) << c.file;
+    struct stat st {};
+    ASSERT_EQ(::stat(file.c_str(), &st), 0) << c.file;
+    EXPECT_EQ(st.st_uid, 1234u) << c.file;
+    EXPECT_EQ(st.st_gid, 1235u) << c.file;
+    EXPECT_EQ(st.st_mode & 07777, c.want_mode) << c.file << ": " << std::oct << (st.st_mode & 07777);
+  }
+}
+
 }  // namespace
 }  // namespace zr::e2e

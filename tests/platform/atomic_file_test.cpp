@@ -6,16 +6,23 @@
 
 #include <gtest/gtest.h>
 
+#include <grp.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <iterator>
 #include <ostream>
 #include <set>
 #include <string>
+#include <string_view>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/atomic_file_seam.h"
@@ -306,41 +313,269 @@ TEST_P(AtomicFileTest, AnyLegalNameWorks) {
   for (const std::string& n : names(dir)) EXPECT_TRUE(n == name || n.size() < 20) << n;
 }
 
-// SIGINT, SIGTERM and SIGHUP take the named temporary files with them, the
-// unnamed one's name included once it has one, and end the process as the
-// signal does; a signal ignored beforehand stays ignored. Each row runs in a
-// child with two files open, the named ones forced as where the file system
-// has no unnamed files.
-TEST(AtomicFileSignals, NamedTemporaryFilesGoWithTheSignal) {
+// Runs setfacl or getfacl with `args`; its exit code and what it printed
+// (its complaints when it printed nothing else).
+std::pair<int, std::string> acl_tool(const std::string& tool, std::vector<std::string> args) {
+  const testing::TempDir out("zr-acl-tool");
+  testing::ProgramRun run;
+  run.program = "/usr/bin/" + tool;
+  run.args = std::move(args);
+  run.env = {"LC_ALL=C"};
+  run.stdout_path = (out.root() / "out").string();
+  run.stderr_path = (out.root() / "err").string();
+  const int code = testing::run_program(run).shell_code();
+  const std::string said = out.read("out");
+  return {code, said.empty() ? out.read("err") : said};
+}
+
+// Who replaces the file in a row: root, or a user with a group and maybe
+// one more.
+struct Writer {
+  uid_t uid = 0;
+  gid_t group = 0;
+  std::optional<gid_t> also = {};
+};
+
+// A file's owner, group, mode and ACL (setfacl's entries to add before,
+// getfacl's entries after; empty for none).
+struct Owned {
+  uid_t uid;
+  gid_t gid;
+  mode_t mode;
+  std::string_view acl = {};
+};
+
+// Replacing an existing file keeps its owner and group as far as the writer
+// may set them, its permission bits without the set-ID ones, and its access
+// ACL; a group that cannot be kept takes the group's permissions with it.
+// Run as root (the owners are other users); each write runs in a child as
+// its row's writer.
+TEST_P(AtomicFileTest, AReplacedFileKeepsItsOwnerGroupModeAndAcl) {
+  if (::geteuid() != 0) GTEST_SKIP() << "files of other users need root to make";
+  struct Case {
+    std::string what;
+    Owned old;
+    Writer writer = {};  // root by default
+    AtomicFileOptions options = {};
+    Owned want;
+  };
+  const AtomicFileOptions follow{.mode = std::nullopt, .unnamed = GetParam()};
+  const AtomicFileOptions entry{.mode = std::nullopt, .links = LinkPolicy::ReplaceEntry, .unnamed = GetParam()};
+  const AtomicFileOptions kept_entry{
+      .mode = std::nullopt, .links = LinkPolicy::ReplaceEntry, .unnamed = GetParam(), .keep_mode = true};
+  const AtomicFileOptions asked{.mode = 0600, .unnamed = GetParam()};
+  const Writer in_group{.uid = 1234, .group = 1234, .also = 1236};
+  const Writer outside{.uid = 1234, .group = 1234};
+  constexpr std::string_view named_reader = "user::rw-\nuser:1235:r--\ngroup::r--\nmask::r--\nother::---\n";
+  const Case cases[] = {
+      {.what = "another user's set-user-ID file",
+       .old = {.uid = 1234, .gid = 1234, .mode = 04755},
+       .options = follow,
+       .want = {.uid = 1234, .gid = 1234, .mode = 0755}},
+      {.what = "set-group-ID dropped, sticky kept",
+       .old = {.uid = 1234, .gid = 1236, .mode = 03750},
+       .options = follow,
+       .want = {.uid = 1234, .gid = 1236, .mode = 01750}},
+      {.what = "an entry whose file passes its own on, as counters.toml",
+       .old = {.uid = 1234, .gid = 1236, .mode = 02640},
+       .options = kept_entry,
+       .want = {.uid = 1234, .gid = 1236, .mode = 0640}},
+      {.what = "an entry replaced afresh",
+       .old = {.uid = 1234, .gid = 1236, .mode = 0600},
+       .options = entry,
+       .want = {.uid = 0, .gid = 0, .mode = 0644}},
+      {.what = "a mode asked for",
+       .old = {.uid = 1234, .gid = 1236, .mode = 0644},
+       .options = asked,
+       .want = {.uid = 0, .gid = 0, .mode = 0600}},
+      {.what = "an ACL granting a user read",
+       .old = {.uid = 1234, .gid = 1234, .mode = 0640, .acl = "u:1235:r"},
+       .options = follow,
+       .want = {.uid = 1234, .gid = 1234, .mode = 0640, .acl = named_reader}},
+      {.what = "by a user in the file's group",
+       .old = {.uid = 1235, .gid = 1236, .mode = 0664},
+       .writer = in_group,
+       .options = follow,
+       .want = {.uid = 1234, .gid = 1236, .mode = 0664}},
+      {.what = "by a user outside the file's group",
+       .old = {.uid = 1235, .gid = 1236, .mode = 0664},
+       .writer = outside,
+       .options = follow,
+       .want = {.uid = 1234, .gid = 1234, .mode = 0604}},
+      {.what = "an ACL, by a user in the file's group",
+       .old = {.uid = 1234, .gid = 1236, .mode = 0640, .acl = "u:1235:r"},
+       .writer = in_group,
+       .options = kept_entry,
+       .want = {.uid = 1234, .gid = 1236, .mode = 0640, .acl = named_reader}},
+      {.what = "an ACL, by a user outside the file's group",
+       .old = {.uid = 1235, .gid = 1236, .mode = 0660, .acl = "u:1237:rw"},
+       .writer = outside,
+       .options = follow,
+       .want = {.uid = 1234,
+                .gid = 1234,
+                .mode = 0660,
+                .acl = "user::rw-\nuser:1237:rw-\ngroup::---\nmask::rw-\nother::---\n"}},
+  };
+  // The writers other than root must reach the folder and put files in it.
+  ASSERT_EQ(::chmod(dir.c_str(), 0777), 0);
+  const fs::path target = dir / "out.txt";
+  std::set<std::string> skipped;
+  for (const Case& c : cases) {
+    std::error_code ignored;
+    fs::remove(target, ignored);
+    tmp.write("out.txt", "old");
+    ASSERT_EQ(::chown(target.c_str(), c.old.uid, c.old.gid), 0) << c.what;
+    ASSERT_EQ(::chmod(target.c_str(), c.old.mode), 0) << c.what;
+    if (!c.old.acl.empty()) {
+      const auto [code, said] = acl_tool("setfacl", {"-m", std::string(c.old.acl), target.string()});
+      if (code != 0) {
+        skipped.insert("setfacl: " + (said.empty() ? "exit code " + std::to_string(code) : said));
+        continue;
+      }
+    }
+    const testing::ChildOutcome outcome = testing::run_in_child([&] {
+      const gid_t groups[] = {c.writer.group, c.writer.also.value_or(c.writer.group)};
+      if (c.writer.uid != 0 && (::setgroups(std::size(groups), groups) != 0 || ::setgid(c.writer.group) != 0 ||
+                                ::setuid(c.writer.uid) != 0)) {
+        return 10;
+      }
+      auto written = write_file_atomic(target, "new", c.options);
+      return written ? 0 : 11;
+    });
+    ASSERT_EQ(outcome, testing::ChildOutcome::exited(0)) << c.what << ": " << outcome;
+    EXPECT_EQ(read_file(target).value(), "new") << c.what;
+    struct stat st {};
+    ASSERT_EQ(::stat(target.c_str(), &st), 0) << c.what;
+    EXPECT_EQ(st.st_uid, c.want.uid) << c.what;
+    EXPECT_EQ(st.st_gid, c.want.gid) << c.what;
+    EXPECT_EQ(st.st_mode & 07777, c.want.mode) << c.what << ": " << std::oct << (st.st_mode & 07777);
+    // Listed only when it has more than the entries of its mode.
+    const auto [code, acl] =
+        acl_tool("getfacl", {"--omit-header", "--numeric", "--absolute-names", "--skip-base", target.string()});
+    EXPECT_EQ(code, 0) << c.what << ": " << acl;
+    EXPECT_EQ(acl, c.want.acl.empty() ? "" : std::string(c.want.acl) + "\n") << c.what;
+    EXPECT_EQ(names(dir), std::set<std::string>{"out.txt"}) << c.what;
+  }
+  if (!skipped.empty()) GTEST_SKIP() << "the rows of an ACL did not run: " << *skipped.begin();
+}
+
+// How a row of the signal test ends its child while two files are open.
+enum class Ending : std::uint8_t {
+  Signal,         // the signal sent to the process
+  OtherThread,    // the same, taken by a thread other than the writer
+  Fault,          // the writer's own fault: SIGSEGV or SIGBUS as the system sends it
+  Abort,          // abort() under the handler of exit_on_abort, set first as the program sets it
+  InternalFault,  // write_error_and_exit, as an internal fault ends the program
+};
+// What the signal has before the clean-up is set.
+enum class Before : std::uint8_t { Default, Ignored, OwnHandler };
+
+// What the program's abort handler does, without its words.
+void end_aborted() noexcept { write_error_and_exit({}, 101); }
+
+volatile sig_atomic_t own_handler_ran = 0;
+void own_handler(int) { own_handler_ran = 1; }
+
+// Brings about `ending` with `signal`; returns only where the process goes on.
+void end_with(Ending ending, int signal) {
+  switch (ending) {
+    case Ending::Signal: ::kill(::getpid(), signal); return;
+    case Ending::OtherThread: {
+      std::thread([] {
+        for (;;) ::pause();
+      }).detach();
+      sigset_t only{};
+      sigemptyset(&only);
+      sigaddset(&only, signal);
+      if (::pthread_sigmask(SIG_BLOCK, &only, nullptr) != 0) ::_exit(30);
+      ::kill(::getpid(), signal);
+      // Ended by the other thread; should nothing end it, the alarm does.
+      ::alarm(60);
+      for (;;) ::pause();
+    }
+    case Ending::Fault: {
+      if (signal == SIGSEGV) {
+        void* page = ::mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (page == MAP_FAILED) ::_exit(31);
+        *static_cast<volatile char*>(page) = 1;
+      } else {
+        // A page of an empty file: nothing backs it.
+        const int empty = ::memfd_create("empty", MFD_CLOEXEC);
+        void* page = empty < 0 ? MAP_FAILED : ::mmap(nullptr, 4096, PROT_READ, MAP_SHARED, empty, 0);
+        if (page == MAP_FAILED) ::_exit(31);
+        (void)*static_cast<volatile char*>(page);
+      }
+      ::_exit(32);
+    }
+    case Ending::Abort: std::abort();
+    case Ending::InternalFault: write_error_and_exit({}, 101);
+  }
+}
+
+// Every signal whose usual action ends the process takes the named
+// temporary files with it, the unnamed one's name included once it has one,
+// on whichever thread it lands, fault or not, and ends the process as the
+// signal does; so does the end of an internal fault or of an abort under the
+// program's handler. A signal ignored beforehand stays ignored, and one with
+// a handler keeps it. Each row runs in a child with two files open, the
+// named ones forced as where the file system has no unnamed files.
+TEST(AtomicFileSignals, NamedTemporaryFilesGoWithTheProcess) {
   using atomic_file_seam::Step;
   struct Case {
     std::string what;
     int signal;
-    bool named;            // forced to named temporary files
-    bool before_rename;    // the signal comes as the first file is moved over its target
-    bool ignored = false;  // ignored before the handlers are set
+    Ending ending = Ending::Signal;
+    bool named = true;           // forced to named temporary files
+    bool before_rename = false;  // the signal comes as the first file is moved over its target
+    Before before = Before::Default;
   };
-  const Case cases[] = {
-      {"SIGINT while writing", SIGINT, true, false},
-      {"SIGTERM while writing", SIGTERM, true, false},
-      {"SIGHUP while writing", SIGHUP, true, false},
-      {"SIGTERM with an unnamed file just named", SIGTERM, false, true},
-      {"SIGHUP ignored, as under nohup", SIGHUP, true, false, true},
+  std::vector<Case> cases;
+  std::vector<int> ending_signals = {SIGHUP,    SIGINT,  SIGQUIT, SIGILL,  SIGTRAP,   SIGABRT, SIGBUS,  SIGFPE,
+                                     SIGUSR1,   SIGSEGV, SIGUSR2, SIGPIPE, SIGALRM,   SIGTERM, SIGXCPU, SIGXFSZ,
+                                     SIGVTALRM, SIGPROF, SIGPOLL, SIGSYS,  SIGSTKFLT, SIGPWR};
+  for (int rt = SIGRTMIN; rt <= SIGRTMAX; ++rt) ending_signals.push_back(rt);
+  for (int signal : ending_signals) {
+    const char* name = ::sigabbrev_np(signal);
+    cases.push_back(
+        {.what = std::string("SIG") + (name ? name : std::to_string(signal)) + " while writing", .signal = signal});
+  }
+  const Case special[] = {
+      {.what = "SIGTERM with an unnamed file just named", .signal = SIGTERM, .named = false, .before_rename = true},
+      {.what = "SIGTERM taken by another thread", .signal = SIGTERM, .ending = Ending::OtherThread},
+      {.what = "a segmentation fault", .signal = SIGSEGV, .ending = Ending::Fault},
+      {.what = "a bus error", .signal = SIGBUS, .ending = Ending::Fault},
+      {.what = "an abort under the program's handler", .signal = SIGABRT, .ending = Ending::Abort},
+      {.what = "an internal fault", .signal = 0, .ending = Ending::InternalFault},
+      {.what = "SIGHUP ignored, as under nohup", .signal = SIGHUP, .before = Before::Ignored},
+      {.what = "SIGPIPE ignored, as the program has it", .signal = SIGPIPE, .before = Before::Ignored},
+      {.what = "SIGUSR1 with a handler of its own", .signal = SIGUSR1, .before = Before::OwnHandler},
   };
+  cases.insert(cases.end(), std::begin(special), std::end(special));
   for (const Case& c : cases) {
     const testing::TempDir tmp("zr-atomic-signal");
     const fs::path dir = tmp.root();
     tmp.write("a.txt", "old a");
     tmp.write("b.txt", "old b");
     const testing::ChildOutcome outcome = testing::run_in_child([&]() -> int {
-      if (c.ignored) ::signal(c.signal, SIG_IGN);
+      const rlimit no_core{0, 0};
+      if (::setrlimit(RLIMIT_CORE, &no_core) != 0) return 19;
+      // The sanitizer's own handlers of faults set aside: the row is about the clean-up.
+      if (c.signal != 0) {
+        struct sigaction before {};
+        before.sa_handler = c.before == Before::Ignored      ? SIG_IGN
+                            : c.before == Before::OwnHandler ? &own_handler
+                                                             : SIG_DFL;
+        sigemptyset(&before.sa_mask);
+        if (::sigaction(c.signal, &before, nullptr) != 0) return 18;
+      }
+      if (c.ending == Ending::Abort) exit_on_abort(&end_aborted);
       remove_temporary_files_on_signals();
       atomic_file_seam::set_hook([&](Step step) {
         if (step == Step::UnnamedFile && c.named) return EOPNOTSUPP;
         if (step == Step::Rename && c.before_rename) {
           // Named by now: the file is in the folder under its temporary name.
           if (std::distance(fs::directory_iterator(dir), {}) != 3) ::_exit(20);
-          ::kill(::getpid(), c.signal);
+          end_with(c.ending, c.signal);
         }
         return 0;
       });
@@ -349,9 +584,10 @@ TEST(AtomicFileSignals, NamedTemporaryFilesGoWithTheSignal) {
       if (!a || !b || !a->append("new a") || !b->append("new b")) return 21;
       if (c.named) {
         if (std::distance(fs::directory_iterator(dir), {}) != 4) return 22;
-        ::kill(::getpid(), c.signal);
+        end_with(c.ending, c.signal);
       }
-      return a->commit() && b->commit() ? 0 : 23;
+      if (!a->commit() || !b->commit()) return 23;
+      return c.before == Before::OwnHandler && own_handler_ran == 0 ? 24 : 0;
     });
     const auto left = [&] {
       std::set<std::string> out;
@@ -359,13 +595,16 @@ TEST(AtomicFileSignals, NamedTemporaryFilesGoWithTheSignal) {
       return out;
     }();
     EXPECT_EQ(left, (std::set<std::string>{"a.txt", "b.txt"})) << c.what;
-    if (c.ignored) {
+    if (c.before != Before::Default) {
       EXPECT_EQ(outcome, testing::ChildOutcome::exited(0)) << c.what << ": " << outcome;
       EXPECT_EQ(read_file(dir / "a.txt").value(), "new a") << c.what;
       continue;
     }
-    EXPECT_EQ(outcome, (testing::ChildOutcome{testing::ChildOutcome::End::Signalled, c.signal, {}}))
-        << c.what << ": " << outcome;
+    const testing::ChildOutcome ended =
+        c.ending == Ending::Abort || c.ending == Ending::InternalFault
+            ? testing::ChildOutcome::exited(101)
+            : testing::ChildOutcome{testing::ChildOutcome::End::Signalled, c.signal, {}};
+    EXPECT_EQ(outcome, ended) << c.what << ": " << outcome;
     EXPECT_EQ(read_file(dir / "a.txt").value(), "old a") << c.what;
     EXPECT_EQ(read_file(dir / "b.txt").value(), "old b") << c.what;
   }
