@@ -6,6 +6,7 @@
 #include "app/output_view.h"
 #include "platform/platform.h"
 #include "privacy/anonymize.h"
+#include "support/held_folder.h"
 #include "support/temp_dir.h"
 
 namespace zr::app {
@@ -39,7 +40,8 @@ TEST(OutputView, SettingDecidesWhetherLivingPersonsAreStubs) {
       {[] { return settings_with(true); }, "Living"},
   };
   for (const auto& c : cases) {
-    CommandContext ctx{nullptr, ".", {}, {}, console};
+    const platform::OpenFolder here = testing::held_folder(".");
+    CommandContext ctx{nullptr, ".", here, {}, {}, console};
     ctx.current_year = [] { return std::int32_t{2026}; };
     ctx.settings = c.settings;
     EXPECT_EQ(output_vault(tree_with_living_person(), ctx)->persons.at("@I1@").display_name, c.name);
@@ -48,7 +50,8 @@ TEST(OutputView, SettingDecidesWhetherLivingPersonsAreStubs) {
 
 TEST(OutputView, IsTheLoadedTreeMadeInPlaceAsTheFilterWouldCopyIt) {
   BufferConsole console;
-  CommandContext ctx{tree_with_living_person(), ".", {}, {}, console};
+  const platform::OpenFolder here = testing::held_folder(".");
+  CommandContext ctx{tree_with_living_person(), ".", here, {}, {}, console};
   ctx.current_year = [] { return std::int32_t{2026}; };
   ctx.settings = [] { return settings_with(true); };
   const Tree* loaded = ctx.tree.get();
@@ -66,7 +69,8 @@ TEST(OutputFile, RefusesNotesAndVaultFilesAndReplacesOthersWhole) {
   v.write("counters.toml", "person = 1\n");
   BufferConsole console;
   const std::string vault = v.root().string();
-  CommandContext ctx{nullptr, vault, {}, {}, console};
+  const platform::OpenFolder held = testing::held_folder(vault);
+  CommandContext ctx{nullptr, vault, held, {}, {}, console};
   const std::string refused[] = {
       vault + "/Persons/I1.md",   vault + "/Persons/New.md", vault + "/counters.toml",
       vault + "/calendar.toml",   vault + "/places.json",    vault + "/Persons/../Persons/I1.md",
@@ -103,7 +107,8 @@ TEST(OutputFile, StreamedPiecesAreTheFileAndARefusedTargetIsNeverMade) {
   v.write("Persons/I1.md", "note");
   BufferConsole console;
   const std::string vault = v.root().string();
-  CommandContext ctx{nullptr, vault, {}, {}, console};
+  const platform::OpenFolder held = testing::held_folder(vault);
+  CommandContext ctx{nullptr, vault, held, {}, {}, console};
   out.write("tree.ged", "old and longer than the new file");
   bool produced = false;
   const auto pieces = [&](const OutputText& put) {

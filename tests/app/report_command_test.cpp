@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "support/held_folder.h"
 #include "support/seam_hook.h"
 #include "support/temp_dir.h"
 
@@ -60,10 +61,11 @@ class ReportCommand : public ::testing::Test {
   BufferConsole console;
   std::vector<std::string> args;
   std::string vault = dir.mkdir("vault").string();
+  platform::OpenFolder held = testing::held_folder(vault);
 
   CommandResult run(std::vector<std::string> a, bool anonymize = true) {
     args = std::move(a);
-    CommandContext ctx{tree(), vault, {}, args, console};
+    CommandContext ctx{tree(), vault, held, {}, args, console};
     ctx.current_year = [] { return std::int32_t{2026}; };
     ctx.settings = anonymize ? +[] { return config::default_app_config(); } : +[] {
       config::AppConfig c = config::default_app_config();

@@ -831,9 +831,10 @@ TEST(VaultLoad, StepTimesReachTheSinkOncePerStep) {
   EXPECT_EQ(steps, all);
   EXPECT_LE(sequential, whole);
 
+  // A folder that cannot be opened fails before the first step.
   steps.clear();
   ASSERT_FALSE(load_vault(v.root() / "missing", options));
-  EXPECT_EQ(steps, std::vector<std::string>{"walk_markdown_files"});
+  EXPECT_EQ(steps, std::vector<std::string>{});
   v.write("Persons/Bad.md", "\xff");
   steps.clear();
   ASSERT_FALSE(load_vault(v.root(), options));
