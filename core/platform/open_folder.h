@@ -55,9 +55,10 @@ class OpenFolder {
 std::expected<std::vector<DirEntry>, OsError> list_dir(const OpenFolder& folder);
 
 // The same as read_file_into and read_file of a path, for `path` taken from
-// `folder` (an absolute path from the root, as the system takes it).
-std::expected<void, OsError> read_file_into(const OpenFolder& folder, const std::filesystem::path& path,
-                                            std::string& data, FileTime* mtime = nullptr, FileId* id = nullptr);
+// `folder` (an absolute path from the root, as the system takes it). A
+// caller that reads many files names each by the text it has at hand.
+std::expected<void, OsError> read_file_into(const OpenFolder& folder, const char* path, std::string& data,
+                                            FileTime* mtime = nullptr, FileId* id = nullptr);
 std::expected<std::string, OsError> read_file(const OpenFolder& folder, const std::filesystem::path& path,
                                               FileTime* mtime = nullptr);
 

@@ -194,9 +194,9 @@ std::expected<void, OsError> read_file_into(const std::filesystem::path& path, s
   return read_file_at(AT_FDCWD, path.c_str(), data, mtime, id);
 }
 
-std::expected<void, OsError> read_file_into(const OpenFolder& folder, const std::filesystem::path& path,
-                                            std::string& data, FileTime* mtime, FileId* id) {
-  return read_file_at(folder.handle(), path.c_str(), data, mtime, id);
+std::expected<void, OsError> read_file_into(const OpenFolder& folder, const char* path, std::string& data,
+                                            FileTime* mtime, FileId* id) {
+  return read_file_at(folder.handle(), path, data, mtime, id);
 }
 
 std::expected<std::string, OsError> read_file(const std::filesystem::path& path, FileTime* mtime) {
@@ -208,7 +208,7 @@ std::expected<std::string, OsError> read_file(const std::filesystem::path& path,
 std::expected<std::string, OsError> read_file(const OpenFolder& folder, const std::filesystem::path& path,
                                               FileTime* mtime) {
   std::string data;
-  if (auto r = read_file_into(folder, path, data, mtime); !r) return std::unexpected(std::move(r).error());
+  if (auto r = read_file_into(folder, path.c_str(), data, mtime); !r) return std::unexpected(std::move(r).error());
   return data;
 }
 

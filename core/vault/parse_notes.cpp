@@ -76,7 +76,7 @@ void keep_kind_folder_note(const std::filesystem::path& root, const std::filesys
 
 }  // namespace
 
-std::expected<void, platform::OsError> read_note_text(const platform::OpenFolder& held, std::string_view below,
+std::expected<void, platform::OsError> read_note_text(const platform::OpenFolder& held, const char* below,
                                                       const std::filesystem::path& path, std::string& text,
                                                       std::optional<ModificationTime>* mtime, platform::FileId* id) {
   platform::FileTime time;

@@ -85,7 +85,7 @@ UnreadableNote make_unreadable_note(const std::filesystem::path& path, std::stri
 // it from the folder `held`) into `text` (its storage reused), and its
 // modification time and identity when asked; not UTF-8, not a regular file
 // or not readable fails.
-std::expected<void, platform::OsError> read_note_text(const platform::OpenFolder& held, std::string_view below,
+std::expected<void, platform::OsError> read_note_text(const platform::OpenFolder& held, const char* below,
                                                       const std::filesystem::path& path, std::string& text,
                                                       std::optional<ModificationTime>* mtime = nullptr,
                                                       platform::FileId* id = nullptr);

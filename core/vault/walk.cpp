@@ -178,10 +178,10 @@ bool is_skipped_folder_name(std::string_view name) {
   return name.starts_with('.') || name == "queries" || name == "graph";
 }
 
-std::string_view path_below_root(const std::filesystem::path& root, std::string_view path) {
+const char* path_below_root(const std::filesystem::path& root, const std::string& path) {
   const std::string_view base = root.native();
   const std::size_t skip = base.size() + (base.ends_with('/') ? 0 : 1);
-  return path.size() > skip ? path.substr(skip) : std::string_view();
+  return path.c_str() + std::min(skip, path.size());
 }
 
 NoteFolder note_folder_of(const std::filesystem::path& root, std::string_view note) {

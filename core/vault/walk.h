@@ -52,8 +52,8 @@ enum class NoteFolder : std::uint8_t { Other, Sources, Research, Places };
 NoteFolder note_folder_of(const std::filesystem::path& root, std::string_view note);
 
 // The part of `path`, which a walk of `root` yielded, below `root`: the
-// path that reaches it from the root held open.
-std::string_view path_below_root(const std::filesystem::path& root, std::string_view path);
+// path that reaches it from the root held open. It points into `path`.
+const char* path_below_root(const std::filesystem::path& root, const std::string& path);
 
 // The notes below `folder` in path order; a missing folder gives none.
 std::vector<std::filesystem::path> list_markdown_files(const std::filesystem::path& folder);
