@@ -1,4 +1,3 @@
-#include "platform/open_folder.h"
 #include "platform/platform.h"
 
 #include <dirent.h>
@@ -15,6 +14,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/open_folder.h"
 #include "platform/stat_id.h"
 
 namespace zr::platform {

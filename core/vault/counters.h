@@ -46,8 +46,8 @@ std::optional<Counters> parse_counters(std::string_view text);
 std::expected<std::string, platform::OsError> counters_text(const Counters& counters);
 
 // Writes counters.toml whole through a temporary file moved over its entry
-// in the vault's folder `root`, held open (a link there is replaced, nothing it points to
-// changes; a file's permissions are kept).
+// in the vault's folder `root`, held open (a link there is replaced, nothing
+// it points to changes; a file's permissions are kept).
 // Another program may write the file meanwhile: just before the move the file
 // is read again, and when it holds a higher counter or other keys, the text
 // is made again from the larger of each counter and the file's own keys and
