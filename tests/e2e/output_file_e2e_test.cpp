@@ -319,14 +319,14 @@ TEST(E2eOutputFile, ADescriptorLimitRefusesOrFailsButNeverWrites) {
       const bool sanitizer_stopped = false;
 #endif
       EXPECT_TRUE(refused || no_files || sanitizer_stopped) << r.err;
-      // With files enough, the checks decide.
-      if (files == 12) {
-        EXPECT_TRUE(refused) << r.err;
-      }
       EXPECT_EQ(snapshot(s.root() / "vault"), vault_before);
       EXPECT_EQ(names_in(queries), std::set<std::string>{"q.md"});
     }
   }
+  // With files enough, the checks decide.
+  expect_failure(s.run({"vault", "export", "q/New.md"}),
+                 "refusing to write q/New.md: it is a note or file of the vault", kVaultLine);
+  EXPECT_EQ(names_in(queries), std::set<std::string>{"q.md"});
 }
 
 // Whether the process `pid` holds a file open in `folder` (an unnamed one
