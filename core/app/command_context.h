@@ -12,6 +12,7 @@
 #include "config/config.h"
 #include "model/tree.h"
 #include "notes/place.h"
+#include "platform/open_folder.h"
 #include "platform/platform.h"
 
 namespace zr::app {
@@ -21,7 +22,11 @@ class PlaceIndexPrefetch;
 struct CommandContext {
   // As loaded, the command's own: the output view is made from it in place.
   std::unique_ptr<Tree> tree;
-  std::string_view vault;  // the vault folder as written
+  std::string_view vault;  // the vault folder as written, for what is said of it
+  // The vault folder, opened once at the start of the run: every file of the
+  // vault is reached from it, so a rename or a swapped link meanwhile
+  // changes nothing.
+  const platform::OpenFolder& vault_folder;
   // The accepted notes below the vault's "Places", in path order, from the
   // loader's one walk: the place index is built from them.
   std::span<const notes::PlaceNote> place_notes = {};
@@ -29,8 +34,9 @@ struct CommandContext {
   // The identity of every note file the load read, in no particular order:
   // an output is never written over one of them, whatever path names it.
   std::span<const platform::FileId> note_files = {};
-  // The identity of every folder the load walked, the root's included: a
-  // new note is refused in any of them, whatever path reaches it.
+  // The identity of every folder the load walked, the root's included, and
+  // of every folder it passed over by name: a new note is refused in any of
+  // them, whatever path reaches it.
   std::span<const platform::FileId> vault_folders = {};
   // The user's settings, read afresh on each call (so a command that never
   // needs them never reads them).

@@ -32,8 +32,9 @@ CommandResult run_export(CommandContext& ctx) {
   places::Gazetteer gazetteer;
   tbb::parallel_invoke([&] { view = output_vault(std::move(ctx.tree), ctx); },
                        [&] {
-                         gazetteer = ctx.place_index != nullptr ? ctx.place_index->take(ctx.place_notes)
-                                                                : places::load_gazetteer(ctx.vault, ctx.place_notes);
+                         gazetteer = ctx.place_index != nullptr
+                                         ? ctx.place_index->take(ctx.place_notes)
+                                         : places::load_gazetteer(ctx.vault_folder, ctx.vault, ctx.place_notes);
                        });
   const exporter::ExportContext context = exporter::build_export_context(*view, gazetteer);
   // The file is written as the exporter makes it, never held whole.

@@ -9,6 +9,7 @@
 
 #include "app/run_state.h"
 #include "platform/atomic_file.h"
+#include "platform/open_folder.h"
 #include "platform/platform.h"
 
 namespace zr::app {
@@ -44,52 +45,59 @@ bool written_as_vault_file(const CommandContext& ctx, const std::filesystem::pat
   return root && file && names_vault_file(without_trailing_separator(*root), *file);
 }
 
-// By identity: a note the load read, or one of the vault's own files
-// (read before or after the load, so looked at now). One target per run:
-// a plain search does.
-bool is_vault_file(const CommandContext& ctx, const platform::FileId& id) {
+// Whether a check could look: the answer, or the error that kept it from
+// looking, which refuses the write as any other would.
+using Checked = std::expected<bool, platform::OsError>;
+
+// By identity: a note the load read, or one of the vault's own files (read
+// before or after the load, so looked at now, as entries of the vault's
+// folder as held, links followed). One target per run: a plain search does.
+Checked is_vault_file(const CommandContext& ctx, const platform::FileId& id) {
   if (std::ranges::find(ctx.note_files, id) != ctx.note_files.end()) return true;
-  return std::ranges::any_of(kVaultFiles, [&](std::string_view name) {
-    auto own = platform::file_id(std::filesystem::path(ctx.vault) / name);
-    return own && *own == id;
-  });
+  for (std::string_view name : kVaultFiles) {
+    auto own = ctx.vault_folder.target_id(name);
+    if (!own) return std::unexpected(std::move(own).error());
+    if (*own == id) return true;
+  }
+  return false;
 }
 
 // A folder of the vault, whatever path reached it (a link, a bind mount):
-// the root or a folder the load walked, or one held inside such a folder
-// (one the walk passes over, such as a hidden one).
-bool is_vault_folder(const CommandContext& ctx, const platform::OpenFolder& folder,
-                     const std::optional<platform::FileId>& root) {
+// the root or a folder the load walked or passed over, or one held inside
+// such a folder.
+Checked is_vault_folder(const CommandContext& ctx, const platform::OpenFolder& folder) {
   const auto known = [&](const platform::FileId& id) {
-    return id == root || std::ranges::find(ctx.vault_folders, id) != ctx.vault_folders.end();
+    return id == ctx.vault_folder.id() || std::ranges::find(ctx.vault_folders, id) != ctx.vault_folders.end();
   };
   if (known(folder.id())) return true;
   auto holders = folder.holders();
-  return holders && std::ranges::any_of(*holders, known);
+  if (!holders) return std::unexpected(std::move(holders).error());
+  return std::ranges::any_of(*holders, known);
 }
 
 // By the folder the entry is in, as opened: a note in a folder of the
 // vault, or one of the vault's own files in its root.
-bool is_vault_entry(const CommandContext& ctx, const platform::TargetEntry& entry,
-                    const std::optional<platform::FileId>& root) {
-  const bool own = root && entry.folder.id() == *root &&
+Checked is_vault_entry(const CommandContext& ctx, const platform::TargetEntry& entry) {
+  const bool own = entry.folder.id() == ctx.vault_folder.id() &&
                    std::ranges::find(kVaultFiles, std::string_view(entry.name)) != kVaultFiles.end();
   if (own) return true;
-  return std::filesystem::path(entry.name).extension() == ".md" && is_vault_folder(ctx, entry.folder, root);
+  if (std::filesystem::path(entry.name).extension() != ".md") return false;
+  return is_vault_folder(ctx, entry.folder);
 }
 
 // The resolved target is refused when an entry met on the way (the path as
 // written, each link followed, the entry replaced) is by its folder a note
 // or own file of the vault, or when the file replaced is one of the vault's.
-// What cannot be looked at cannot be compared; the write itself then decides.
-bool would_change_vault(const CommandContext& ctx, const platform::ResolvedTarget& target) {
-  std::optional<platform::FileId> root;
-  if (auto id = platform::file_id(std::filesystem::path(ctx.vault))) root = *id;
+// A check that cannot look refuses too: what it did not see may be the vault.
+Checked would_change_vault(const CommandContext& ctx, const platform::ResolvedTarget& target) {
   for (const platform::TargetEntry& entry : target.entries) {
-    if (is_vault_entry(ctx, entry, root)) return true;
+    const Checked in_vault = is_vault_entry(ctx, entry);
+    if (!in_vault || *in_vault) return in_vault;
   }
   auto replaced = target.last().folder.entry_id(target.last().name);
-  return replaced && *replaced && is_vault_file(ctx, **replaced);
+  if (!replaced) return std::unexpected(std::move(replaced).error());
+  if (!*replaced) return false;
+  return is_vault_file(ctx, **replaced);
 }
 
 std::string described(std::string_view path, const platform::OsError& error) {
@@ -110,7 +118,9 @@ std::expected<void, std::string> stream_output_file(const CommandContext& ctx, s
   // Resolved once: the checks and the write act on the same opened folders.
   auto target = platform::resolve_target(target_path, platform::LinkPolicy::Follow);
   if (!target) return std::unexpected(described(path, target.error()));
-  if (would_change_vault(ctx, *target)) return refused();
+  const Checked changes = would_change_vault(ctx, *target);
+  if (!changes) return std::unexpected(described(path, changes.error()));
+  if (*changes) return refused();
   auto file = platform::AtomicFile::create(std::move(*target));
   if (!file) return std::unexpected(described(path, file.error()));
   std::optional<platform::OsError> failed;

@@ -4,8 +4,9 @@
 
 namespace zr::app {
 
-PlaceIndexPrefetch::PlaceIndexPrefetch(std::string vault) : vault_(std::move(vault)) {
-  reading_.run([this] { gazetteer_ = places::load_gazetteer_file(vault_); });
+PlaceIndexPrefetch::PlaceIndexPrefetch(const platform::OpenFolder& folder, std::string vault)
+    : folder_(folder), vault_(std::move(vault)) {
+  reading_.run([this] { gazetteer_ = places::load_gazetteer_file(folder_, vault_); });
 }
 
 PlaceIndexPrefetch::~PlaceIndexPrefetch() {

@@ -9,13 +9,15 @@
 
 #include "notes/place.h"
 #include "places/gazetteer.h"
+#include "platform/open_folder.h"
 
 namespace zr::app {
 
 class PlaceIndexPrefetch {
  public:
-  // Starts the read of `vault`'s places.json.
-  explicit PlaceIndexPrefetch(std::string vault);
+  // Starts the read of the places.json of the vault folder `folder`, held
+  // open (named `vault`); `folder` outlives this.
+  PlaceIndexPrefetch(const platform::OpenFolder& folder, std::string vault);
   // Waits for the read when it was never taken; a fault of the read is then
   // dropped, as the command has already ended another way.
   ~PlaceIndexPrefetch();
@@ -27,6 +29,7 @@ class PlaceIndexPrefetch {
   places::Gazetteer take(std::span<const notes::PlaceNote> notes);
 
  private:
+  const platform::OpenFolder& folder_;
   std::string vault_;
   places::Gazetteer gazetteer_;
   tbb::task_group reading_;

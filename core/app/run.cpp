@@ -17,7 +17,7 @@
 #include "calendar/custom.h"
 #include "config/product_identity.h"
 #include "dates/dates.h"
-#include "platform/platform.h"
+#include "platform/open_folder.h"
 #include "quality/thresholds.h"
 #include "text/console_text.h"
 #include "text/utf8.h"
@@ -42,15 +42,9 @@ int finish(Console& console, const CommandResult& result) {
 
 int fail(Console& console, std::string message) { return finish(console, std::unexpected(std::move(message))); }
 
-// Links followed; a path that cannot be examined counts as missing.
-bool is_existing_folder(const std::string& path) {
-  auto status = platform::stat(path);
-  return status && status->kind == platform::EntryKind::Directory;
-}
-
 // A missing, unreadable or invalid calendar.toml leaves the process without
 // a custom calendar and says nothing.
-void install_vault_calendar(const std::string& vault) {
+void install_vault_calendar(const platform::OpenFolder& vault) {
   auto loaded = calendar::load_custom_calendar(vault);
   calendar::install_custom_calendar(loaded ? std::move(*loaded) : std::nullopt);
 }
@@ -79,9 +73,13 @@ int run_cli(std::span<const char* const> raw_args, Console& console) {
   if (!args.empty() && args[0] == "install-maps") return finish(console, run_install_maps());
   if (args.size() < 2) return fail(console, "missing <vault> <command>");
   const std::string& vault = args[0];
-  if (!is_existing_folder(vault)) return fail(console, fmt::format("vault not found: {}", vault));
+  // Held from here on: nothing looks at the vault's path again, so a rename
+  // or a swapped link meanwhile cannot send a read or a write elsewhere.
+  // Links followed; a path that cannot be opened counts as missing.
+  const auto held = platform::OpenFolder::open(vault);
+  if (!held) return fail(console, fmt::format("vault not found: {}", vault));
 
-  install_vault_calendar(vault);
+  install_vault_calendar(*held);
 
   const std::string& word = args[1];
   const auto rest = std::span<const std::string>(args).subspan(2);
@@ -92,8 +90,8 @@ int run_cli(std::span<const char* const> raw_args, Console& console) {
   vault::LoadOptions options;
   options.note_bodies = command == nullptr || command->reads_note_bodies;
   std::optional<PlaceIndexPrefetch> place_index;
-  if (command != nullptr && command->reads_place_index) place_index.emplace(vault);
-  auto loaded = vault::load_vault(vault, options);
+  if (command != nullptr && command->reads_place_index) place_index.emplace(*held, vault);
+  auto loaded = vault::load_vault(*held, vault, options);
   if (!loaded) return fail(console, vault::describe_load_error(loaded.error()));
   std::vector<notes::PlaceNote> place_notes = std::move(loaded->place_notes);
   std::vector<platform::FileId> note_files = std::move(loaded->note_files);
@@ -106,6 +104,7 @@ int run_cli(std::span<const char* const> raw_args, Console& console) {
   if (command == nullptr) return fail(console, fmt::format("unknown or malformed command: {}", word));
   CommandContext ctx{.tree = std::move(tree),
                      .vault = vault,
+                     .vault_folder = *held,
                      .place_notes = place_notes,
                      .args = rest,
                      .note_files = note_files,

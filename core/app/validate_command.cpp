@@ -53,7 +53,8 @@ std::string format_validate_output(std::span<const quality::Issue> issues) {
 
 CommandResult run_validate(CommandContext& ctx) {
   const std::vector<quality::Issue> issues = quality::run_quality_audit(
-      *ctx.tree, [&] { return places::load_gazetteer(ctx.vault, ctx.place_notes); }, quality::validation_thresholds());
+      *ctx.tree, [&] { return places::load_gazetteer(ctx.vault_folder, ctx.vault, ctx.place_notes); },
+      quality::validation_thresholds());
   const bool any_error = std::ranges::any_of(
       issues, [](const quality::Issue& issue) { return issue.level == quality::IssueLevel::Error; });
   return CommandOutput{.status = any_error ? 1 : 0, .text = format_validate_output(issues)};

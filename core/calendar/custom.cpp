@@ -11,6 +11,7 @@
 #include <mutex>
 #include <shared_mutex>
 
+#include "platform/open_folder.h"
 #include "platform/platform.h"
 #include "text/text.h"
 #include "text/utf8.h"
@@ -290,8 +291,8 @@ std::expected<CustomCalendar, std::string> parse_custom_calendar(std::string_vie
   return std::move(*cal);
 }
 
-std::expected<std::optional<CustomCalendar>, std::string> load_custom_calendar(const std::filesystem::path& vault) {
-  auto bytes = platform::read_file(vault / kFile);
+std::expected<std::optional<CustomCalendar>, std::string> load_custom_calendar(const platform::OpenFolder& vault) {
+  auto bytes = platform::read_file(vault, kFile);
   if (!bytes || !text::utf8::is_valid(*bytes)) return std::optional<CustomCalendar>{};
   auto cal = parse_custom_calendar(*bytes);
   if (!cal) return std::unexpected(std::move(cal.error()));

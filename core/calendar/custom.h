@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/open_folder.h"
+
 namespace zr::calendar {
 
 struct Month {
@@ -38,10 +40,10 @@ struct CustomCalendar {
   friend bool operator==(const CustomCalendar&, const CustomCalendar&) = default;
 };
 
-// Reads `calendar.toml` of the vault folder. No calendar when the file cannot
-// be read or is not UTF-8; an error text when it is not TOML, does not fit the
-// format or breaks a rule of `validate_custom_calendar`.
-std::expected<std::optional<CustomCalendar>, std::string> load_custom_calendar(const std::filesystem::path& vault);
+// Reads `calendar.toml` of the vault folder, held open. No calendar when the
+// file cannot be read or is not UTF-8; an error text when it is not TOML,
+// does not fit the format or breaks a rule of `validate_custom_calendar`.
+std::expected<std::optional<CustomCalendar>, std::string> load_custom_calendar(const platform::OpenFolder& vault);
 
 // The same for the text of the file: parsed, read and checked.
 std::expected<CustomCalendar, std::string> parse_custom_calendar(std::string_view toml_text);

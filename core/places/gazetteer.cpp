@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "places/places_json.h"
+#include "platform/open_folder.h"
 #include "platform/platform.h"
 #include "text/text.h"
 #include "text/utf8.h"
@@ -27,8 +28,8 @@ std::optional<std::uint64_t> place_number(std::string_view id) {
 }
 
 // The entries of places.json; none for any fault.
-PlaceEntries read_gazetteer_file(const std::filesystem::path& vault) {
-  auto bytes = platform::read_file(vault / "places.json");
+PlaceEntries read_gazetteer_file(const platform::OpenFolder& vault) {
+  auto bytes = platform::read_file(vault, "places.json");
   if (!bytes || !text::utf8::is_valid(*bytes)) return {};
   auto entries = read_places_json(*bytes);
   return entries ? std::move(*entries) : PlaceEntries{};
@@ -110,14 +111,23 @@ std::vector<const notes::PlaceNote*> sort_place_notes(std::span<const notes::Pla
   return order;
 }
 
-Gazetteer load_gazetteer_file(const std::filesystem::path& vault) {
+namespace {
+
+// The index of the entries of a places.json.
+Gazetteer index_of_file(const std::filesystem::path& vault, PlaceEntries entries) {
   Gazetteer g;
   g.vault = vault;
-  g.entries = read_gazetteer_file(vault);
+  g.entries = std::move(entries);
   for (const auto& [id, entry] : g.entries) {
     if (std::string key = text::name_key(entry.raw_first_seen); !key.empty()) index_place_name(g, key, id);
   }
   return g;
+}
+
+}  // namespace
+
+Gazetteer load_gazetteer_file(const platform::OpenFolder& folder, const std::filesystem::path& vault) {
+  return index_of_file(vault, read_gazetteer_file(folder));
 }
 
 void add_place_notes(Gazetteer& gazetteer, std::span<const notes::PlaceNote> notes) {
@@ -125,8 +135,16 @@ void add_place_notes(Gazetteer& gazetteer, std::span<const notes::PlaceNote> not
   for (const notes::PlaceNote* note : sort_place_notes(notes)) enter_note(gazetteer, alias_keys, note->front_matter);
 }
 
+Gazetteer load_gazetteer(const platform::OpenFolder& folder, const std::filesystem::path& vault,
+                         std::span<const notes::PlaceNote> notes) {
+  Gazetteer g = load_gazetteer_file(folder, vault);
+  add_place_notes(g, notes);
+  return g;
+}
+
 Gazetteer load_gazetteer(const std::filesystem::path& vault, std::span<const notes::PlaceNote> notes) {
-  Gazetteer g = load_gazetteer_file(vault);
+  auto folder = platform::OpenFolder::open(vault);
+  Gazetteer g = folder ? load_gazetteer_file(*folder, vault) : index_of_file(vault, {});
   add_place_notes(g, notes);
   return g;
 }

@@ -10,6 +10,7 @@
 
 #include "notes/place.h"
 #include "places/place_index.h"
+#include "platform/open_folder.h"
 
 namespace zr::places {
 
@@ -44,9 +45,10 @@ void index_place_name(Gazetteer& gazetteer, std::string_view key, std::string_vi
 // equal to the file stem) after all others.
 std::vector<const notes::PlaceNote*> sort_place_notes(std::span<const notes::PlaceNote> notes);
 
-// The index of `vault`'s places.json alone (passed over as load_gazetteer
+// The index of the places.json of the vault folder `folder`, held open,
+// whose path as written is `vault`, alone (passed over as load_gazetteer
 // does): it needs none of the notes, so it can be built while they load.
-Gazetteer load_gazetteer_file(const std::filesystem::path& vault);
+Gazetteer load_gazetteer_file(const platform::OpenFolder& folder, const std::filesystem::path& vault);
 
 // Enters the accepted place notes, given in path order, into an index of the
 // file: a note overrides the file and earlier notes for the same id.
@@ -56,6 +58,10 @@ void add_place_notes(Gazetteer& gazetteer, std::span<const notes::PlaceNote> not
 // without a word when missing, unreadable, not UTF-8 or refused), then the
 // accepted place notes found below its Places folder, given in path order.
 // A note overrides the file and earlier notes for the same id. Never fails.
+// The file is read from `folder`, the vault folder held open.
+Gazetteer load_gazetteer(const platform::OpenFolder& folder, const std::filesystem::path& vault,
+                         std::span<const notes::PlaceNote> notes);
+// The same for the folder `vault` names, opened first (none: no file).
 Gazetteer load_gazetteer(const std::filesystem::path& vault, std::span<const notes::PlaceNote> notes);
 
 }  // namespace zr::places

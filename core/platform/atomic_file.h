@@ -67,6 +67,9 @@ struct ResolvedTarget {
 // Fails when a folder on the way cannot be opened, a link cannot be read,
 // links loop, or an entry names a folder by its form ("x/", "..").
 std::expected<ResolvedTarget, OsError> resolve_target(const std::filesystem::path& target, LinkPolicy links);
+// The same for the entry `name` of a folder held open: the path is the
+// folder's as opened, whatever has become of the path that led to it.
+std::expected<ResolvedTarget, OsError> resolve_target(const OpenFolder& folder, std::string name, LinkPolicy links);
 
 // Runs once the new content is complete and on stable storage, just before
 // it takes the target's place; an error from it abandons the write.
@@ -125,6 +128,10 @@ void remove_temporary_files_on_signals();
 
 // Writes `bytes` as the whole new content of `target` through an AtomicFile.
 std::expected<void, OsError> write_file_atomic(const std::filesystem::path& target, std::string_view bytes,
+                                               const AtomicFileOptions& options = {},
+                                               const BeforeRename& before_rename = {});
+// The same for the entry `name` of a folder held open.
+std::expected<void, OsError> write_file_atomic(const OpenFolder& folder, std::string name, std::string_view bytes,
                                                const AtomicFileOptions& options = {},
                                                const BeforeRename& before_rename = {});
 

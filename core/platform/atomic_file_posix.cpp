@@ -274,12 +274,12 @@ void remove_temporary_files_on_signals() {
   for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) remove_temporary_files_on(signal);
 }
 
-std::expected<ResolvedTarget, OsError> resolve_target(const std::filesystem::path& target, LinkPolicy links) {
-  if (target.empty()) return std::unexpected(path_not_found_error());
-  std::string name = target.filename().native();
+namespace {
+
+// The entries met from `name` in `folder` on (see ResolvedTarget).
+std::expected<ResolvedTarget, OsError> resolve_from(std::expected<OpenFolder, OsError> folder, std::string name,
+                                                    LinkPolicy links) {
   if (folder_form(name)) return fail_with(EISDIR);
-  // The one look at the path: from here on, only opened folders and names in them.
-  auto folder = OpenFolder::open(target.has_parent_path() ? target.parent_path() : ".");
   ResolvedTarget out;
   for (int hops = 0;; ++hops) {
     if (!folder) return std::unexpected(std::move(folder).error());
@@ -300,6 +300,22 @@ std::expected<ResolvedTarget, OsError> resolve_target(const std::filesystem::pat
     const std::filesystem::path next_folder = next.has_parent_path() ? next.parent_path() : ".";
     folder = next.is_absolute() ? OpenFolder::open(next_folder) : at.folder.open_from(next_folder);
   }
+}
+
+}  // namespace
+
+std::expected<ResolvedTarget, OsError> resolve_target(const std::filesystem::path& target, LinkPolicy links) {
+  if (target.empty()) return std::unexpected(path_not_found_error());
+  std::string name = target.filename().native();
+  if (folder_form(name)) return fail_with(EISDIR);
+  // The one look at the path: from here on, only opened folders and names in them.
+  return resolve_from(OpenFolder::open(target.has_parent_path() ? target.parent_path() : "."), std::move(name), links);
+}
+
+std::expected<ResolvedTarget, OsError> resolve_target(const OpenFolder& folder, std::string name, LinkPolicy links) {
+  // A name of the folder itself, never a path through it.
+  if (name.find('/') != std::string::npos) return fail_with(EINVAL);
+  return resolve_from(folder.open_from("."), std::move(name), links);
 }
 
 std::expected<AtomicFile, OsError> AtomicFile::create(const std::filesystem::path& target,
@@ -446,12 +462,27 @@ std::expected<void, OsError> AtomicFile::commit(const BeforeRename& before_renam
   return {};
 }
 
-std::expected<void, OsError> write_file_atomic(const std::filesystem::path& target, std::string_view bytes,
-                                               const AtomicFileOptions& options, const BeforeRename& before_rename) {
-  auto file = AtomicFile::create(target, options);
+namespace {
+
+std::expected<void, OsError> write_resolved(std::expected<ResolvedTarget, OsError> target, std::string_view bytes,
+                                            const AtomicFileOptions& options, const BeforeRename& before_rename) {
+  if (!target) return std::unexpected(std::move(target).error());
+  auto file = AtomicFile::create(std::move(*target), options);
   if (!file) return std::unexpected(std::move(file).error());
   if (auto appended = file->append(bytes); !appended) return appended;
   return file->commit(before_rename);
+}
+
+}  // namespace
+
+std::expected<void, OsError> write_file_atomic(const std::filesystem::path& target, std::string_view bytes,
+                                               const AtomicFileOptions& options, const BeforeRename& before_rename) {
+  return write_resolved(resolve_target(target, options.links), bytes, options, before_rename);
+}
+
+std::expected<void, OsError> write_file_atomic(const OpenFolder& folder, std::string name, std::string_view bytes,
+                                               const AtomicFileOptions& options, const BeforeRename& before_rename) {
+  return write_resolved(resolve_target(folder, std::move(name), options.links), bytes, options, before_rename);
 }
 
 }  // namespace zr::platform

@@ -62,6 +62,14 @@ std::expected<std::optional<FileId>, OsError> OpenFolder::entry_id(std::string_v
   return std::unexpected(os_error_from_errno(errno));
 }
 
+std::expected<std::optional<FileId>, OsError> OpenFolder::target_id(std::string_view name) const {
+  const std::string z(name);
+  struct stat st {};
+  if (::fstatat(fd_, z.c_str(), &st, 0) == 0) return id_of(st);
+  if (errno == ENOENT || errno == ENOTDIR || errno == ELOOP) return std::nullopt;
+  return std::unexpected(os_error_from_errno(errno));
+}
+
 std::expected<std::vector<FileId>, OsError> OpenFolder::holders() const {
   std::vector<FileId> out;
   auto at = open_from(".");

@@ -15,6 +15,7 @@
 #include <fmt/format.h>
 
 #include "platform/descriptor.h"
+#include "platform/open_folder.h"
 #include "platform/stat_id.h"
 #include "platform/temporary_names.h"
 
@@ -51,9 +52,10 @@ bool not_found(const OsError& error) { return error.code == ENOENT; }
 bool exists(const OsError& error) { return error.code == EEXIST; }
 OsError path_not_found_error() { return os_error_from_errno(ENOENT); }
 
-std::expected<std::vector<DirEntry>, OsError> list_dir(const std::filesystem::path& dir) {
-  DIR* d = ::opendir(dir.c_str());
-  if (!d) return fail();
+namespace {
+
+// The entries of an open folder stream, which it closes.
+std::expected<std::vector<DirEntry>, OsError> list_open_dir(DIR* d) {
   std::vector<DirEntry> out;
   for (;;) {
     errno = 0;
@@ -96,6 +98,27 @@ std::expected<std::vector<DirEntry>, OsError> list_dir(const std::filesystem::pa
   return out;
 }
 
+}  // namespace
+
+std::expected<std::vector<DirEntry>, OsError> list_dir(const std::filesystem::path& dir) {
+  DIR* d = ::opendir(dir.c_str());
+  if (!d) return fail();
+  return list_open_dir(d);
+}
+
+std::expected<std::vector<DirEntry>, OsError> list_dir(const OpenFolder& folder) {
+  // The held handle only names the folder; listing it takes one opened for reading.
+  const int fd = ::openat(folder.handle(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return fail();
+  DIR* d = ::fdopendir(fd);
+  if (!d) {
+    const int err = errno;
+    ::close(fd);
+    return std::unexpected(os_error_from_errno(err));
+  }
+  return list_open_dir(d);
+}
+
 std::expected<FileId, OsError> file_id(const std::filesystem::path& path) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return fail();
@@ -121,13 +144,11 @@ FileTime file_time_of(const struct stat& st) {
   return FileTime(std::chrono::duration_cast<FileTime::duration>(since));
 }
 
-}  // namespace
-
-std::expected<void, OsError> read_file_into(const std::filesystem::path& path, std::string& data, FileTime* mtime,
-                                            FileId* id) {
+// Reads the whole regular file `path` taken from the folder `at`.
+std::expected<void, OsError> read_file_at(int at, const char* path, std::string& data, FileTime* mtime, FileId* id) {
   // O_NONBLOCK keeps open() from waiting on a FIFO; such files are refused
   // below, and on a regular file the flag changes nothing.
-  Fd f{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
+  Fd f{::openat(at, path, O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
   if (f.fd < 0) return fail();
   struct stat st {};
   if (::fstat(f.fd, &st) != 0) return fail();
@@ -161,9 +182,28 @@ std::expected<void, OsError> read_file_into(const std::filesystem::path& path, s
   return {};
 }
 
+}  // namespace
+
+std::expected<void, OsError> read_file_into(const std::filesystem::path& path, std::string& data, FileTime* mtime,
+                                            FileId* id) {
+  return read_file_at(AT_FDCWD, path.c_str(), data, mtime, id);
+}
+
+std::expected<void, OsError> read_file_into(const OpenFolder& folder, const char* path, std::string& data,
+                                            FileTime* mtime, FileId* id) {
+  return read_file_at(folder.handle(), path, data, mtime, id);
+}
+
 std::expected<std::string, OsError> read_file(const std::filesystem::path& path, FileTime* mtime) {
   std::string data;
   if (auto r = read_file_into(path, data, mtime); !r) return std::unexpected(std::move(r).error());
+  return data;
+}
+
+std::expected<std::string, OsError> read_file(const OpenFolder& folder, const std::filesystem::path& path,
+                                              FileTime* mtime) {
+  std::string data;
+  if (auto r = read_file_into(folder, path.c_str(), data, mtime); !r) return std::unexpected(std::move(r).error());
   return data;
 }
 

@@ -21,7 +21,7 @@ namespace {
 
 constexpr std::uint64_t kTomlIntMax = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
 
-std::filesystem::path counters_path(const std::filesystem::path& root) { return root / "counters.toml"; }
+constexpr std::string_view kCountersFile = "counters.toml";
 
 bool read_unsigned(const toml::node& node, std::uint64_t max, std::uint64_t& out) {
   auto v = node.value_exact<std::int64_t>();
@@ -38,8 +38,8 @@ void raise(std::uint64_t& counter, std::optional<std::uint64_t> n, bool& changed
 }
 
 // What a counters file on disk holds, as far as a save is concerned.
-std::optional<Counters> read_counters_file(const std::filesystem::path& path, bool& missing) {
-  auto bytes = platform::read_file(path);
+std::optional<Counters> read_counters_file(const platform::OpenFolder& root, bool& missing) {
+  auto bytes = platform::read_file(root, kCountersFile);
   missing = !bytes && platform::not_found(bytes.error());
   if (!bytes || !text::utf8::is_valid(*bytes)) return std::nullopt;
   return parse_counters(*bytes);
@@ -80,8 +80,8 @@ std::optional<Counters> parse_counters(std::string_view text) {
   return c;
 }
 
-CountersRead load_counters(const std::filesystem::path& root) {
-  auto bytes = platform::read_file(counters_path(root));
+CountersRead load_counters(const platform::OpenFolder& root) {
+  auto bytes = platform::read_file(root, kCountersFile);
   if (!bytes) return {Counters{}, !platform::not_found(bytes.error())};
   if (!text::utf8::is_valid(*bytes)) return {Counters{}, true};
   auto parsed = parse_counters(*bytes);
@@ -108,8 +108,7 @@ std::expected<std::string, platform::OsError> counters_text(const Counters& c) {
   return std::unexpected(platform::OsError{0, "counters text does not read back the same"});
 }
 
-std::expected<void, platform::OsError> save_counters(const Counters& counters, const std::filesystem::path& root) {
-  const std::filesystem::path path = counters_path(root);
+std::expected<void, platform::OsError> save_counters(const Counters& counters, const platform::OpenFolder& root) {
   Counters want = counters;
   for (int attempt = 0; attempt < kSaveAttempts; ++attempt) {
     auto text = counters_text(want);
@@ -119,20 +118,21 @@ std::expected<void, platform::OsError> save_counters(const Counters& counters, c
     // there points to is written.
     constexpr platform::AtomicFileOptions kEntry{
         .mode = std::nullopt, .links = platform::LinkPolicy::ReplaceEntry, .unnamed = true, .keep_mode = true};
-    auto written = platform::write_file_atomic(path, *text, kEntry, [&]() -> std::expected<void, platform::OsError> {
-      // Read as late as possible: what another writer saved until now is kept.
-      bool missing = false;
-      const std::optional<Counters> now = read_counters_file(path, missing);
-      if (missing) return {};
-      if (!now) {
-        disk = Disk::Invalid;  // unreadable or invalid now: not ours to replace
-      } else if (Counters merged = merged_with(want, *now); merged != want) {
-        disk = merged == *now ? Disk::AlreadyHigh : Disk::Changed;
-        want = std::move(merged);
-      }
-      if (disk == Disk::Agrees) return {};
-      return std::unexpected(platform::OsError{0, "counters.toml changed meanwhile"});
-    });
+    auto written = platform::write_file_atomic(
+        root, std::string(kCountersFile), *text, kEntry, [&]() -> std::expected<void, platform::OsError> {
+          // Read as late as possible: what another writer saved until now is kept.
+          bool missing = false;
+          const std::optional<Counters> now = read_counters_file(root, missing);
+          if (missing) return {};
+          if (!now) {
+            disk = Disk::Invalid;  // unreadable or invalid now: not ours to replace
+          } else if (Counters merged = merged_with(want, *now); merged != want) {
+            disk = merged == *now ? Disk::AlreadyHigh : Disk::Changed;
+            want = std::move(merged);
+          }
+          if (disk == Disk::Agrees) return {};
+          return std::unexpected(platform::OsError{0, "counters.toml changed meanwhile"});
+        });
     if (written || disk == Disk::AlreadyHigh) return {};
     if (disk != Disk::Changed) return written;
   }
@@ -248,7 +248,7 @@ IdMaxima tree_maxima(const Tree& tree) {
   return m;
 }
 
-void sync_counters(const std::filesystem::path& root, const Tree& tree,
+void sync_counters(const platform::OpenFolder& root, const Tree& tree,
                    std::span<const std::filesystem::path> place_note_paths) {
   CountersRead read = load_counters(root);
   Counters& c = read.counters;

@@ -11,6 +11,7 @@
 #include <toml++/toml.h>
 
 #include "model/tree.h"
+#include "platform/open_folder.h"
 #include "platform/platform.h"
 
 namespace zr::vault {
@@ -32,7 +33,8 @@ struct CountersRead {
   Counters counters;
   bool file_kept = false;
 };
-CountersRead load_counters(const std::filesystem::path& root);
+// `root` is the vault's folder, held open.
+CountersRead load_counters(const platform::OpenFolder& root);
 
 // The counters a file's text holds; none when it is no TOML, nests too deep,
 // or a counter or format_version has the wrong type or range.
@@ -44,14 +46,14 @@ std::optional<Counters> parse_counters(std::string_view text);
 std::expected<std::string, platform::OsError> counters_text(const Counters& counters);
 
 // Writes counters.toml whole through a temporary file moved over its entry
-// in the vault's folder (a link there is replaced, nothing it points to
-// changes; a file's permissions are kept).
+// in the vault's folder `root`, held open (a link there is replaced, nothing
+// it points to changes; a file's permissions are kept).
 // Another program may write the file meanwhile: just before the move the file
 // is read again, and when it holds a higher counter or other keys, the text
 // is made again from the larger of each counter and the file's own keys and
 // written again. A file that has become invalid is left as it is, and so is
 // one that already holds every counter as high.
-std::expected<void, platform::OsError> save_counters(const Counters& counters, const std::filesystem::path& root);
+std::expected<void, platform::OsError> save_counters(const Counters& counters, const platform::OpenFolder& root);
 
 // The number of an identity of the letter's kind ("I12", "@I12@"); none otherwise.
 std::optional<std::uint64_t> parse_prefixed_id_number(char letter, std::string_view text);
@@ -80,7 +82,7 @@ IdMaxima tree_maxima(const Tree& tree);
 // its kind that the tree's records, its unreadable notes' file names and the
 // notes below the vault's "Places" (`place_note_paths`) use. Never fails,
 // writes only when raised.
-void sync_counters(const std::filesystem::path& root, const Tree& tree,
+void sync_counters(const platform::OpenFolder& root, const Tree& tree,
                    std::span<const std::filesystem::path> place_note_paths = {});
 
 }  // namespace zr::vault

@@ -59,15 +59,17 @@ std::string describe_load_error(const LoadError& error) {
   return fmt::format("YAML error: {}", std::get<YamlLoadError>(error).message);
 }
 
-std::expected<LoadedVault, LoadError> load_vault(const std::filesystem::path& vault, LoadOptions options) {
+std::expected<LoadedVault, LoadError> load_vault(const platform::OpenFolder& folder, const std::filesystem::path& vault,
+                                                 LoadOptions options) {
   // The steps in their order, one after another, each timed under the name
   // of the function it runs; only the walk and the note pass can end a load.
   std::vector<std::string> paths;
   std::vector<platform::FileId> folders;
-  auto walked = timed(options, "walk_markdown_files",
-                      [&] { return walk_markdown_files(vault, WalkMode::Strict, paths, WalkOrder::Path, &folders); });
+  auto walked = timed(options, "walk_markdown_files", [&] {
+    return walk_markdown_files(folder, vault, WalkMode::Strict, paths, WalkOrder::Path, &folders);
+  });
   if (!walked) return std::unexpected(IoLoadError{std::move(walked).error()});
-  auto notes = timed(options, "parse_notes", [&] { return parse_notes(vault, std::move(paths), options); });
+  auto notes = timed(options, "parse_notes", [&] { return parse_notes(folder, vault, std::move(paths), options); });
   if (!notes) return std::unexpected(std::move(notes).error());
   PersonNotes person_notes =
       timed(options, "split_person_outcomes", [&] { return split_person_outcomes(std::move(notes->outcomes)); });
@@ -94,8 +96,14 @@ std::expected<LoadedVault, LoadError> load_vault(const std::filesystem::path& va
     tree.duplicate_identities =
         collect_duplicate_identities(tree.persons, std::move(side.person_note_paths), std::move(side.note_paths_by_id));
   });
-  timed(options, "sync_counters", [&] { sync_counters(vault, tree, notes->place_folder_notes); });
+  timed(options, "sync_counters", [&] { sync_counters(folder, tree, notes->place_folder_notes); });
   return loaded;
+}
+
+std::expected<LoadedVault, LoadError> load_vault(const std::filesystem::path& vault, LoadOptions options) {
+  auto folder = platform::OpenFolder::open(vault);
+  if (!folder) return std::unexpected(IoLoadError{std::move(folder).error()});
+  return load_vault(*folder, vault, options);
 }
 
 }  // namespace zr::vault

@@ -76,10 +76,11 @@ void keep_kind_folder_note(const std::filesystem::path& root, const std::filesys
 
 }  // namespace
 
-std::expected<void, platform::OsError> read_note_text(const std::filesystem::path& path, std::string& text,
+std::expected<void, platform::OsError> read_note_text(const platform::OpenFolder& held, const char* below,
+                                                      const std::filesystem::path& path, std::string& text,
                                                       std::optional<ModificationTime>* mtime, platform::FileId* id) {
   platform::FileTime time;
-  if (auto read = platform::read_file_into(path, text, mtime ? &time : nullptr, id); !read) {
+  if (auto read = platform::read_file_into(held, below, text, mtime ? &time : nullptr, id); !read) {
     platform::OsError e = std::move(read).error();
     // A pipe or device named *.md: say which file it is.
     if (e.code == 0) e.message = fmt::format("{}: {}", text::utf8::lossy(path.native()), e.message);
@@ -101,14 +102,15 @@ UnreadableNote make_unreadable_note(const std::filesystem::path& path, std::stri
   return note;
 }
 
-ParsedNote parse_note(const std::filesystem::path& root, const std::filesystem::path& path, NoteFolder folder,
-                      LoadOptions options, platform::FileId* file) {
+ParsedNote parse_note(const platform::OpenFolder& held, const std::filesystem::path& root,
+                      const std::filesystem::path& path, NoteFolder folder, LoadOptions options,
+                      platform::FileId* file) {
   std::optional<ModificationTime> mtime;
   // Each worker reads note after note into one buffer: nothing below keeps
   // a view of the text.
   thread_local std::string note_text;
   const std::string* text = &note_text;
-  if (auto read = read_note_text(path, note_text, &mtime, file); !read) {
+  if (auto read = read_note_text(held, path_below_root(root, path.native()), path, note_text, &mtime, file); !read) {
     return {LoadError{IoLoadError{std::move(read).error()}}, nullptr};
   }
   auto front = markdown::split_front_matter(*text);
@@ -167,8 +169,8 @@ ParsedNote parse_note(const std::filesystem::path& root, const std::filesystem::
   return out;
 }
 
-std::expected<ParsedNotes, LoadError> parse_notes(const std::filesystem::path& root, std::vector<std::string> paths,
-                                                  LoadOptions options) {
+std::expected<ParsedNotes, LoadError> parse_notes(const platform::OpenFolder& held, const std::filesystem::path& root,
+                                                  std::vector<std::string> paths, LoadOptions options) {
   const std::size_t n = paths.size();
   ParsedNotes out;
   out.outcomes.resize(n);
@@ -191,7 +193,7 @@ std::expected<ParsedNotes, LoadError> parse_notes(const std::filesystem::path& r
       const NoteFolder folder = note_folder_of(root, paths[i]);
       std::optional<ParsedNote> parsed;
       try {
-        parsed = parse_note(root, std::filesystem::path(paths[i]), folder, options, &out.note_files[i]);
+        parsed = parse_note(held, root, std::filesystem::path(paths[i]), folder, options, &out.note_files[i]);
       } catch (const std::bad_alloc&) {
         throw;
       } catch (const std::exception& e) {

@@ -48,11 +48,13 @@ struct ParsedNote {
   NoteOutcome outcome;
   std::unique_ptr<KindFolderNote> kind_note;
 };
-// `folder` is where the note lies below `root` (see note_folder_of). An
-// unreadable note's path is made relative to `root` when it lies below it.
-// `file`, when given, receives the identity of the note file read.
-ParsedNote parse_note(const std::filesystem::path& root, const std::filesystem::path& path, NoteFolder folder,
-                      LoadOptions options = {}, platform::FileId* file = nullptr);
+// `path` is a note a walk of the folder `held` (named `root`) yielded, read
+// from `held`; `folder` is where it lies below `root` (see note_folder_of).
+// An unreadable note's path is made relative to `root` when it lies below
+// it. `file`, when given, receives the identity of the note file read.
+ParsedNote parse_note(const platform::OpenFolder& held, const std::filesystem::path& root,
+                      const std::filesystem::path& path, NoteFolder folder, LoadOptions options = {},
+                      platform::FileId* file = nullptr);
 
 struct ParsedNotes {
   std::vector<NoteOutcome> outcomes;  // one per path, in the order given
@@ -67,21 +69,24 @@ struct ParsedNotes {
   std::vector<platform::FileId> note_files;
 };
 
-// Reads and parses every note of `paths` (a walk of `root`, in path order)
-// on the thread pool, one whole note per task: notes of every kind, so each
-// is read once. The first read failure when a note file cannot be read.
-std::expected<ParsedNotes, LoadError> parse_notes(const std::filesystem::path& root, std::vector<std::string> paths,
-                                                  LoadOptions options = {});
+// Reads and parses every note of `paths` (a walk of the folder `held`,
+// named `root`, in path order) on the thread pool, one whole note per task:
+// notes of every kind, so each is read once. The first read failure when a
+// note file cannot be read.
+std::expected<ParsedNotes, LoadError> parse_notes(const platform::OpenFolder& held, const std::filesystem::path& root,
+                                                  std::vector<std::string> paths, LoadOptions options = {});
 
 // The record of a note whose front matter failed: the path with "/"
 // separators, the file line of the error, the error's text.
 UnreadableNote make_unreadable_note(const std::filesystem::path& path, std::string_view front_matter,
                                     const yaml::Error& error);
 
-// The note file's text into `text` (its storage reused), and its
+// The text of the note file `path` (as the walk gave it, `below` reaching
+// it from the folder `held`) into `text` (its storage reused), and its
 // modification time and identity when asked; not UTF-8, not a regular file
 // or not readable fails.
-std::expected<void, platform::OsError> read_note_text(const std::filesystem::path& path, std::string& text,
+std::expected<void, platform::OsError> read_note_text(const platform::OpenFolder& held, const char* below,
+                                                      const std::filesystem::path& path, std::string& text,
                                                       std::optional<ModificationTime>* mtime = nullptr,
                                                       platform::FileId* id = nullptr);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 #include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
@@ -34,19 +35,25 @@ struct Item {
 
 // Paths are made as text: a path object per note, with its parsed parts,
 // would cost more than the note's record. A large folder's names are sorted,
-// and its notes' paths made, on the pool.
+// and its notes' paths made, on the pool. Folders are opened from the root
+// held open, by their path below it, so nothing looks at the root's own
+// path again; only one folder besides the root is open at a time.
 struct Walker {
+  const platform::OpenFolder& root;
   WalkMode mode;
   WalkOrder order;
   std::vector<std::string>& out;
   std::vector<platform::FileId> active;    // folders being walked, for link cycles
-  std::vector<platform::FileId>* entered;  // every folder walked, when asked
+  std::vector<platform::FileId>* entered;  // every folder walked or passed over, when asked
 
-  std::expected<void, platform::OsError> walk(const std::string& folder) {
+  // `folder` is the folder's path as text, `below` its path below the root
+  // ("" for the root itself), `own` the folder opened (none for the root).
+  std::expected<void, platform::OsError> walk(const std::string& folder, const std::string& below,
+                                              std::optional<platform::OpenFolder> own = std::nullopt) {
+    const platform::OpenFolder& at = own ? *own : root;
     // Joined as a path joins a name: one separator unless the folder ends with one.
-    const std::string_view base = folder;
-    const bool needs_separator = !base.ends_with('/');
-    auto join = [&](std::string_view name) {
+    auto join = [](std::string_view base, std::string_view name) {
+      const bool needs_separator = !base.empty() && !base.ends_with('/');
       std::string path;
       path.reserve(base.size() + needs_separator + name.size());
       path.append(base);
@@ -54,18 +61,26 @@ struct Walker {
       path.append(name);
       return path;
     };
-    auto entries = platform::list_dir(folder);
+    auto entries = platform::list_dir(at);
     if (!entries) return std::unexpected(entries.error());
     std::vector<Item> items;
     items.reserve(entries->size());
     for (const platform::DirEntry& e : *entries) {
       // Anything but a folder counts as a file, an entry whose kind cannot be read included.
       if (e.kind == platform::EntryKind::Directory) {
-        if (!is_skipped_folder_name(text::utf8::lossy(e.name))) items.emplace_back(e.name, true);
+        if (!is_skipped_folder_name(text::utf8::lossy(e.name))) {
+          items.emplace_back(e.name, true);
+        } else if (entered) {
+          // Known by identity, never entered: another path to it (a bind
+          // mount) still leads into the vault. One that cannot be looked at
+          // stays unknown, as it was never read.
+          if (auto id = at.target_id(e.name); id && *id) entered->push_back(**id);
+        }
       } else if (is_note_name(e.name)) {
         items.emplace_back(e.name, false);
       }
     }
+    own.reset();
     // Names in byte order, each folder walked where its name falls: the paths
     // then come in path order (a part that is a prefix of another sorts
     // first, as a shorter name does), with no sort of whole paths. The names
@@ -73,32 +88,34 @@ struct Walker {
     if (order == WalkOrder::Path) tbb::parallel_sort(items.begin(), items.end());
     for (std::size_t i = 0; i < items.size();) {
       if (items[i].folder) {
-        if (auto sub = walk_folder(join(items[i].name)); !sub) return sub;
+        if (auto sub = walk_folder(join(folder, items[i].name), join(below, items[i].name)); !sub) return sub;
         ++i;
         continue;
       }
       std::size_t end = i;
       while (end < items.size() && !items[end].folder) ++end;
-      const std::size_t at = out.size();
-      out.resize(at + (end - i));
+      const std::size_t first = out.size();
+      out.resize(first + (end - i));
       tbb::parallel_for(tbb::blocked_range<std::size_t>(i, end, 512), [&](const tbb::blocked_range<std::size_t>& r) {
-        for (std::size_t k = r.begin(); k != r.end(); ++k) out[at + (k - i)] = join(items[k].name);
+        for (std::size_t k = r.begin(); k != r.end(); ++k) out[first + (k - i)] = join(folder, items[k].name);
       });
       i = end;
     }
     return {};
   }
 
-  std::expected<void, platform::OsError> walk_folder(const std::string& path) {
-    auto id = platform::file_id(path);
-    if (id && std::ranges::find(active, *id) != active.end()) return {};
-    if (id) {
-      active.push_back(*id);
-      if (entered) entered->push_back(*id);
-    }
-    auto sub = walk(path);
-    if (id) active.pop_back();
-    if (!sub && mode == WalkMode::Strict) return sub;
+  std::expected<void, platform::OsError> walk_folder(const std::string& folder, const std::string& below) {
+    auto sub = root.open_from(below);
+    if (!sub)
+      return mode == WalkMode::Strict ? std::unexpected(std::move(sub).error())
+                                      : std::expected<void, platform::OsError>{};
+    const platform::FileId id = sub->id();
+    if (std::ranges::find(active, id) != active.end()) return {};
+    active.push_back(id);
+    if (entered) entered->push_back(id);
+    auto walked = walk(folder, below, std::move(*sub));
+    active.pop_back();
+    if (!walked && mode == WalkMode::Strict) return walked;
     return {};
   }
 };
@@ -123,16 +140,23 @@ std::vector<std::string_view> parts_of(std::string_view s) {
 
 }  // namespace
 
+std::expected<void, platform::OsError> walk_markdown_files(const platform::OpenFolder& root,
+                                                           const std::filesystem::path& folder, WalkMode mode,
+                                                           std::vector<std::string>& out, WalkOrder order,
+                                                           std::vector<platform::FileId>* folders) {
+  if (folder.empty()) return std::unexpected(platform::path_not_found_error());
+  Walker w{root, mode, order, out, {root.id()}, folders};
+  if (folders) folders->push_back(root.id());
+  return w.walk(folder.native(), "");
+}
+
 std::expected<void, platform::OsError> walk_markdown_files(const std::filesystem::path& folder, WalkMode mode,
                                                            std::vector<std::string>& out, WalkOrder order,
                                                            std::vector<platform::FileId>* folders) {
   if (folder.empty()) return std::unexpected(platform::path_not_found_error());
-  Walker w{mode, order, out, {}, folders};
-  if (auto id = platform::file_id(folder)) {
-    w.active.push_back(*id);
-    if (folders) folders->push_back(*id);
-  }
-  return w.walk(folder.native());
+  auto root = platform::OpenFolder::open(folder);
+  if (!root) return std::unexpected(std::move(root).error());
+  return walk_markdown_files(*root, folder, mode, out, order, folders);
 }
 
 std::expected<void, platform::OsError> walk_markdown_files(const std::filesystem::path& folder, WalkMode mode,
@@ -152,6 +176,12 @@ std::vector<std::filesystem::path> list_markdown_files(const std::filesystem::pa
 
 bool is_skipped_folder_name(std::string_view name) {
   return name.starts_with('.') || name == "queries" || name == "graph";
+}
+
+const char* path_below_root(const std::filesystem::path& root, const std::string& path) {
+  const std::string_view base = root.native();
+  const std::size_t skip = base.size() + (base.ends_with('/') ? 0 : 1);
+  return path.c_str() + std::min(skip, path.size());
 }
 
 NoteFolder note_folder_of(const std::filesystem::path& root, std::string_view note) {

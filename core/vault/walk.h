@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/tree.h"
+#include "platform/open_folder.h"
 #include "platform/platform.h"
 
 namespace zr::vault {
@@ -27,8 +28,16 @@ std::expected<void, platform::OsError> walk_markdown_files(const std::filesystem
 enum class WalkOrder { Listing, Path };
 // The same with the paths as text (cheaper by far for a large vault).
 // `folders`, when given, receives the identity of every folder the walk
-// enters, `folder` first.
+// enters, `folder` first, and of every folder it passes over by its name.
 std::expected<void, platform::OsError> walk_markdown_files(const std::filesystem::path& folder, WalkMode mode,
+                                                           std::vector<std::string>& out,
+                                                           WalkOrder order = WalkOrder::Listing,
+                                                           std::vector<platform::FileId>* folders = nullptr);
+// The same for the folder `root` held open, whose path as written is
+// `folder`: the paths are made from `folder`, the folders are reached from
+// `root` (see path_below_root).
+std::expected<void, platform::OsError> walk_markdown_files(const platform::OpenFolder& root,
+                                                           const std::filesystem::path& folder, WalkMode mode,
                                                            std::vector<std::string>& out,
                                                            WalkOrder order = WalkOrder::Listing,
                                                            std::vector<platform::FileId>* folders = nullptr);
@@ -41,6 +50,10 @@ bool is_skipped_folder_name(std::string_view name);
 enum class NoteFolder : std::uint8_t { Other, Sources, Research, Places };
 // `note` is a path that a walk of `root` yielded.
 NoteFolder note_folder_of(const std::filesystem::path& root, std::string_view note);
+
+// The part of `path`, which a walk of `root` yielded, below `root`: the
+// path that reaches it from the root held open. It points into `path`.
+const char* path_below_root(const std::filesystem::path& root, const std::string& path);
 
 // The notes below `folder` in path order; a missing folder gives none.
 std::vector<std::filesystem::path> list_markdown_files(const std::filesystem::path& folder);

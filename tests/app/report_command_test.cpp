@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/console.h"
+#include "support/held_folder.h"
 #include "support/seam_hook.h"
 #include "support/temp_dir.h"
 
@@ -61,11 +62,12 @@ class ReportCommand : public ::testing::Test {
   BufferConsole console;
   std::vector<std::string> args;
   std::string vault = dir.mkdir("vault").string();
+  platform::OpenFolder held = testing::held_folder(vault);
 
   // The exit code, the command's lines said as the run says them.
   std::expected<int, std::string> run(std::vector<std::string> a, bool anonymize = true) {
     args = std::move(a);
-    CommandContext ctx{.tree = tree(), .vault = vault, .args = args};
+    CommandContext ctx{.tree = tree(), .vault = vault, .vault_folder = held, .args = args};
     ctx.current_year = [] { return std::int32_t{2026}; };
     ctx.settings = anonymize ? +[] { return config::default_app_config(); } : +[] {
       config::AppConfig c = config::default_app_config();

@@ -12,11 +12,13 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include <gtest/gtest.h>
 
 #include "config/product_identity.h"
 #include "dates/dates.h"
+#include "platform/atomic_file_seam.h"
 #include "quality/thresholds.h"
 #include "support/child_process.h"
 #include "support/temp_dir.h"
@@ -99,6 +101,81 @@ TEST(CliRun, InternalFaultEndsTheProcessAfterOneLine) {
     const std::string vault_line = "vault: " + path + " (0 persons, 0 families, 0 sources)\n";
     EXPECT_EQ(err, c.err_fails ? "" : vault_line + c.line) << c.what;
     std::filesystem::remove(err_path);
+  }
+}
+
+// The vault renamed, or the link it was named by swapped to another folder,
+// while the run loads it (when the counters it raises are saved): what the
+// export then writes or refuses is as if nothing had changed, the vault
+// being the folder opened at the start.
+TEST(CliRun, AVaultRenamedOrRelinkedMeanwhileIsStillTheVault) {
+  struct Case {
+    std::string by;       // how the run names the vault
+    std::string target;   // the export's
+    bool refused = true;  // else written
+  };
+  const Case cases[] = {
+      {.by = "vault", .target = "renamed/calendar.toml"},
+      {.by = "vault", .target = "renamed/counters.toml"},
+      {.by = "vault", .target = "renamed/Persons/I9.md"},
+      {.by = "vault", .target = "renamed/tree.ged", .refused = false},
+      {.by = "link", .target = "vault/calendar.toml"},
+      {.by = "link", .target = "vault/places.json"},
+      // The link's folder now is no vault; a path through the link still names the vault's file.
+      {.by = "link", .target = "other/calendar.toml", .refused = false},
+      {.by = "link", .target = "link/calendar.toml"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.by + " export " + c.target);
+    const testing::TempDir scratch("zr-held");
+    scratch.write("vault/Persons/I1.md", "---\ntype: person\ngedcom_id: I1\nparents: ['[[I7]]']\n---\n");
+    scratch.write("vault/Persons/I7.md", "---\ntype: person\ngedcom_id: I7\n---\n");
+    scratch.write("vault/counters.toml", "person = 1\n");  // lags: the load saves it
+    scratch.write("vault/calendar.toml", "# no months\n");
+    scratch.write("vault/places.json", "{}");
+    scratch.mkdir("other");
+    scratch.mkdir("home");
+    std::filesystem::create_directory_symlink("vault", scratch.root() / "link");
+    const bool renamed = c.by == "vault";
+    const std::string held = renamed ? "renamed" : "vault";
+    const std::string said = (scratch.root() / "said").string();
+    const testing::ChildOutcome outcome = testing::run_in_child([&]() -> int {
+      if (::chdir(scratch.root().c_str()) != 0) return 120;
+      ::setenv("HOME", "home", 1);
+      ::setenv("XDG_CONFIG_HOME", "home", 1);
+      bool changed = false;
+      platform::atomic_file_seam::set_hook([&](platform::atomic_file_seam::Step) {
+        if (std::exchange(changed, true)) return 0;
+        if (renamed) {
+          std::filesystem::rename("vault", "renamed");
+        } else {
+          std::filesystem::remove("link");
+          std::filesystem::create_directory_symlink("other", "link");
+        }
+        return 0;
+      });
+      const char* const args[] = {c.by.c_str(), "export", c.target.c_str()};
+      BufferConsole console;
+      const int code = run_cli(args, console);
+      std::ofstream(said) << console.out_text << console.err_text;
+      return changed ? code : 121;
+    });
+    const std::string text = scratch.read("said");
+    const std::string refusal = "error: refusing to write " + c.target + ": it is a note or file of the vault\n";
+    if (c.refused) {
+      EXPECT_EQ(outcome, testing::ChildOutcome::exited(1)) << outcome << "\n" << text;
+      EXPECT_NE(text.find(refusal), std::string::npos) << text;
+    } else {
+      EXPECT_EQ(outcome, testing::ChildOutcome::exited(0)) << outcome << "\n" << text;
+      EXPECT_TRUE(text.starts_with("exported " + c.target + " (gedcom)\n")) << text;
+      EXPECT_TRUE(scratch.read(c.target).starts_with("0 HEAD")) << text;
+    }
+    // The vault as it was, but for its counters, raised in it.
+    EXPECT_EQ(scratch.read(held + "/calendar.toml"), "# no months\n");
+    EXPECT_EQ(scratch.read(held + "/places.json"), "{}");
+    EXPECT_EQ(scratch.read(held + "/counters.toml"), "person = 7\nsource = 0\nresearch = 0\nplace = 0\n");
+    EXPECT_FALSE(scratch.exists(held + "/Persons/I9.md"));
+    EXPECT_FALSE(scratch.exists("other/counters.toml"));
   }
 }
 

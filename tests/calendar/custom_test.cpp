@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "calendar/custom.h"
+#include "support/held_folder.h"
 #include "support/temp_dir.h"
 
 using namespace zr::calendar;
@@ -145,7 +146,7 @@ TEST(CalendarValidate, RulesInOrder) {
 
 TEST(CalendarLoad, FileOutcomesAndInstall) {
   const zr::testing::TempDir temp;
-  const std::filesystem::path& dir = temp.root();
+  const zr::platform::OpenFolder dir = zr::testing::held_folder(temp.root());
   auto write = [&](std::string_view bytes) { temp.write("calendar.toml", bytes); };
 
   auto none = load_custom_calendar(dir);

@@ -63,8 +63,8 @@ void make_layout(const Scratch& s) {
   ASSERT_EQ(::mkfifo((out / "pipe").c_str(), 0644), 0);
 }
 
-// The vault bind-mounted at `at` for as long as this lives; `reason` says
-// why not when the system refuses (mounting needs root).
+// The folder `from` bind-mounted at `at` for as long as this lives; `reason`
+// says why not when the system refuses (mounting needs root).
 class BindMount {
  public:
   BindMount(const fs::path& from, const fs::path& at) : at_(at) {
@@ -104,10 +104,14 @@ TEST(E2eOutputFile, RefusedOrWrittenThroughWhateverTheLinks) {
     std::string folder;               // where the written file lands
     std::optional<std::string> made;  // the name the write adds there
     std::function<void(const Scratch&)> arrange = {};
-    bool bound = false;  // "bound" is the vault's folder, bind-mounted
+    // "bound" is this folder of the vault ("" the vault's own), bind-mounted.
+    std::optional<std::string> bound = {};
   };
   const auto refused = [](const std::string& path) {
     return "refusing to write " + path + ": it is a note or file of the vault";
+  };
+  const auto make_folder = [](const std::string& folder) {
+    return [=](const Scratch& s) { std::ofstream(s.root() / "vault" / folder / "q.md") << "kept"; };
   };
   const Case cases[] = {
       // A linked note by its vault path, and the file behind it.
@@ -124,8 +128,13 @@ TEST(E2eOutputFile, RefusedOrWrittenThroughWhateverTheLinks) {
       {{"export", "out/hard.ged"}, refused("out/hard.ged"), "out", {}},
       {{"export", "out/into.ged"}, refused("out/into.ged"), "out", {}},
       // Another path to the vault's folder: a new note, a missing own file.
-      {{"export", "bound/Persons/I99.md"}, refused("bound/Persons/I99.md"), "vault/Persons", {}, {}, true},
-      {{"export", "bound/calendar.toml"}, refused("bound/calendar.toml"), "vault", {}, {}, true},
+      {{"export", "bound/Persons/I99.md"}, refused("bound/Persons/I99.md"), "vault/Persons", {}, {}, ""},
+      {{"export", "bound/calendar.toml"}, refused("bound/calendar.toml"), "vault", {}, {}, ""},
+      // A folder the load passes over, bind-mounted: its ".." leads out of
+      // the vault, its identity does not.
+      {{"export", "bound/New.md"}, refused("bound/New.md"), "vault/queries", {}, make_folder("queries"), "queries"},
+      {{"export", "bound/q.md"}, refused("bound/q.md"), "vault/queries", {}, make_folder("queries"), "queries"},
+      {{"export", "bound/Old.md"}, refused("bound/Old.md"), "vault/.trash", {}, make_folder(".trash"), ".trash"},
       // A folder the load passes over (a hidden one) reached by a link.
       {{"export", "trash/Old.md"},
        refused("trash/Old.md"),
@@ -156,10 +165,11 @@ TEST(E2eOutputFile, RefusedOrWrittenThroughWhateverTheLinks) {
     const std::string& target = c.args.back();
     Scratch s;
     make_layout(s);
+    if (c.bound) fs::create_directories(s.root() / "vault" / *c.bound);
     if (c.arrange) c.arrange(s);
     std::optional<BindMount> bound;
     if (c.bound) {
-      bound.emplace(s.root() / "vault", s.root() / "bound");
+      bound.emplace(s.root() / "vault" / *c.bound, s.root() / "bound");
       if (!bound->reason.empty()) {
         skipped.insert(bound->reason);
         continue;
@@ -276,6 +286,47 @@ TEST(E2eOutputFile, FileSizeLimitFailsTheWriteWhole) {
   EXPECT_TRUE(stats.out.starts_with("persons:")) << stats.out;
   EXPECT_EQ(snapshot(vault), vault_before);
   EXPECT_EQ(names_in(vault), vault_names);
+}
+
+// Too few files to be had for the checks to look where a target lies (the
+// folders above it), or for the load: whatever the limit, the run fails,
+// with a refusal or the system's error, and writes nothing. The target is
+// reached through a link into a folder the load passes over, which only
+// the folders above it tell from any other.
+TEST(E2eOutputFile, ADescriptorLimitRefusesOrFailsButNeverWrites) {
+  Scratch s;
+  make_layout(s);
+  const fs::path queries = s.root() / "vault" / "queries";
+  fs::create_directories(queries);
+  std::ofstream(queries / "q.md") << "kept";
+  fs::create_directory_symlink("vault/queries", s.root() / "q");
+  const auto vault_before = snapshot(s.root() / "vault");
+  // Below four the program cannot even load its libraries.
+  for (std::uint64_t files = 4; files <= 12; ++files) {
+    for (const std::string target : {"q/New.md", "q/q.md"}) {
+      SCOPED_TRACE(target + " with " + std::to_string(files) + " files");
+      const RunResult r = s.run_with_open_files_limit({"vault", "export", target}, files);
+      EXPECT_EQ(r.exit_code, 1) << r.outcome;
+      const bool refused = r.err.find("error: refusing to write " + target + ": it is a note or file of the vault\n") !=
+                           std::string::npos;
+      const bool no_files = r.err.find("Too many open files (os error 24)\n") != std::string::npos;
+#if defined(__SANITIZE_ADDRESS__)
+      // The sanitizer tells readable memory by writing it to a pipe of its
+      // own: left without files, it takes sound objects for broken ones and
+      // stops the program itself.
+      const bool sanitizer_stopped = r.err.find("runtime error: ") != std::string::npos;
+#else
+      const bool sanitizer_stopped = false;
+#endif
+      EXPECT_TRUE(refused || no_files || sanitizer_stopped) << r.err;
+      EXPECT_EQ(snapshot(s.root() / "vault"), vault_before);
+      EXPECT_EQ(names_in(queries), std::set<std::string>{"q.md"});
+    }
+  }
+  // With files enough, the checks decide.
+  expect_failure(s.run({"vault", "export", "q/New.md"}),
+                 "refusing to write q/New.md: it is a note or file of the vault", kVaultLine);
+  EXPECT_EQ(names_in(queries), std::set<std::string>{"q.md"});
 }
 
 // Whether the process `pid` holds a file open in `folder` (an unnamed one

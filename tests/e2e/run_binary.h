@@ -45,6 +45,7 @@ struct Limits {
   std::uint64_t address_space_mb = 0;
   unsigned seconds = 0;  // then ended by SIGALRM
   std::uint64_t file_size_bytes = 0;
+  std::uint64_t open_files = 0;  // standard streams included
 };
 
 // A scratch folder per test: `root` is the working folder of the program,
@@ -95,6 +96,12 @@ class Scratch {
     return run_with(args, "", false, {}, Limits{.file_size_bytes = bytes});
   }
 
+  // The same with no more than `files` files open at once, the standard
+  // streams included.
+  RunResult run_with_open_files_limit(const std::vector<std::string>& args, std::uint64_t files) const {
+    return run_with(args, "", false, {}, Limits{.open_files = files});
+  }
+
   // The same with the address space limited to `megabytes`, and ended by a
   // signal after `seconds`.
   RunResult run_with_address_space_limit(const std::vector<std::string>& args, std::uint64_t megabytes,
@@ -134,6 +141,7 @@ class Scratch {
     run.address_space_limit = limits.address_space_mb << 20;
     run.time_limit_seconds = limits.seconds;
     run.file_size_limit = limits.file_size_bytes;
+    run.open_files_limit = limits.open_files;
     run.meanwhile = std::move(meanwhile);
 
     RunResult result;

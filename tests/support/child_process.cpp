@@ -1,6 +1,7 @@
 #include "support/child_process.h"
 
 #include <fcntl.h>
+#include <linux/close_range.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -160,7 +161,7 @@ ChildOutcome run_program(const ProgramRun& run) {
     if (!run.dir.empty() && ::chdir(run.dir.c_str()) != 0) report(fds[1], kDir, errno), ::_exit(127);
     for (const auto& [resource, bytes] :
          {std::pair{RLIMIT_DATA, run.data_limit}, std::pair{RLIMIT_AS, run.address_space_limit},
-          std::pair{RLIMIT_FSIZE, run.file_size_limit}}) {
+          std::pair{RLIMIT_FSIZE, run.file_size_limit}, std::pair{RLIMIT_NOFILE, run.open_files_limit}}) {
       const rlimit limit{bytes, bytes};
       if (bytes != 0 && ::setrlimit(resource, &limit) != 0) report(fds[1], kLimit, errno), ::_exit(127);
     }
@@ -169,6 +170,11 @@ ChildOutcome run_program(const ProgramRun& run) {
     ::dup2(in_fd, 0);
     ::dup2(out_fd, 1);
     ::dup2(err_fd, 2);
+    // The program starts with the standard streams alone, nothing of the
+    // caller's inherited: the descriptors a limit leaves it are all free.
+    if (::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC) != 0 && run.open_files_limit != 0) {
+      report(fds[1], kLimit, errno), ::_exit(127);
+    }
     ::execve(run.program.c_str(), argv.data(), envp.data());
     report(fds[1], kExec, errno);
     ::_exit(127);

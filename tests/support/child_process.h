@@ -53,6 +53,9 @@ struct ProgramRun {
   std::uint64_t address_space_limit = 0;
   // When not 0, the largest file the program may write, in bytes.
   std::uint64_t file_size_limit = 0;
+  // When not 0, the files the program may have open at once (standard
+  // streams included): one past the highest descriptor it may open.
+  std::uint64_t open_files_limit = 0;
   // When not 0, the seconds after which the program is ended by SIGALRM,
   // so that one that hangs shows as killed rather than stopping the test.
   unsigned time_limit_seconds = 0;

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/held_folder.h"
 #include "support/temp_dir.h"
 #include "vault/loader.h"
 
@@ -59,17 +60,18 @@ Tree tree_with_persons(std::initializer_list<const char*> ids) {
 
 TEST(VaultCounters, NothingWrittenWhenNothingIsRaised) {
   testing::TempDir v;
-  sync_counters(v.root(), tree_with_persons({"@X1@", "Anna"}));
+  sync_counters(testing::held_folder(v.root()), tree_with_persons({"@X1@", "Anna"}));
   EXPECT_FALSE(v.exists("counters.toml"));
   v.write("counters.toml", "person = 50 # kept as written\n");
-  sync_counters(v.root(), tree_with_persons({"@I7@"}));
+  sync_counters(testing::held_folder(v.root()), tree_with_persons({"@I7@"}));
   EXPECT_EQ(v.read("counters.toml"), "person = 50 # kept as written\n");
 }
 
 TEST(VaultCounters, CreatesFileWithFourCounterLines) {
   testing::TempDir v;
   v.write("Places/Europe/L17.md", "x");
-  sync_counters(v.root(), tree_with_persons({"@I1@", "I7"}), list_markdown_files(v.root() / "Places"));
+  sync_counters(testing::held_folder(v.root()), tree_with_persons({"@I1@", "I7"}),
+                list_markdown_files(v.root() / "Places"));
   EXPECT_EQ(v.read("counters.toml"), "person = 7\nsource = 0\nresearch = 0\nplace = 17\n");
 }
 
@@ -79,14 +81,14 @@ TEST(VaultCounters, RewriteKeepsOtherKeysAndFormatVersion) {
           "# comment\nperson = 5\nzeta = \"kept\"\nformat_version = 2\nplace = 3\n"
           "alpha = [1, 2]\n[window]\nwidth = 3\n");
   ::chmod((v.root() / "counters.toml").c_str(), 0640);
-  sync_counters(v.root(), tree_with_persons({"@I9@"}));
+  sync_counters(testing::held_folder(v.root()), tree_with_persons({"@I9@"}));
   EXPECT_EQ(v.read("counters.toml"),
             "person = 9\nsource = 0\nresearch = 0\nplace = 3\nformat_version = 2\n"
             "alpha = [ 1, 2 ]\nzeta = \"kept\"\n\n[window]\nwidth = 3\n");
   struct stat st {};
   ASSERT_EQ(::stat((v.root() / "counters.toml").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0640u);
-  auto back = load_counters(v.root());
+  auto back = load_counters(testing::held_folder(v.root()));
   EXPECT_FALSE(back.file_kept);
   EXPECT_EQ(back.counters.person, 9u);
   EXPECT_EQ(back.counters.format_version, 2u);
@@ -103,8 +105,8 @@ TEST(VaultCounters, InvalidFileIsLeftUntouched) {
                                   std::string("[broken\n"), std::string("format_version = 4294967296\n"), deep}) {
     testing::TempDir v;
     v.write("counters.toml", text);
-    EXPECT_TRUE(load_counters(v.root()).file_kept) << text.substr(0, 40);
-    sync_counters(v.root(), tree_with_persons({"@I9@"}));
+    EXPECT_TRUE(load_counters(testing::held_folder(v.root())).file_kept) << text.substr(0, 40);
+    sync_counters(testing::held_folder(v.root()), tree_with_persons({"@I9@"}));
     EXPECT_EQ(v.read("counters.toml"), text);
   }
 }
@@ -209,14 +211,14 @@ TEST(VaultCounters, UnreadableNotesReserveTheirNumbers) {
   t.unreadable_notes.push_back({"Persons/I300.md", 2, "bad"});
   t.unreadable_notes.push_back({"@S5@.md", std::nullopt, "bad"});
   t.unreadable_notes.push_back({"Q9.txt", std::nullopt, "bad"});
-  sync_counters(v.root(), t);
+  sync_counters(testing::held_folder(v.root()), t);
   EXPECT_EQ(v.read("counters.toml"), "person = 300\nsource = 5\nresearch = 0\nplace = 0\n");
 }
 
 TEST(VaultCounters, OutOfRangeCounterFailsBeforeTouchingFiles) {
   testing::TempDir v;
   v.write("counters.toml", "person = 1\n");
-  sync_counters(v.root(), tree_with_persons({"I9223372036854775808"}));
+  sync_counters(testing::held_folder(v.root()), tree_with_persons({"I9223372036854775808"}));
   EXPECT_EQ(v.read("counters.toml"), "person = 1\n");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(v.root()), {}), 1);
 }
@@ -235,7 +237,7 @@ TEST(VaultCounters, SaveLeavesNoTemporaryFile) {
   ASSERT_EQ(::symlink((v.root() / "elsewhere").c_str(), (v.root() / stale).c_str()), 0);
   Counters c;
   c.person = 4;
-  ASSERT_TRUE(save_counters(c, v.root()));
+  ASSERT_TRUE(save_counters(c, testing::held_folder(v.root())));
   EXPECT_EQ(v.read("elsewhere"), "precious");
   EXPECT_EQ(v.read("counters.toml"), "person = 4\nsource = 0\nresearch = 0\nplace = 0\n");
   EXPECT_EQ(names(), (std::set<std::string>{"counters.toml", "elsewhere", stale}));
@@ -244,7 +246,7 @@ TEST(VaultCounters, SaveLeavesNoTemporaryFile) {
   std::filesystem::remove(v.root() / "counters.toml");
   v.write("counters.toml/inside", "x");
   c.person = 8;
-  EXPECT_FALSE(save_counters(c, v.root()));
+  EXPECT_FALSE(save_counters(c, testing::held_folder(v.root())));
   EXPECT_EQ(v.read("counters.toml/inside"), "x");
   EXPECT_EQ(names(), (std::set<std::string>{"counters.toml", "elsewhere", stale}));
 
@@ -253,7 +255,7 @@ TEST(VaultCounters, SaveLeavesNoTemporaryFile) {
   std::filesystem::remove_all(v.root() / "counters.toml");
   v.write("kept/counters.toml", "person = 1\n");
   std::filesystem::create_symlink("kept/counters.toml", v.root() / "counters.toml");
-  ASSERT_TRUE(save_counters(c, v.root()));
+  ASSERT_TRUE(save_counters(c, testing::held_folder(v.root())));
   EXPECT_FALSE(std::filesystem::is_symlink(v.root() / "counters.toml"));
   EXPECT_EQ(v.read("counters.toml"), "person = 8\nsource = 0\nresearch = 0\nplace = 0\n");
   EXPECT_EQ(v.read("kept/counters.toml"), "person = 1\n");
@@ -391,10 +393,10 @@ TEST(VaultCounters, KeysAndStringsThatOnceBrokeTheFile) {
       "\"it's\" = 1\n\"two\\nlines\" = 2\n\"tab\\t\" = 3\nquotes = \"\"\"a'''\nb\"\"\"\n"
       "lead = \"\"\"\n\n\\nx\"\"\"\n";
   v.write("counters.toml", "person = 1\n" + kept);
-  const Counters before = load_counters(v.root()).counters;
+  const Counters before = load_counters(testing::held_folder(v.root())).counters;
   ASSERT_EQ(before.extra.size(), 5u);
-  sync_counters(v.root(), tree_with_persons({"@I9@"}));
-  auto after = load_counters(v.root());
+  sync_counters(testing::held_folder(v.root()), tree_with_persons({"@I9@"}));
+  auto after = load_counters(testing::held_folder(v.root()));
   ASSERT_FALSE(after.file_kept) << v.read("counters.toml");
   EXPECT_EQ(after.counters.person, 9u);
   EXPECT_EQ(after.counters.extra, before.extra) << v.read("counters.toml");
@@ -406,12 +408,12 @@ TEST(VaultCounters, DeepTableIsWrittenInline) {
   std::string key = "k";
   for (int i = 0; i < 98; ++i) key += ".k";
   v.write("counters.toml", "person = 1\n" + key + " = 1.5\n");
-  const Counters before = load_counters(v.root()).counters;
+  const Counters before = load_counters(testing::held_folder(v.root())).counters;
   ASSERT_EQ(before.extra.size(), 1u);
-  sync_counters(v.root(), tree_with_persons({"@I9@"}));
+  sync_counters(testing::held_folder(v.root()), tree_with_persons({"@I9@"}));
   const std::string text = v.read("counters.toml");
   EXPECT_TRUE(text.starts_with("person = 9\nsource = 0\nresearch = 0\nplace = 0\nk = { k = { k = ")) << text;
-  auto after = load_counters(v.root());
+  auto after = load_counters(testing::held_folder(v.root()));
   EXPECT_FALSE(after.file_kept);
   EXPECT_EQ(after.counters.extra, before.extra);
 }
@@ -423,7 +425,7 @@ TEST(VaultCounters, TextThatWouldNotReadBackLeavesTheOldFile) {
   c.person = 5;
   c.extra.insert("person", 7);  // would be a second person key
   EXPECT_FALSE(counters_text(c));
-  EXPECT_FALSE(save_counters(c, v.root()));
+  EXPECT_FALSE(save_counters(c, testing::held_folder(v.root())));
   EXPECT_EQ(v.read("counters.toml"), "person = 1\n");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(v.root()), {}), 1);
 }
@@ -447,11 +449,11 @@ TEST(VaultCounters, ConcurrentWriterKeepsItsHigherCountersAndKeys) {
     SCOPED_TRACE(c.meanwhile);
     testing::TempDir v;
     v.write("counters.toml", "person = 1\n");
-    CountersRead read = load_counters(v.root());
+    CountersRead read = load_counters(testing::held_folder(v.root()));
     read.counters.person = 2156;
     read.counters.source = 3;
     v.write("counters.toml", c.meanwhile);
-    EXPECT_EQ(save_counters(read.counters, v.root()).has_value(), c.saved);
+    EXPECT_EQ(save_counters(read.counters, testing::held_folder(v.root())).has_value(), c.saved);
     EXPECT_EQ(v.read("counters.toml"), c.want);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(v.root()), {}), 1);
   }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <mutex>
 #include <thread>
 
@@ -14,6 +15,7 @@
 #include <tbb/global_control.h>
 #include <tbb/task_arena.h>
 
+#include "platform/platform.h"
 #include "support/temp_dir.h"
 #include "vault/families.h"
 #include "vault/parent_links.h"
@@ -393,20 +395,85 @@ TEST(VaultLoad, FolderThatCannotBeListedEndsTheLoad) {
   EXPECT_EQ(load_error(v), "IO error: File name too long (os error 36)");
 }
 
+// The folders passed over are known by identity all the same, each where a
+// link leads; what lies inside them is not.
 TEST(VaultLoad, WalkSkipsFoldersAndEndsOnLinkCycles) {
   testing::TempDir v;
+  testing::TempDir elsewhere;
   v.write("Persons/I1.md", person("@I1@"));
   v.write(".trash/I2.md", person("@I2@"));
   v.write("deep/queries/I3.md", person("@I3@"));
   v.write("graph/I4.md", person("@I4@"));
   v.write("Graph/I5.md", person("@I5@"));
+  v.mkdir(".trash/inner");
+  elsewhere.mkdir("linked");
+  ASSERT_EQ(::symlink((elsewhere.root() / "linked").c_str(), (v.root() / ".linked").c_str()), 0);
   ASSERT_EQ(::symlink(v.root().c_str(), (v.root() / "Persons" / "loop").c_str()), 0);
-  Tree t = load_ok(v);
+  auto loaded = load_vault(v.root());
+  ASSERT_TRUE(loaded);
+  const Tree& t = loaded->tree;
   std::vector<std::string> ids;
   for (const auto& [id, p] : t.persons) ids.push_back(id);
   std::ranges::sort(ids);
   EXPECT_EQ(ids, (std::vector<std::string>{"@I1@", "@I5@"}));
   EXPECT_TRUE(t.duplicate_identities.empty());
+  const auto known = [&](const std::filesystem::path& folder) {
+    return std::ranges::find(loaded->folders, platform::file_id(folder).value()) != loaded->folders.end();
+  };
+  for (const char* folder : {"", "Persons", "deep", "Graph", ".trash", "deep/queries", "graph", ".linked"}) {
+    EXPECT_TRUE(known(v.root() / folder)) << folder;
+  }
+  EXPECT_FALSE(known(v.root() / ".trash" / "inner"));
+}
+
+// The vault renamed, or the link it was reached by swapped to another
+// folder, between two steps of the load: what the load reads and writes
+// after it is still the vault's, and nothing goes to the other folder.
+TEST(VaultLoad, ARenameOrASwappedLinkMeanwhileChangesNothingItReads) {
+  struct Case {
+    std::string by;       // the path the load is given, below the scratch folder
+    std::string step;     // the step after which the change comes
+    bool rename = false;  // the vault renamed; else the link swapped
+  };
+  const Case cases[] = {
+      {.by = "vault", .step = "walk_markdown_files", .rename = true},
+      {.by = "vault", .step = "collect_duplicate_identities", .rename = true},
+      {.by = "link", .step = "walk_markdown_files"},
+      {.by = "link", .step = "collect_duplicate_identities"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.by + " changed after " + c.step);
+    const testing::TempDir scratch;
+    const std::filesystem::path vault = scratch.root() / "vault";
+    scratch.write("vault/Persons/I1.md", person("@I1@", "parents: ['[[I7]]']\n"));
+    scratch.write("vault/Persons/I7.md", person("@I7@"));
+    scratch.write("vault/counters.toml", "person = 1\n");
+    // Another folder, notes and all, that a path may lead to instead.
+    scratch.write("other/Persons/I1.md", person("@I1@", "name: Other\n"));
+    std::filesystem::create_directory_symlink("vault", scratch.root() / "link");
+    const StepTimeSink sink = [&](std::string_view step, std::chrono::steady_clock::duration) {
+      if (step != c.step) return;
+      if (c.rename) {
+        std::filesystem::rename(vault, scratch.root() / "renamed");
+      } else {
+        std::filesystem::remove(scratch.root() / "link");
+        std::filesystem::create_directory_symlink("other", scratch.root() / "link");
+      }
+    };
+    LoadOptions options;
+    options.step_times = &sink;
+    auto loaded = load_vault(scratch.root() / c.by, options);
+    if (!loaded) {
+      ADD_FAILURE() << describe_load_error(loaded.error());
+      continue;
+    }
+    EXPECT_EQ(loaded->tree.persons.size(), 2u);
+    EXPECT_EQ(loaded->tree.families.size(), 1u);
+    const std::string held = c.rename ? "renamed" : "vault";
+    EXPECT_EQ(scratch.read(held + "/counters.toml"), "person = 7\nsource = 0\nresearch = 0\nplace = 0\n");
+    EXPECT_FALSE(scratch.exists("other/counters.toml"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(scratch.root() / "other"), {}), 1);
+  }
 }
 
 TEST(VaultLoad, RewritesReferencesAndRemovesSharedEventCopies) {
@@ -831,9 +898,10 @@ TEST(VaultLoad, StepTimesReachTheSinkOncePerStep) {
   EXPECT_EQ(steps, all);
   EXPECT_LE(sequential, whole);
 
+  // A folder that cannot be opened fails before the first step.
   steps.clear();
   ASSERT_FALSE(load_vault(v.root() / "missing", options));
-  EXPECT_EQ(steps, std::vector<std::string>{"walk_markdown_files"});
+  EXPECT_EQ(steps, std::vector<std::string>{});
   v.write("Persons/Bad.md", "\xff");
   steps.clear();
   ASSERT_FALSE(load_vault(v.root(), options));
