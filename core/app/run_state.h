@@ -33,16 +33,13 @@ bool claim_fault_report() noexcept;
 // not return: the process ends with that fault and the run says nothing.
 void settle_run() noexcept;
 
-// Says a line through `say` unless a fault has the word already (then this
-// does not return), and keeps the fault's line back until it is out.
-template <class Say>
-void say_unless_faulted(Say&& say);
-
 namespace detail {
 void begin_saying() noexcept;
 void end_saying() noexcept;
 }  // namespace detail
 
+// Says a line through `say` unless a fault has the word already (then this
+// does not return), and keeps the fault's line back until it is out.
 template <class Say>
 void say_unless_faulted(Say&& say) {
   detail::begin_saying();

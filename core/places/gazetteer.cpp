@@ -144,7 +144,8 @@ Gazetteer load_gazetteer(const platform::OpenFolder& folder, const std::filesyst
 
 Gazetteer load_gazetteer(const std::filesystem::path& vault, std::span<const notes::PlaceNote> notes) {
   auto folder = platform::OpenFolder::open(vault);
-  Gazetteer g = folder ? load_gazetteer_file(*folder, vault) : index_of_file(vault, {});
+  if (folder) return load_gazetteer(*folder, vault, notes);
+  Gazetteer g = index_of_file(vault, {});
   add_place_notes(g, notes);
   return g;
 }

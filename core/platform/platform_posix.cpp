@@ -315,13 +315,13 @@ void write_error_and_exit(std::initializer_list<std::string_view> parts, int cod
 
 namespace {
 void (*abort_handler)() noexcept = nullptr;
-void on_abort(int) { abort_handler(); }
+void on_abort_signal(int) { abort_handler(); }
 }  // namespace
 
-void exit_on_abort(void (*on_abort_call)() noexcept) {
-  abort_handler = on_abort_call;
+void exit_on_abort(void (*on_abort)() noexcept) {
+  abort_handler = on_abort;
   struct sigaction action {};
-  action.sa_handler = &on_abort;
+  action.sa_handler = &on_abort_signal;
   sigemptyset(&action.sa_mask);
   if (::sigaction(SIGABRT, &action, nullptr) != 0) return;  // aborts then end as the system ends them
 }
